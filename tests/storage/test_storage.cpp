@@ -1,0 +1,299 @@
+#include "storage/storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using zt::Storage;
+
+namespace {
+
+QJsonObject readObject(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = false;
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    *ok = error.error == QJsonParseError::NoError && doc.isObject();
+    return doc.object();
+}
+
+void writeRaw(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(data);
+}
+
+// The number a writer put into a value "n:aaaa...", or -1 when the value is not one whole write.
+qint64 writeNumber(const QString &value, int size)
+{
+    const qsizetype colon = value.indexOf(u':');
+    bool ok = false;
+    const qint64 n = value.left(colon).toLongLong(&ok);
+    if (!ok || value.size() != colon + 1 + size)
+        return -1;
+    const QString expected(size, QChar(char16_t(u'a' + n % 26)));
+    return value.mid(colon + 1) == expected ? n : -1;
+}
+
+} // namespace
+
+class TestStorage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void defaultFileIsInTheUserDataFolder();
+    void itemsPersistAcrossInstances();
+    void itemChangedOnlyOnChange();
+    void twoStoresNeverUndoEachOther();
+    void otherEntriesOfTheFileAreKept();
+    void unparsableFileIsMovedAside_data();
+    void unparsableFileIsMovedAside();
+    void unreadableFileIsNeverOverwritten();
+    void survivesWriterKilledMidWrite();
+    void concurrentProcessesKeepEveryWrite();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path() const { return m_dir->filePath(QStringLiteral("store/storage.json")); }
+};
+
+void TestStorage::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestStorage::defaultFileIsInTheUserDataFolder()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    Storage storage;
+    QCOMPARE(storage.filePath(), folder + QStringLiteral("/storage.json"));
+    storage.setItem(QStringLiteral("language"), QStringLiteral("tr_TR"));
+    QCOMPARE(Storage().getItem(QStringLiteral("language")), QStringLiteral("tr_TR"));
+    QVERIFY(QFile::remove(storage.filePath()));
+}
+
+void TestStorage::itemsPersistAcrossInstances()
+{
+    {
+        Storage storage(path());
+        QCOMPARE(storage.getItem(QStringLiteral("missing")), std::nullopt);
+        storage.setItem(QStringLiteral("macro_ZT460RX"), QStringLiteral("[{\"name\":\"宏 1\"}]"));
+        storage.setItem(QStringLiteral("empty"), QString());
+        storage.setItem(QStringLiteral("language"), QStringLiteral("en_US"));
+        storage.setItem(QStringLiteral("language"), QStringLiteral("zh_CN"));
+        storage.setItem(QStringLiteral("gone"), QStringLiteral("x"));
+        storage.removeItem(QStringLiteral("gone"));
+    }
+    Storage reopened(path());
+    QCOMPARE(reopened.keys(), QStringList({QStringLiteral("empty"), QStringLiteral("language"),
+                                           QStringLiteral("macro_ZT460RX")}));
+    QCOMPARE(reopened.getItem(QStringLiteral("macro_ZT460RX")),
+             QStringLiteral("[{\"name\":\"宏 1\"}]"));
+    QCOMPARE(reopened.getItem(QStringLiteral("empty")), QString());
+    QCOMPARE(reopened.getItem(QStringLiteral("language")), QStringLiteral("zh_CN"));
+    QCOMPARE(reopened.getItem(QStringLiteral("gone")), std::nullopt);
+}
+
+void TestStorage::itemChangedOnlyOnChange()
+{
+    Storage storage(path());
+    QSignalSpy spy(&storage, &Storage::itemChanged);
+    storage.setItem(QStringLiteral("a"), QStringLiteral("1"));
+    storage.setItem(QStringLiteral("a"), QStringLiteral("1"));
+    storage.removeItem(QStringLiteral("absent"));
+    storage.removeItem(QStringLiteral("a"));
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("a"));
+    QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("a"));
+}
+
+void TestStorage::twoStoresNeverUndoEachOther()
+{
+    Storage window(path());
+    Storage tool(path());
+    QCOMPARE(tool.keys(), QStringList());
+    window.setItem(QStringLiteral("macro_A"), QStringLiteral("window"));
+    // tool has not looked since; its write must still keep the window's entry.
+    tool.setItem(QStringLiteral("tvn_mouse_profiles_A"), QStringLiteral("tool"));
+    window.removeItem(QStringLiteral("absent"));
+    QCOMPARE(window.getItem(QStringLiteral("tvn_mouse_profiles_A")), QStringLiteral("tool"));
+    QCOMPARE(Storage(path()).keys(),
+             QStringList({QStringLiteral("macro_A"), QStringLiteral("tvn_mouse_profiles_A")}));
+}
+
+void TestStorage::otherEntriesOfTheFileAreKept()
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    writeRaw(path(), R"({"count": 3, "nested": {"x": [1, 2]}, "text": "t"})");
+    Storage storage(path());
+    QCOMPARE(storage.keys(), QStringList({QStringLiteral("text")}));
+    storage.setItem(QStringLiteral("language"), QStringLiteral("en_US"));
+    bool ok = false;
+    const QJsonObject object = readObject(path(), &ok);
+    QVERIFY(ok);
+    QCOMPARE(object.value(QStringLiteral("count")).toInt(), 3);
+    QCOMPARE(object.value(QStringLiteral("nested"))
+                 .toObject()
+                 .value(QStringLiteral("x"))
+                 .toArray()
+                 .size(),
+             2);
+    QCOMPARE(object.value(QStringLiteral("text")).toString(), QStringLiteral("t"));
+}
+
+void TestStorage::unparsableFileIsMovedAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("garbage") << QByteArray("\x01\x02not json");
+    QTest::newRow("cut off") << QByteArray(R"({"language": "tr_)");
+    QTest::newRow("array") << QByteArray(R"(["language"])");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestStorage::unparsableFileIsMovedAside()
+{
+    QFETCH(QByteArray, content);
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    writeRaw(path(), content);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("cannot be parsed.*moved aside")));
+    Storage storage(path());
+    QCOMPARE(storage.keys(), QStringList());
+    QFile aside(path() + QStringLiteral(".corrupt"));
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), content);
+
+    storage.setItem(QStringLiteral("language"), QStringLiteral("en_US"));
+    QCOMPARE(Storage(path()).getItem(QStringLiteral("language")), QStringLiteral("en_US"));
+
+    // A second bad file finds the first one's place taken and keeps both.
+    writeRaw(path(), "{");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("moved aside.*corrupt-1")));
+    storage.setItem(QStringLiteral("b"), QStringLiteral("2"));
+    QCOMPARE(storage.keys(), QStringList({QStringLiteral("b")}));
+    QVERIFY(QFile::exists(path() + QStringLiteral(".corrupt")));
+    QVERIFY(QFile::exists(path() + QStringLiteral(".corrupt-1")));
+}
+
+void TestStorage::unreadableFileIsNeverOverwritten()
+{
+    Storage storage(path());
+    storage.setItem(QStringLiteral("keep"), QStringLiteral("1"));
+    QFile::setPermissions(path(), QFileDevice::WriteOwner);
+    QFile probe(path());
+    if (probe.open(QIODevice::ReadOnly))
+        QSKIP("the file stays readable for this user (running as root)");
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not written")));
+    storage.setItem(QStringLiteral("new"), QStringLiteral("2"));
+    QVERIFY(!storage.lastError().isEmpty());
+    QCOMPARE(storage.getItem(QStringLiteral("new")), QStringLiteral("2"));
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    bool ok = false;
+    const QJsonObject object = readObject(path(), &ok);
+    QVERIFY(ok);
+    QCOMPARE(object, QJsonObject({{QStringLiteral("keep"), QStringLiteral("1")}}));
+}
+
+void TestStorage::survivesWriterKilledMidWrite()
+{
+    constexpr int rounds = 40;
+    constexpr int size = 200000; // big enough that a kill usually lands inside a write
+    Storage(path()).setItem(QStringLiteral("keep"), QStringLiteral("other key"));
+
+    qint64 next = 0;
+    qint64 previous = -1;
+    int killedBeforeCommit = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess writer;
+        writer.start(QStringLiteral(ZT_STORAGE_WRITER),
+                     {path(), QStringLiteral("state"), QString::number(next), QStringLiteral("0"),
+                      QString::number(size)});
+        QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
+
+        // Kill right after a random one of the first few writes has begun or ended.
+        const int reports = 1 + int(QRandomGenerator::global()->bounded(8));
+        QByteArray output;
+        while (output.count('\n') < reports) {
+            QVERIFY(writer.waitForReadyRead(10000));
+            output += writer.readAllStandardOutput();
+        }
+        writer.kill();
+        QVERIFY(writer.waitForFinished(10000));
+        output += writer.readAllStandardOutput();
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+
+        const QList<QByteArray> lines = output.trimmed().split('\n');
+        qint64 lastBegun = -1;
+        qint64 lastDone = previous; // nothing completed in this round: the old state stands
+        for (const QByteArray &line : lines) {
+            if (line.startsWith("begin "))
+                lastBegun = line.mid(6).toLongLong();
+            else if (line.startsWith("done "))
+                lastDone = line.mid(5).toLongLong();
+        }
+        QVERIFY(lastBegun >= next);
+
+        bool ok = false;
+        const QJsonObject object = readObject(path(), &ok);
+        QVERIFY2(ok, qPrintable(QStringLiteral("round %1: file not parseable").arg(round)));
+        QCOMPARE(object.value(QStringLiteral("keep")).toString(), QStringLiteral("other key"));
+        const qint64 n = writeNumber(object.value(QStringLiteral("state")).toString(), size);
+        // The last completed state, or the one being written when the kill came; nothing else.
+        QVERIFY2(n == lastBegun || n == lastDone,
+                 qPrintable(QStringLiteral("round %1: found %2, last done %3, last begun %4")
+                                .arg(round)
+                                .arg(n)
+                                .arg(lastDone)
+                                .arg(lastBegun)));
+        if (n != lastBegun)
+            ++killedBeforeCommit;
+        previous = n;
+        next = lastBegun + 1;
+    }
+    QVERIFY(!QFile::exists(path() + QStringLiteral(".corrupt")));
+    qInfo("%d of %d kills landed before the write was committed", killedBeforeCommit, rounds);
+}
+
+void TestStorage::concurrentProcessesKeepEveryWrite()
+{
+    constexpr int count = 60;
+    QProcess first;
+    QProcess second;
+    for (auto [process, key] : {std::pair{&first, "a"}, std::pair{&second, "b"}})
+        process->start(QStringLiteral(ZT_STORAGE_WRITER),
+                       {path(), QString::fromLatin1(key), QStringLiteral("0"),
+                        QString::number(count), QStringLiteral("2000"),
+                        QStringLiteral("distinct")});
+    for (QProcess *process : {&first, &second}) {
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(process->exitCode(), 0);
+    }
+    const QStringList keys = Storage(path()).keys();
+    QCOMPARE(keys.size(), 2 * count);
+    for (int n = 0; n < count; ++n) {
+        QVERIFY(keys.contains(QStringLiteral("a%1").arg(n)));
+        QVERIFY(keys.contains(QStringLiteral("b%1").arg(n)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestStorage)
+#include "test_storage.moc"
