@@ -1,0 +1,5 @@
+#include "protocol/protocol_log.h"
+
+namespace zt {
+Q_LOGGING_CATEGORY(lcProtocol, "zt.protocol")
+}
