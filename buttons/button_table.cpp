@@ -1,0 +1,159 @@
+#include "buttons/button_table.h"
+
+#include "buttons/macro.h"
+
+namespace zt::ButtonSlots {
+
+namespace {
+
+struct FactoryLabel
+{
+    const char *keyName;
+    const char *lang;
+};
+
+constexpr std::array<FactoryLabel, Count> FactoryLabels{{
+    {"leftButton", "102"},
+    {"rightButton", "104"},
+    {"middleButton", "105"},
+    {"backward", "107"},
+    {"forward", "106"},
+    {"dpi", "110_dpi"},
+    {"scrollUp", "108"},
+    {"scrollDown", "109"},
+    {"DPI +", "111_dpiadd"},
+    {"DPI -", "111_dpisubtract"},
+}};
+
+QByteArray emptyFrame(quint8 command, quint8 parameter)
+{
+    QByteArray frame(FrameSize, '\0');
+    frame[0] = static_cast<char>(ReportId);
+    frame[1] = static_cast<char>(command);
+    frame[2] = static_cast<char>(parameter);
+    frame[4] = static_cast<char>(TableLength);
+    return frame;
+}
+
+void putSlot(QByteArray &frame, int slot, const ButtonAction &a)
+{
+    const int at = 8 + 4 * slot;
+    frame[at] = static_cast<char>(a.type & 0xFF);
+    frame[at + 1] = static_cast<char>(a.code1 & 0xFF);
+    frame[at + 2] = static_cast<char>(a.code2 & 0xFF);
+    frame[at + 3] = static_cast<char>(a.code3 & 0xFF);
+}
+
+QByteArray builtInFrame(quint8 parameter)
+{
+    QByteArray frame = emptyFrame(WriteCommand, parameter);
+    for (int i = 0; i < Count; ++i)
+        putSlot(frame, i, BuiltInSlotTable[i]);
+    return frame;
+}
+
+} // namespace
+
+ButtonTable factoryRecords()
+{
+    ButtonTable table;
+    for (int i = 0; i < Count; ++i) {
+        ButtonActionRecord r;
+        r.index = i;
+        r.keyValue = i;
+        r.keyName = QString::fromUtf8(FactoryLabels[i].keyName);
+        r.lang = QString::fromUtf8(FactoryLabels[i].lang);
+        r.setAction(BuiltInSlotTable[i]);
+        table.append(r);
+    }
+    return table;
+}
+
+bool isFactoryAction(int slot, const ButtonAction &action)
+{
+    if (slot < 0 || slot >= Count)
+        return false;
+    const ButtonAction &f = BuiltInSlotTable[slot];
+    if (action.type != f.type || action.code1 != f.code1)
+        return false;
+    return slot < 6 || action.code2 == f.code2;
+}
+
+QByteArray readFrame()
+{
+    return emptyFrame(ReadCommand, 0);
+}
+
+QByteArray writeFrame(const ButtonTable &table)
+{
+    QByteArray frame = builtInFrame(0);
+    for (int i = 0; i < Count && i < table.size(); ++i)
+        putSlot(frame, i, table.at(i).action());
+    return frame;
+}
+
+QByteArray resetFrame()
+{
+    return builtInFrame(1);
+}
+
+std::optional<ButtonTable> decodeTable(const QByteArray &answerBody)
+{
+    // Slot i sits at body bytes 7 + 4i .. 10 + 4i; the last slot ends at byte 46.
+    if (answerBody.size() < 7 + 4 * Count || static_cast<quint8>(answerBody[0]) != ReadCommand)
+        return std::nullopt;
+    ButtonTable table;
+    for (int i = 0; i < Count; ++i) {
+        const int at = 7 + 4 * i;
+        ButtonActionRecord r;
+        r.index = i;
+        r.keyValue = i;
+        r.type = static_cast<quint8>(answerBody[at]);
+        r.code1 = static_cast<quint8>(answerBody[at + 1]);
+        r.code2 = static_cast<quint8>(answerBody[at + 2]);
+        r.code3 = static_cast<quint8>(answerBody[at + 3]);
+        table.append(r);
+    }
+    return table;
+}
+
+ButtonTable mergeTable(const ButtonTable &factory, const ButtonTable &mouse,
+                       const ActionLabelFn &label, const QList<Macro> &macros)
+{
+    ButtonTable merged = factory;
+    for (int i = 0; i < merged.size() && i < mouse.size(); ++i) {
+        const ButtonAction a = mouse.at(i).action();
+        if (a.type == ButtonActionType::None || a.type == ButtonActionType::Empty)
+            continue;
+        ButtonActionRecord &r = merged[i];
+        r.setAction(a);
+        if (a.type == ButtonActionType::Macro && a.code1 < macros.size())
+            r.keyName = macros.at(a.code1).name;
+        else
+            r.keyName = label ? label(a) : QString();
+    }
+    return merged;
+}
+
+ButtonTable withChangedButton(const ButtonTable &table, int index, const QString &keyName,
+                              const ButtonAction &action)
+{
+    ButtonTable copy = table;
+    for (auto &r : copy) {
+        if (r.index == index) {
+            r.keyName = keyName;
+            r.setAction(action);
+        }
+    }
+    return copy;
+}
+
+ButtonTable withFactoryButton(const ButtonTable &table, const ButtonTable &factory, int index)
+{
+    if (index < 0 || index >= factory.size())
+        return table;
+    const ButtonActionRecord &f = factory.at(index);
+    return withChangedButton(table, index, f.keyName, f.action());
+}
+
+} // namespace zt::ButtonSlots

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "buttons/button_action.h"
+
+#include <QByteArray>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace zt {
+
+struct Macro;
+
+/// The ten programmable slots of the mouse and the frames that carry their table.
+namespace ButtonSlots {
+
+inline constexpr int Count = 10;
+/// Command codes and the table length field of the frames.
+inline constexpr quint8 ReadCommand = 8;
+inline constexpr quint8 WriteCommand = 9;
+inline constexpr quint8 TableLength = 44;
+inline constexpr quint8 ReportId = 0xF0;
+inline constexpr int FrameSize = 64;
+
+/// The factory action of every slot, as the device operations send them: left, right,
+/// middle, backward, forward, DPI cycle, wheel up, wheel down, DPI +, DPI -.
+inline constexpr std::array<ButtonAction, Count> BuiltInSlotTable{{
+    {32, 1, 0, 0},
+    {32, 2, 0, 0},
+    {32, 4, 0, 0},
+    {32, 8, 0, 0},
+    {32, 16, 0, 0},
+    {33, 85, 0, 0},
+    {33, 56, 1, 0},
+    {33, 56, 255, 0},
+    {240, 1, 1, 0},
+    {240, 1, 2, 0},
+}};
+
+/// The ten factory records with their labels (message keys, or the literal "DPI +"/"DPI -").
+ButtonTable factoryRecords();
+
+/// Whether `action` is slot `slot`'s factory action, comparing type and code1, and code2 for
+/// slots 6 to 9 (the assignment panel's rule).
+bool isFactoryAction(int slot, const ButtonAction &action);
+
+/// The command 8 frame that asks for the table.
+QByteArray readFrame();
+/// The command 9 frame carrying `table`: record i fills slot i; slots the list does not reach
+/// keep the built-in factory action.
+QByteArray writeFrame(const ButtonTable &table);
+/// The command 9 frame with parameter 1 and the built-in slot table in every slot.
+QByteArray resetFrame();
+
+/// Decodes the answer to command 8 (the body, without report ID) into ten records with empty
+/// labels; nothing when the answer is of another kind or too short.
+std::optional<ButtonTable> decodeTable(const QByteArray &answerBody);
+
+/// The label of an action read from the mouse, in the current language.
+using ActionLabelFn = std::function<QString(const ButtonAction &)>;
+
+/// Merges a table read from the mouse into the factory records: slots of type 0 or 255 keep
+/// the factory record; every other slot takes the mouse's action, labelled by `label`, or by
+/// the macro's name when it plays a macro that `macros` holds. Index, keyValue and lang stay
+/// the factory record's.
+ButtonTable mergeTable(const ButtonTable &factory, const ButtonTable &mouse,
+                       const ActionLabelFn &label, const QList<Macro> &macros);
+
+/// A copy of `table` in which the record with `index` gets the given label and action.
+ButtonTable withChangedButton(const ButtonTable &table, int index, const QString &keyName,
+                              const ButtonAction &action);
+
+/// A copy of `table` in which the record with `index` gets label and action of the factory
+/// record at that position of `factory`.
+ButtonTable withFactoryButton(const ButtonTable &table, const ButtonTable &factory, int index);
+
+} // namespace ButtonSlots
+
+} // namespace zt

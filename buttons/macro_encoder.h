@@ -1,0 +1,69 @@
+#pragma once
+
+#include "buttons/macro.h"
+
+#include <QByteArray>
+#include <QList>
+#include <functional>
+#include <optional>
+
+namespace zt {
+
+/// One 4-byte event of the macro memory before it is written.
+struct MacroEvent
+{
+    enum Kind
+    {
+        Modifier = 1,
+        Key = 2,
+        MouseButton = 3
+    };
+
+    /// Pause after the event in milliseconds, fractions kept until the event is written.
+    double pause = 0;
+    Kind kind = Key;
+    bool press = false;
+    /// Modifier bit, key usage (0 for none) or mouse button bit.
+    int code = 0;
+
+    friend bool operator==(const MacroEvent &, const MacroEvent &) = default;
+};
+
+/// Builds the macro area (offset table, end marker, events) that one write puts into the
+/// mouse's macro memory, and the frames that carry it. Pure: no device traffic.
+class MacroEncoder
+{
+public:
+    /// The keyboard usage of a key event code, or nothing when the code has none.
+    using KeyCodeLookup = std::function<std::optional<int>(const QString &)>;
+
+    static constexpr int OffsetTableSize = 64;
+    static constexpr int HeaderSize = 68;
+    static constexpr int BankSize = 2048;
+    static constexpr int ChunkSize = 56;
+    static constexpr int MaxPause = 65535;
+    static constexpr quint8 DataCommand = 13;
+    static constexpr quint8 CloseCommand = 16;
+
+    explicit MacroEncoder(KeyCodeLookup keyCode);
+
+    /// The events of one macro: delay actions fold into the pause of the event before them.
+    QList<MacroEvent> buildEvents(const Macro &macro) const;
+    /// The 4 bytes of one event; the pause is held at 65,535 ms and 0 is written as 2.
+    static QByteArray eventBytes(const MacroEvent &event, bool last);
+    /// The macro area of the whole list, or nothing with a clear `error` when the list holds
+    /// more than 32 macros or its area does not fit one bank of 2,048 bytes.
+    std::optional<QByteArray> buildArea(const QList<Macro> &macros, QString *error = nullptr) const;
+
+    /// Number of data chunks for an area of `areaSize` bytes.
+    static int chunkCount(qsizetype areaSize);
+    /// The command 13 frame of chunk `chunk` of `area` (checksum, length, address).
+    static QByteArray chunkFrame(const QByteArray &area, int chunk, int bank = 0);
+    /// The command 16 frame that closes a macro write.
+    static QByteArray closingFrame();
+
+private:
+    KeyCodeLookup m_keyCode;
+};
+
+} // namespace zt

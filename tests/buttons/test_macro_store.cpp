@@ -1,0 +1,139 @@
+#include "buttons/macro_store.h"
+#include "storage/storage.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zt;
+
+class TestMacroStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Storage> m_storage;
+
+    static Macro named(const char *name, int type = 0)
+    {
+        Macro m;
+        m.name = QString::fromLatin1(name);
+        m.type = type;
+        m.actions = {MacroAction::key(QStringLiteral("KeyA"), true)};
+        return m;
+    }
+
+private slots:
+    void init() { m_storage = std::make_unique<Storage>(m_dir.filePath("s.json")); }
+    void cleanup()
+    {
+        m_storage.reset();
+        QFile::remove(m_dir.filePath("s.json"));
+    }
+
+    void storesAfterEveryChangeUnderTheProductName()
+    {
+        MacroStore store(m_storage.get());
+        QVERIFY(store.initMacro(QStringLiteral("ZT460RX")).isEmpty());
+        store.changeMacro(0, named("One", 2));
+        store.changeMacro(1, named("Two"));
+        const auto text = m_storage->getItem(QStringLiteral("macro_ZT460RX"));
+        QVERIFY(text);
+        QVERIFY(text->startsWith(QStringLiteral(R"([{"name":"One","type":2,"actions":[{"id":)")));
+
+        MacroStore again(m_storage.get());
+        const QList<Macro> loaded = again.initMacro(QStringLiteral("ZT460RX"));
+        QCOMPARE(loaded, store.macroList());
+        QVERIFY(again.initMacro(QStringLiteral("USB DONGLE")).isEmpty());
+        // Nothing stored for the other name leaves the current list as it was.
+        QCOMPARE(again.macroList(), loaded);
+    }
+
+    void changeMacroYieldsAnIndependentCopy()
+    {
+        MacroStore store(m_storage.get());
+        store.initMacro(QStringLiteral("X"));
+        QList<Macro> copy = store.changeMacro(0, named("One"));
+        copy[0].name = QStringLiteral("changed");
+        QCOMPARE(store.macroList().at(0).name, QStringLiteral("One"));
+        QCOMPARE(store.changeMacro(5, named("Far")).size(), 1);
+    }
+
+    void macroSavedWithoutLoopModeGetsModeZero()
+    {
+        MacroStore store(m_storage.get());
+        store.initMacro(QStringLiteral("X"));
+        store.changeMacro(0, named("One", MacroLoopMode::Unset));
+        QCOMPARE(store.macroList().at(0).type, 0);
+    }
+
+    void checkNameIsExact()
+    {
+        MacroStore store(m_storage.get());
+        store.setMacroList(QList{named("Fire")});
+        QVERIFY(store.checkName(QStringLiteral("Fire")));
+        QVERIFY(!store.checkName(QStringLiteral("fire")));
+        QVERIFY(!store.checkName(QStringLiteral("Fire ")));
+    }
+
+    void deletingTheLastMacroStoresTheEmptyList()
+    {
+        MacroStore store(m_storage.get());
+        store.initMacro(QStringLiteral("X"));
+        store.changeMacro(0, named("One"));
+        store.changeMacro(1, named("Two"));
+        store.deleteMacro(0);
+        QCOMPARE(store.macroList().at(0).name, QStringLiteral("Two"));
+        store.deleteMacro(0);
+        QCOMPARE(m_storage->getItem(QStringLiteral("macro_X")),
+                 std::optional(QStringLiteral("[]")));
+        MacroStore again(m_storage.get());
+        again.setMacroList(QList{named("Stale")});
+        QVERIFY(again.initMacro(QStringLiteral("X")).isEmpty());
+        QVERIFY(again.macroList().isEmpty());
+    }
+
+    void unreadableStoredTextIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("keptAside");
+        QTest::newRow("not JSON") << QStringLiteral("[{\"name\":") << true;
+        QTest::newRow("not a list") << QStringLiteral("{\"name\":\"a\"}") << true;
+        QTest::newRow("null") << QStringLiteral("null") << false;
+        QTest::newRow("empty text") << QString() << false;
+    }
+    void unreadableStoredTextIsKeptAside()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, keptAside);
+        m_storage->setItem(QStringLiteral("macro_X"), stored);
+        MacroStore store(m_storage.get());
+        QVERIFY(store.initMacro(QStringLiteral("X")).isEmpty());
+        QCOMPARE(m_storage->getItem(QStringLiteral("macro_X.corrupt")).has_value(), keptAside);
+        if (keptAside)
+            QCOMPARE(*m_storage->getItem(QStringLiteral("macro_X.corrupt")), stored);
+        // A new save works as if nothing had been stored.
+        store.changeMacro(0, named("One"));
+        QVERIFY(m_storage->getItem(QStringLiteral("macro_X"))->contains(QStringLiteral("One")));
+    }
+
+    void acceptsButtonNumbersInBothForms()
+    {
+        m_storage->setItem(
+            QStringLiteral("macro_X"),
+            QStringLiteral(R"([{"name":"m","type":3,"actions":[)"
+                           R"({"id":"a","type":3,"webCode":"2","action":"mousedown"},)"
+                           R"({"id":"b","type":2,"action":"","delay":40},)"
+                           R"({"id":"c","type":3,"webCode":2,"action":"mouseup"}]}])"));
+        MacroStore store(m_storage.get());
+        const QList<Macro> list = store.initMacro(QStringLiteral("X"));
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list[0].actions[0].buttonNumber(), 2);
+        QCOMPARE(list[0].actions[2].buttonNumber(), 2);
+        QCOMPARE(list[0].actions[1].delay, std::optional(40.0));
+        QCOMPARE(list[0].repeatCount(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMacroStore)
+#include "test_macro_store.moc"
