@@ -13,46 +13,15 @@ namespace {
 
 // One ranking serves every record: wherever two names occur in the same record, this list
 // holds them in that record's order.
-constexpr std::array<std::string_view, 40> MemberOrder{"id",
-                                                       "index",
-                                                       "keyValue",
-                                                       "deviceModel",
-                                                       "profileData",
-                                                       "name",
-                                                       "active",
-                                                       "mouseKeys",
-                                                       "defaultConfig",
-                                                       "keyName",
-                                                       "lang",
-                                                       "type",
-                                                       "webCode",
-                                                       "action",
-                                                       "delay",
-                                                       "code1",
-                                                       "code2",
-                                                       "code3",
-                                                       "actions",
-                                                       "cycle",
-                                                       "report_rate",
-                                                       "dpi_index",
-                                                       "dpi_flag",
-                                                       "dpi_count",
-                                                       "dpi1_value",
-                                                       "dpi2_value",
-                                                       "dpi3_value",
-                                                       "dpi4_value",
-                                                       "dpi5_value",
-                                                       "dpi6_value",
-                                                       "scroll_flag",
-                                                       "lod_value",
-                                                       "sensor_flag",
-                                                       "key_respond",
-                                                       "sleep_light",
-                                                       "highspeed_mode",
-                                                       "wakeup_flag",
-                                                       "move_light_flag",
-                                                       "light_mode",
-                                                       "dpi_step"};
+constexpr std::array<std::string_view, 39> MemberOrder{
+    "id", "index", "keyValue", "deviceModel", "profileData", "name", "active", "mouseKeys",
+    "defaultConfig", "keyName", "lang", "type", "webCode", "action", "delay", "code1", "code2",
+    "code3", "actions", "cycle",
+    // The settings record, in the order the settings record keeps its members.
+    "light_mode", "report_rate", "dpi_index", "dpi_count", "dpi_flag", "dpi1_value", "dpi2_value",
+    "dpi3_value", "dpi4_value", "dpi5_value", "dpi6_value", "scroll_flag", "lod_value",
+    "sensor_flag", "key_respond", "sleep_light", "highspeed_mode", "wakeup_flag",
+    "move_light_flag"};
 
 int rank(const QString &key)
 {
