@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+namespace zt {
+
+class AssetStore;
+class Storage;
+
+/// A language the home page's menu offers, with its label in that language.
+struct OfferedLanguage
+{
+    QString code;
+    QString label;
+};
+
+/// The current language of one page: its choice, kept under "language" in Storage, and the
+/// lookup of every visible text in the message tables (current language, then English, then the
+/// key itself).
+class LanguageService : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Takes the stored language (normalised; English when none) and stores it back normalised.
+    LanguageService(Storage *storage, const AssetStore *assets, QObject *parent = nullptr);
+
+    /// Maps "en"/"en_US", "tr"/"tr_TR", "zh"/"zh_CN" to the full code; anything else to "en_US".
+    static QString normalizeLanguage(const QString &code);
+    /// The languages the home page's menu offers (Chinese is reached only through a stored value).
+    static QList<OfferedLanguage> offeredLanguages();
+    /// The tray's Quit label for a language code, compared exactly; "退出" for an unknown code.
+    static QString trayQuitLabelFor(const QString &code);
+
+    /// The current language: "en_US", "tr_TR" or "zh_CN".
+    QString language() const;
+    /// Normalises code, makes it current, stores it under "language" and emits languageChanged.
+    void setLanguage(const QString &code);
+    /// The text of key in the current language, else in English, else the key itself; every
+    /// "{{name}}" whose name is in params is replaced by that value.
+    QString t(const QString &key, const QVariantMap &params = {}) const;
+    /// A label held as a message key is shown translated, any other text unchanged.
+    QString display(const QString &text) const;
+    /// Whether key has a text in the current language or in English.
+    bool hasText(const QString &key) const;
+    /// The tray's Quit label for the current language.
+    QString trayQuitLabel() const;
+
+signals:
+    /// Emitted on every setLanguage, so that every visible text and the tray can follow.
+    void languageChanged(const QString &code);
+
+private:
+    using Table = QHash<QString, QString>;
+
+    const Table &table(const QString &code) const;
+    std::optional<QString> lookup(const QString &key) const;
+
+    Storage *m_storage;
+    const AssetStore *m_assets;
+    QString m_language;
+    mutable QHash<QString, Table> m_tables;
+};
+
+} // namespace zt
