@@ -1,0 +1,279 @@
+#include "state/profile_store.h"
+#include "storage/storage.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zt;
+
+Q_DECLARE_METATYPE(zt::ProfileStore::ImportResult)
+
+class TestProfileStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Storage> m_storage;
+
+    QList<Profile> listOf(std::initializer_list<const char *> names, int active)
+    {
+        QList<Profile> list;
+        for (const char *n : names) {
+            Profile p = ProfileStore::builtInProfiles().first();
+            p.name = QString::fromUtf8(n);
+            p.active = list.size() == active;
+            list.append(p);
+        }
+        return list;
+    }
+    static QStringList names(const ProfileStore &store)
+    {
+        QStringList out;
+        for (const auto &p : store.profiles())
+            out << p.name + (p.active ? QStringLiteral("*") : QString());
+        return out;
+    }
+
+private slots:
+    void init() { m_storage = std::make_unique<Storage>(m_dir.filePath("s.json")); }
+    void cleanup()
+    {
+        m_storage.reset();
+        QFile::remove(m_dir.filePath("s.json"));
+    }
+
+    void firstOpeningStoresTheBuiltInList()
+    {
+        ProfileStore store(m_storage.get());
+        QVERIFY(!store.initProfiles(QStringLiteral("ZT460RX")));
+        const auto text = m_storage->getItem(QStringLiteral("tvn_mouse_profiles_ZT460RX"));
+        QVERIFY(text);
+        QVERIFY(text->startsWith(QStringLiteral(
+            R"([{"name":"onboardConfig","active":true,"mouseKeys":[{"index":0,"keyValue":0,)"
+            R"("keyName":"leftButton","lang":"102","type":32,"code1":1,"code2":0,"code3":0},)")));
+        QVERIFY(text->contains(QStringLiteral(
+            R"({"index":9,"keyValue":9,"keyName":"fireKey","lang":"fireKey","type":33,"code1":97,)")));
+        QVERIFY(text->endsWith(QStringLiteral(
+            R"("defaultConfig":{"report_rate":3,"dpi_index":2,"dpi_count":6,"dpi_flag":6,)"
+            R"("dpi1_value":800,"dpi2_value":1600,"dpi3_value":2400,"dpi4_value":3200,)"
+            R"("dpi5_value":5000,"dpi6_value":12000,"scroll_flag":0,"lod_value":1,)"
+            R"("sensor_flag":53,"key_respond":8,"sleep_light":10,"highspeed_mode":0,)"
+            R"("wakeup_flag":1,"move_light_flag":1}}])")));
+
+        ProfileStore again(m_storage.get());
+        QVERIFY(again.initProfiles(QStringLiteral("ZT460RX")));
+        QCOMPARE(again.profiles(), store.profiles());
+    }
+
+    void nothingStoredOrUnreadable_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("keptAside");
+        QTest::newRow("null") << QStringLiteral("null") << false;
+        QTest::newRow("false") << QStringLiteral("false") << false;
+        QTest::newRow("not JSON") << QStringLiteral("[{\"name\":\"Game\",") << true;
+        QTest::newRow("a configuration without buttons")
+            << QStringLiteral(R"([{"name":"Game","active":true,"defaultConfig":{}}])") << true;
+    }
+    void nothingStoredOrUnreadable()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, keptAside);
+        const QString key = QStringLiteral("tvn_mouse_profiles_X");
+        m_storage->setItem(key, stored);
+        ProfileStore store(m_storage.get());
+        QVERIFY(!store.initProfiles(QStringLiteral("X")));
+        QCOMPARE(store.profiles(), ProfileStore::builtInProfiles());
+        QCOMPARE(m_storage->getItem(key + ".corrupt").has_value(), keptAside);
+        if (keptAside)
+            QCOMPARE(*m_storage->getItem(key + ".corrupt"), stored);
+        QVERIFY(m_storage->getItem(key)->contains(QStringLiteral("onboardConfig")));
+    }
+
+    void devicesKeepSeparateLists()
+    {
+        ProfileStore cable(m_storage.get());
+        cable.initProfiles(QStringLiteral("ZT460RX"));
+        cable.createProfile(QStringLiteral("Game"), 0);
+        ProfileStore dongle(m_storage.get());
+        dongle.initProfiles(QStringLiteral("USB DONGLE"));
+        QCOMPARE(dongle.profiles().size(), 1);
+        QVERIFY(m_storage->getItem(QStringLiteral("tvn_mouse_profiles_USB DONGLE")));
+        QVERIFY(m_storage->getItem(QStringLiteral("tvn_mouse_profiles_ZT460RX"))->contains("Game"));
+    }
+
+    void delProfilePassesTheActiveMark_data()
+    {
+        QTest::addColumn<int>("active");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("first active: the next takes it") << 0 << 0 << QStringList{"b*", "c"};
+        QTest::newRow("active: the previous takes it") << 2 << 2 << QStringList{"a", "b*"};
+        QTest::newRow("inactive: mark stays") << 2 << 1 << QStringList{"a", "c*"};
+        QTest::newRow("outside the list") << 1 << 3 << QStringList{"a", "b*", "c"};
+    }
+    void delProfilePassesTheActiveMark()
+    {
+        QFETCH(int, active);
+        QFETCH(int, position);
+        QFETCH(QStringList, expected);
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("X"));
+        store.setProfiles(listOf({"a", "b", "c"}, active));
+        store.delProfile(position);
+        QCOMPARE(names(store), expected);
+    }
+
+    void updatesIgnorePositionsOutsideTheList()
+    {
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("X"));
+        store.setProfiles(listOf({"a", "b"}, 0));
+        const QList<Profile> before = store.profiles();
+        DeviceSettings s = DeviceSettings::productDefaults();
+        store.updateMouseConfig(-1, s);
+        store.updateMouseConfig(2, s);
+        store.updateMouseKeys(2, {});
+        QCOMPARE(store.profiles(), before);
+        store.updateMouseConfig(1, s);
+        QCOMPARE(store.profiles().at(1).defaultConfig, s);
+        QCOMPARE(store.profiles().at(0), before.at(0));
+        // The product defaults have no move_light_flag, and neither has the stored text.
+        const QJsonArray stored =
+            QJsonDocument::fromJson(m_storage->getItem("tvn_mouse_profiles_X")->toUtf8()).array();
+        const QJsonObject config = stored.at(1)["defaultConfig"].toObject();
+        QVERIFY(!config.contains("move_light_flag"));
+        QVERIFY(stored.at(0)["defaultConfig"].toObject().contains("move_light_flag"));
+    }
+
+    void createProfileCopiesIndependently()
+    {
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("X"));
+        store.createProfile(QStringLiteral("Game"), 0);
+        store.createProfile(QStringLiteral("Nowhere"), 7);
+        QCOMPARE(names(store), (QStringList{"onboardConfig*", "Game"}));
+        store.updateMouseKeys(1, {});
+        QCOMPARE(store.profiles().at(0).mouseKeys.size(), 10);
+        store.activeProfile(1);
+        QCOMPARE(names(store), (QStringList{"onboardConfig", "Game*"}));
+    }
+
+    void createNameRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("accepted") << QStringLiteral("Game 2") << QString();
+        QTest::newRow("twenty characters") << QString(20, 'x') << QString();
+        QTest::newRow("empty") << QString() << QStringLiteral("lengthNotAllowEmpty");
+        QTest::newRow("only blanks")
+            << QStringLiteral("   ") << QStringLiteral("lengthNotAllowEmpty");
+        QTest::newRow("too long") << QString(21, 'x') << QStringLiteral("lengthLimit");
+        QTest::newRow("slash") << QStringLiteral("a/b")
+                               << QStringLiteral("配置名称不能包含特殊字符");
+        QTest::newRow("control") << QStringLiteral("a\tb")
+                                 << QStringLiteral("配置名称不能包含特殊字符");
+        QTest::newRow("same name") << QStringLiteral("Game") << QStringLiteral("haveSameName");
+    }
+    void createNameRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("X"));
+        store.createProfile(QStringLiteral("Game"), 0);
+        QCOMPARE(store.createNameError(name), error);
+    }
+
+    void renameNameRules()
+    {
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("X"));
+        store.createProfile(QStringLiteral("Game"), 0);
+        QCOMPARE(store.renameNameError(1, QStringLiteral("a/b")), QString());
+        QCOMPARE(store.renameNameError(1, QStringLiteral("   ")), QString());
+        QCOMPARE(store.renameNameError(1, QStringLiteral("Game")), QString());
+        QCOMPARE(store.renameNameError(1, QStringLiteral("onboardConfig")),
+                 QStringLiteral("isHave"));
+        QCOMPARE(store.renameNameError(1, QString()), QStringLiteral("lengthLimit"));
+    }
+
+    void exportThenImportGivesAnInactiveCopyWithAFreeName()
+    {
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("X"));
+        store.createProfile(QStringLiteral("Game"), 0);
+        store.createProfile(QStringLiteral("Game(1)"), 0);
+        store.activeProfile(1);
+        const QByteArray file = store.exportProfile(1, QStringLiteral("ZT460RX"));
+        QVERIFY(file.startsWith("{\n  \"deviceModel\": \"ZT460RX\",\n  \"profileData\": {\n"
+                                "    \"name\": \"Game\",\n    \"active\": true,\n"));
+        QVERIFY(!file.endsWith('\n'));
+
+        QString name;
+        QCOMPARE(store.importProfile(file, &name), ProfileStore::ImportResult::Imported);
+        QCOMPARE(name, QStringLiteral("Game(2)"));
+        QCOMPARE(names(store), (QStringList{"onboardConfig", "Game*", "Game(1)", "Game(2)"}));
+        QCOMPARE(store.profiles().at(3).mouseKeys, store.profiles().at(1).mouseKeys);
+    }
+
+    void importRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("already");
+        QTest::addColumn<ProfileStore::ImportResult>("result");
+        using R = ProfileStore::ImportResult;
+        QTest::newRow("empty") << QByteArray() << 1 << R::EmptyFile;
+        QTest::newRow("not JSON") << QByteArray("{\"deviceModel\":") << 1 << R::FailTypeError;
+        QTest::newRow("no profileData")
+            << QByteArray(R"({"deviceModel":"ZT460RX"})") << 1 << R::ErrorType;
+        QTest::newRow("empty deviceModel")
+            << QByteArray(R"({"deviceModel":"","profileData":{}})") << 1 << R::ErrorType;
+        QTest::newRow("list full")
+            << QByteArray(R"({"deviceModel":"m","profileData":{"a":1}})") << 6 << R::MaxLimit;
+        QTest::newRow("no button table")
+            << QByteArray(R"({"deviceModel":"m","profileData":{"name":"a","defaultConfig":{}}})")
+            << 1 << R::FailTypeError;
+        QTest::newRow("larger than 1 MiB")
+            << QByteArray(1024 * 1024 + 1, ' ') << 1 << R::FailTypeError;
+    }
+    void importRefusals()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, already);
+        QFETCH(ProfileStore::ImportResult, result);
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("X"));
+        for (int i = 1; i < already; ++i)
+            store.createProfile(QStringLiteral("p%1").arg(i), 0);
+        QCOMPARE(store.importProfile(text), result);
+        QCOMPARE(store.profiles().size(), already);
+    }
+
+    void importKeepsUnknownMembers()
+    {
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("X"));
+        QJsonObject data = ProfileStore::builtInProfiles().first().toJson();
+        data.insert("comment", "from a friend");
+        const QJsonObject file{{"deviceModel", "m"}, {"profileData", data}};
+        QCOMPARE(store.importProfile(QJsonDocument(file).toJson()),
+                 ProfileStore::ImportResult::Imported);
+        QVERIFY(store.exportProfile(1, "m").contains("\"comment\": \"from a friend\""));
+    }
+
+    void onboardNamesBecomeTheMessageKey()
+    {
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("X"));
+        store.setProfiles(listOf({"Onboard-Konfiguration", "板载配置x"}, 0));
+        QVERIFY(store.normalizeOnboardNames());
+        QCOMPARE(names(store), (QStringList{"onboardConfig*", "板载配置x"}));
+        QVERIFY(!store.normalizeOnboardNames());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileStore)
+#include "test_profile_store.moc"
