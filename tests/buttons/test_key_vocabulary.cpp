@@ -57,6 +57,7 @@ private slots:
     void malformedFileFails();
     void actionLabel_data();
     void actionLabel();
+    void messageKeysHaveEnglishTexts();
 
 private:
     std::optional<KeyVocabulary> m_vocabulary;
@@ -174,6 +175,35 @@ void TestKeyVocabulary::actionLabel()
     QFETCH(QString, label);
     const Translate tr = language == QLatin1String("tr") ? turkish() : english();
     QCOMPARE(zt::actionLabel(*m_vocabulary, tr, action[0], action[1], action[2], action[3]), label);
+}
+
+void TestKeyVocabulary::messageKeysHaveEnglishTexts()
+{
+    const auto en = AssetStore().readJson("/locales/en_US.json");
+    QVERIFY(en);
+    const QJsonObject texts = en->object();
+    // These two show as written: they have no text of their own.
+    const QStringList keyless{"DPI", "Windows"};
+    QStringList missing;
+    const auto need = [&](const QString &key) {
+        if (!key.isEmpty() && !keyless.contains(key) && !texts.contains(key))
+            missing << key;
+    };
+    const KeyVocabulary &v = *m_vocabulary;
+    for (const auto *list : {&v.systemKey(), &v.keyboard(), &v.other(), &v.fallback()}) {
+        for (const KeyGroup &g : *list) {
+            if (list != &v.fallback()) // fallback groups are never shown
+                need(g.name);
+            for (const KeyEntry &e : g.keycodes) {
+                if (list == &v.systemKey())
+                    need(e.name);
+                need(e.desc);
+                need(e.lang);
+            }
+        }
+    }
+    need("530");
+    QCOMPARE(missing, QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestKeyVocabulary)
