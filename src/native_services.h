@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/native_bridge.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <functional>
+
+class QWidget;
+
+namespace zt {
+
+/// The shell's native services for the pages: file dialogs modal to the main window, file
+/// access to the files the user chose in them, opening addresses with the system, and the
+/// command table. Anything else is refused with an error.
+class NativeServices : public QObject, public NativeBridge
+{
+    Q_OBJECT
+public:
+    using Command = std::function<CommandResult(const QJsonObject &args)>;
+    /// Shows a file dialog; yields the chosen path or nothing. Tests put their own in.
+    using Dialog =
+        std::function<std::optional<QString>(QWidget *parent, const FileDialogOptions &options)>;
+
+    explicit NativeServices(QWidget *dialogParent, QObject *parent = nullptr);
+
+    /// Adds a command to the table (the shell adds its one, "update_tray_language").
+    void addCommand(const QString &name, Command command);
+    QStringList commandNames() const { return m_commands.keys(); }
+
+    void setSaveDialog(Dialog dialog) { m_saveDialog = std::move(dialog); }
+    void setOpenDialog(Dialog dialog) { m_openDialog = std::move(dialog); }
+
+    std::optional<QString> saveFileDialog(const FileDialogOptions &options) override;
+    std::optional<QString> openFileDialog(const FileDialogOptions &options) override;
+    bool writeTextFile(const QString &path, const QString &text, QString *error) override;
+    std::optional<QByteArray> readFile(const QString &path, qint64 maxBytes,
+                                       QString *error) override;
+    bool openWithSystem(const QString &target, QString *error) override;
+    CommandResult invoke(const QString &command, const QJsonObject &args) override;
+
+    /// The name filter text of a dialog ("JSON 文件 (*.json)").
+    static QString nameFilters(const QList<FileFilter> &filters);
+
+private:
+    QPointer<QWidget> m_dialogParent;
+    QHash<QString, Command> m_commands;
+    Dialog m_saveDialog;
+    Dialog m_openDialog;
+    // The page may write and read only what the user chose in a dialog of this run.
+    QSet<QString> m_writable;
+    QSet<QString> m_readable;
+};
+
+} // namespace zt

@@ -1,0 +1,89 @@
+#include "src/shell.h"
+
+#include "assets/asset_store.h"
+#include "src/app_identity.h"
+#include "src/main_window.h"
+#include "src/native_services.h"
+#include "src/single_instance.h"
+#include "src/tray_icon.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QLoggingCategory>
+#include <QSystemTrayIcon>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+
+namespace zt {
+
+Shell::Shell(const AssetStore *assets, const QString &trayPicture, QObject *parent)
+    : QObject(parent)
+{
+    m_window = new MainWindow(assets);
+    m_services = new NativeServices(m_window, this);
+    m_tray = new TrayIcon(trayPicture, this);
+
+    m_services->addCommand(QStringLiteral("update_tray_language"), [this](const QJsonObject &args) {
+        const QJsonValue lang = args.value(QStringLiteral("lang"));
+        if (!lang.isString())
+            return CommandResult{
+                QJsonValue(), QStringLiteral("update_tray_language needs the text argument lang")};
+        return m_tray->updateTrayLanguage(lang.toString());
+    });
+
+    connect(m_tray, &TrayIcon::activationRequested, m_window, &MainWindow::activateFromTray);
+    connect(m_tray, &TrayIcon::quitRequested, this, &Shell::quitRequested);
+    connect(m_window, &MainWindow::quitRequested, this, &Shell::quitRequested);
+}
+
+Shell::~Shell()
+{
+    delete m_window;
+}
+
+void Shell::start()
+{
+    m_window->pageHost()->load(QStringLiteral("/"));
+    m_window->show();
+    m_window->activateWindow();
+    m_tray->show();
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        qCWarning(lcShell) << "no system tray on this desktop: the window stays in the task bar "
+                              "when closed, and Ctrl+Q in the window quits";
+}
+
+void Shell::activateFromSecondStart()
+{
+    m_window->activateFromSecondStart();
+}
+
+int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configure)
+{
+    QApplication app(argc, argv);
+    AppIdentity::apply(app);
+    QGuiApplication::setApplicationDisplayName(AppIdentity::PRODUCT_NAME);
+    QGuiApplication::setDesktopFileName(AppIdentity::IDENTIFIER);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Decided before any window exists: a later start shows nothing and ends with 0.
+    SingleInstance instance(AppIdentity::IDENTIFIER);
+    if (instance.start(QDir::currentPath(), QCoreApplication::arguments()) ==
+        SingleInstance::Role::HandedOver)
+        return 0;
+
+    QApplication::setWindowIcon(QIcon(Shell::TRAY_PICTURE));
+    Theme::apply(app);
+    AssetStore assets;
+    Shell shell(&assets);
+    if (configure)
+        configure(shell);
+    QObject::connect(&instance, &SingleInstance::activated, &shell,
+                     &Shell::activateFromSecondStart);
+    QObject::connect(&shell, &Shell::quitRequested, &app, [] { QCoreApplication::exit(0); });
+    shell.start();
+    return QApplication::exec();
+}
+
+} // namespace zt

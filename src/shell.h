@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ui/page_host.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QApplication;
+
+namespace zt {
+
+class AssetStore;
+class MainWindow;
+class NativeServices;
+class TrayIcon;
+
+/// The native shell: the main window with its page host, the tray icon, the native services
+/// and the command table, wired together.
+class Shell : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString TRAY_PICTURE = QStringLiteral(":/shell/icons/favicon.png");
+
+    explicit Shell(const AssetStore *assets, const QString &trayPicture = TRAY_PICTURE,
+                   QObject *parent = nullptr);
+    ~Shell() override;
+
+    MainWindow *window() const { return m_window; }
+    TrayIcon *tray() const { return m_tray; }
+    NativeServices *services() const { return m_services; }
+
+    /// Loads the start document, shows the window focused and the tray icon.
+    void start();
+    /// A later start handed over: show and focus the window (its arguments are ignored).
+    void activateFromSecondStart();
+
+signals:
+    /// Quit was chosen; the application is to end with exit code 0.
+    void quitRequested();
+
+private:
+    MainWindow *m_window = nullptr;
+    TrayIcon *m_tray = nullptr;
+    NativeServices *m_services = nullptr;
+};
+
+/// Runs the program: single instance, identity, theme, shell and event loop. `configure` gives
+/// the page host its document and page factories. Yields the exit code.
+int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configure);
+
+} // namespace zt

@@ -1,0 +1,102 @@
+#include "src/tray_icon.h"
+
+#include "src/app_identity.h"
+#include "src/tray_labels.h"
+#include "ui/native_bridge.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QImage>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <cstdio>
+
+namespace zt {
+
+TrayIcon::TrayIcon(const QString &picturePath, QObject *parent)
+    : QObject(parent), m_icon(std::make_unique<QSystemTrayIcon>())
+{
+    m_menu = buildMenu(trayQuitLabel(QString()));
+    m_icon->setToolTip(AppIdentity::PRODUCT_NAME);
+    m_icon->setContextMenu(m_menu);
+
+    QImage picture;
+    if (picture.load(picturePath)) {
+        m_icon->setIcon(QIcon(QPixmap::fromImage(picture)));
+        m_hasPicture = true;
+    } else {
+        std::fputs("\u26a0\ufe0f 无法加载图标 icons/favicon.png\n", stderr);
+        std::fflush(stderr);
+    }
+
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason != QSystemTrayIcon::Trigger)
+                    return;
+                emit activationRequested();
+                openMenuAtPointer();
+            });
+}
+
+TrayIcon::~TrayIcon()
+{
+    m_icon->hide();
+    delete m_menu.data();
+}
+
+void TrayIcon::show()
+{
+    m_icon->show();
+}
+
+QAction *TrayIcon::quitAction() const
+{
+    if (!m_menu)
+        return nullptr;
+    for (QAction *action : m_menu->actions()) {
+        if (action->data().toString() == QUIT_ID)
+            return action;
+    }
+    return nullptr;
+}
+
+QMenu *TrayIcon::buildMenu(const QString &label)
+{
+    auto *menu = new QMenu;
+    auto *quit = menu->addAction(label);
+    quit->setObjectName(QUIT_ID);
+    quit->setData(QUIT_ID);
+    quit->setEnabled(true);
+    // The id decides, not the label, so that every rebuilt menu keeps working.
+    connect(quit, &QAction::triggered, this, [this, quit] {
+        if (quit->data().toString() == QUIT_ID)
+            emit quitRequested();
+    });
+    return menu;
+}
+
+void TrayIcon::openMenuAtPointer()
+{
+    if (!m_menu)
+        return;
+    // Above the pointer, as the system's own tray menus open.
+    const QPoint pointer = QCursor::pos();
+    m_menu->popup(pointer - QPoint(0, m_menu->sizeHint().height()));
+}
+
+CommandResult TrayIcon::updateTrayLanguage(const QString &lang)
+{
+    QMenu *next = buildMenu(trayQuitLabel(lang));
+    if (!next || !next->actions().value(0))
+        return {QJsonValue(), QStringLiteral("cannot build the tray menu")};
+    QMenu *previous = m_menu;
+    m_icon->setContextMenu(next);
+    m_menu = next;
+    if (previous) {
+        previous->hide();
+        previous->deleteLater();
+    }
+    return {};
+}
+
+} // namespace zt

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zt {
+
+/// A file kind offered in a file dialog.
+struct FileFilter
+{
+    QString name;           ///< "JSON 文件"
+    QStringList extensions; ///< without dots: {"json"}
+};
+
+/// Options of the save-file and open-file dialogs.
+struct FileDialogOptions
+{
+    QList<FileFilter> filters;
+    QString defaultPath; ///< a file name or path proposed in the dialog
+};
+
+/// The outcome of a shell command: a JSON result, or an error text.
+struct CommandResult
+{
+    QJsonValue value; ///< null on success of a command without result
+    QString error;    ///< empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
+/// The native services that the shell offers the pages. A page given no bridge runs outside
+/// the shell and must not call one.
+class NativeBridge
+{
+public:
+    virtual ~NativeBridge() = default;
+
+    /// Asks the user for a file to save to; nothing when the user cancels.
+    virtual std::optional<QString> saveFileDialog(const FileDialogOptions &options) = 0;
+    /// Asks the user for a file to open; nothing when the user cancels.
+    virtual std::optional<QString> openFileDialog(const FileDialogOptions &options) = 0;
+    /// Writes `text` as UTF-8, replacing the whole file; false with `error` set on failure.
+    virtual bool writeTextFile(const QString &path, const QString &text, QString *error) = 0;
+    /// Reads at most `maxBytes` of a file; nothing with `error` set on failure.
+    virtual std::optional<QByteArray> readFile(const QString &path, qint64 maxBytes,
+                                               QString *error) = 0;
+    /// Opens an address or a file with the system's default handler.
+    virtual bool openWithSystem(const QString &target, QString *error) = 0;
+    /// Runs a command of the shell's command table ("update_tray_language" with {"lang"}).
+    virtual CommandResult invoke(const QString &command, const QJsonObject &args) = 0;
+};
+
+} // namespace zt

@@ -1,0 +1,123 @@
+#include "ui/page_host.h"
+
+#include <QLoggingCategory>
+#include <QStackedLayout>
+#include <QTimer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRouter)
+
+namespace zt {
+
+PageHost::PageHost(const AssetStore *assets, QWidget *parent)
+    : BackgroundWidget(parent), m_router(assets)
+{
+    setObjectName(QStringLiteral("ztPageHost"));
+    auto *layout = new QStackedLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_documentFactory = [] {
+        return new QObject;
+    };
+}
+
+PageHost::~PageHost()
+{
+    // The page goes before the document it may still use.
+    delete m_page.data();
+    delete m_document.data();
+}
+
+void PageHost::setDocumentFactory(DocumentFactory factory)
+{
+    m_documentFactory = std::move(factory);
+}
+
+void PageHost::setPageFactory(PageFactory factory)
+{
+    m_pageFactory = std::move(factory);
+}
+
+void PageHost::load(const QString &url)
+{
+    request({Request::Kind::Load, url});
+}
+
+void PageHost::navigate(const QString &url)
+{
+    request({Request::Kind::Navigate, url});
+}
+
+bool PageHost::back()
+{
+    if (m_history.isEmpty())
+        return false;
+    request({Request::Kind::Back, {}});
+    return true;
+}
+
+void PageHost::request(Request next)
+{
+    // A full load wins over a navigation asked for in the same turn of the loop.
+    if (m_pending && m_pending->kind == Request::Kind::Load && next.kind != Request::Kind::Load)
+        return;
+    const bool scheduled = m_pending.has_value();
+    m_pending = std::move(next);
+    if (!scheduled)
+        QTimer::singleShot(0, this, &PageHost::carryOut);
+}
+
+void PageHost::carryOut()
+{
+    if (!m_pending)
+        return;
+    const Request next = *m_pending;
+    m_pending.reset();
+    switch (next.kind) {
+    case Request::Kind::Load: {
+        discardPage();
+        delete m_document.data();
+        m_history.clear();
+        setPictureVisible(true);
+        m_document = m_documentFactory ? m_documentFactory() : new QObject;
+        m_document->setParent(this);
+        emit documentReplaced(m_document);
+        showPage(next.url);
+        break;
+    }
+    case Request::Kind::Navigate:
+        if (m_page)
+            m_history.append(m_route.url);
+        showPage(next.url);
+        break;
+    case Request::Kind::Back:
+        if (!m_history.isEmpty())
+            showPage(m_history.takeLast());
+        break;
+    }
+}
+
+void PageHost::discardPage()
+{
+    delete m_page.data();
+    m_page = nullptr;
+}
+
+void PageHost::showPage(const QString &url)
+{
+    discardPage();
+    if (!m_document) {
+        m_document = m_documentFactory ? m_documentFactory() : new QObject;
+        m_document->setParent(this);
+        emit documentReplaced(m_document);
+    }
+    m_route = m_router.resolve(url);
+    qCDebug(lcRouter) << "showing" << m_route.url << "as" << m_route.document;
+    QWidget *page = m_pageFactory ? m_pageFactory(m_route, m_document) : nullptr;
+    if (!page)
+        page = new QWidget;
+    m_page = page;
+    layout()->addWidget(page);
+    page->show();
+    emit pageChanged(m_route);
+}
+
+} // namespace zt

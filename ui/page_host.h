@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ui/background_widget.h"
+#include "ui/router.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace zt {
+
+/// Hosts the one page shown in the main window and plays the part of the page document:
+/// the *document* object lives from one full load to the next and owns what the pages of that
+/// load share (the state store, the device link); the *page* widget is replaced on every
+/// navigation. Pages lie on the background picture, which the host paints.
+///
+/// Every navigation is carried out from the event loop, never inside the caller: a page may
+/// ask for a full reload from its own signal handler, and the page is destroyed only after
+/// that handler has returned. Several requests before the loop runs collapse into the last.
+class PageHost : public BackgroundWidget
+{
+    Q_OBJECT
+public:
+    /// Makes the document of a new load; the host owns it (it is deleted at the next load).
+    using DocumentFactory = std::function<QObject *()>;
+    /// Makes the page widget for a route; the host owns it.
+    using PageFactory = std::function<QWidget *(const Route &route, QObject *document)>;
+
+    PageHost(const AssetStore *assets, QWidget *parent = nullptr);
+    ~PageHost() override;
+
+    void setDocumentFactory(DocumentFactory factory);
+    void setPageFactory(PageFactory factory);
+
+    /// Loads an address afresh: the page and the document are discarded, the history cleared.
+    void load(const QString &url);
+    /// The full reload of the start address ("/"), discarding all page state.
+    void reload() { load(QStringLiteral("/")); }
+    /// Opens an address within the same document (no reload); it goes into the history.
+    void navigate(const QString &url);
+    /// Goes one step back in the history; false (and nothing happens) without history.
+    bool back();
+    bool canGoBack() const { return !m_history.isEmpty(); }
+
+    const Router &router() const { return m_router; }
+    /// The route of the page shown now.
+    Route route() const { return m_route; }
+    QWidget *page() const { return m_page; }
+    QObject *document() const { return m_document; }
+    /// Whether `page` is the page shown now (a discarded page may still run a handler).
+    bool isCurrent(const QObject *page) const { return page && page == m_page; }
+
+signals:
+    /// A new page is shown (after a navigation, a history step or a load).
+    void pageChanged(const zt::Route &route);
+    /// A new document was made: everything of the previous load is gone.
+    void documentReplaced(QObject *document);
+
+private:
+    struct Request
+    {
+        enum class Kind
+        {
+            Load,
+            Navigate,
+            Back
+        } kind;
+        QString url;
+    };
+    void request(Request request);
+    void carryOut();
+    void showPage(const QString &url);
+    void discardPage();
+
+    Router m_router;
+    DocumentFactory m_documentFactory;
+    PageFactory m_pageFactory;
+    QPointer<QObject> m_document;
+    QPointer<QWidget> m_page;
+    Route m_route;
+    QStringList m_history;
+    std::optional<Request> m_pending;
+};
+
+} // namespace zt

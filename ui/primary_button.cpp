@@ -1,0 +1,59 @@
+#include "ui/primary_button.h"
+
+#include "ui/theme.h"
+
+#include <QEnterEvent>
+
+namespace zt {
+
+PrimaryButton::PrimaryButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
+{
+    setProperty("primary", true);
+    setCursor(Qt::PointingHandCursor);
+    m_fade.setDuration(300);
+    connect(&m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { applyColor(value.value<QColor>()); });
+    applyColor(Theme::ACCENT_COLOR);
+}
+
+void PrimaryButton::enterEvent(QEnterEvent *event)
+{
+    if (isEnabled())
+        fadeTo(Theme::ACCENT_HOVER_COLOR);
+    QPushButton::enterEvent(event);
+}
+
+void PrimaryButton::leaveEvent(QEvent *event)
+{
+    fadeTo(Theme::ACCENT_COLOR);
+    QPushButton::leaveEvent(event);
+}
+
+void PrimaryButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        m_fade.stop();
+        applyColor(Theme::ACCENT_COLOR);
+    }
+    QPushButton::changeEvent(event);
+}
+
+void PrimaryButton::fadeTo(const QColor &target)
+{
+    m_fade.stop();
+    m_fade.setStartValue(m_color);
+    m_fade.setEndValue(target);
+    m_fade.start();
+}
+
+void PrimaryButton::applyColor(const QColor &color)
+{
+    m_color = color;
+    // The sheet of the theme gives the shape; only the colour is this button's own.
+    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }"
+                                 "QPushButton:disabled { background-color: rgba(255, 80, 25, "
+                                 "0.5); }")
+                      .arg(color.name()));
+}
+
+} // namespace zt

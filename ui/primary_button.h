@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+#include <QVariantAnimation>
+
+namespace zt {
+
+/// The accent-coloured button: #FF5019, turning #FFA500 under the pointer in 0.3 s.
+class PrimaryButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit PrimaryButton(const QString &text = {}, QWidget *parent = nullptr);
+
+    /// The background colour of this moment (between the accent and the hover colour).
+    QColor currentColor() const { return m_color; }
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void fadeTo(const QColor &target);
+    void applyColor(const QColor &color);
+
+    QColor m_color;
+    QVariantAnimation m_fade;
+};
+
+} // namespace zt

@@ -1,0 +1,169 @@
+#include "ui/theme.h"
+
+#include "assets/asset_store.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPainter>
+#include <QPalette>
+#include <QSvgRenderer>
+
+namespace zt {
+
+QStringList Theme::fontFamilies()
+{
+    return {QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"),
+            QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")};
+}
+
+QString Theme::styleSheet()
+{
+    // Colours are written out here rather than composed so that the sheet reads as one piece.
+    return QStringLiteral(R"css(
+QWidget {
+    color: #F7FAFC;
+    font-family: "Microsoft YaHei", "Noto Sans CJK SC", "Noto Sans", "DejaVu Sans", sans-serif;
+    font-size: 14px;
+}
+QWidget#ztPageHost, QWidget#ztMainWindow { background-color: #1A202C; }
+QLabel { background: transparent; }
+QLabel[role="title"] { font-size: 16px; font-weight: bold; }
+QLabel[role="hint"] { font-size: 12px; color: #eeeeee; }
+
+QPushButton {
+    background-color: transparent;
+    border: 1px solid #aaaaaa;
+    border-radius: 8px;
+    padding: 6px 16px;
+    color: #F7FAFC;
+}
+QPushButton:hover { border-color: #FFA500; color: #FFA500; }
+QPushButton:disabled { color: rgba(247, 250, 252, 0.4); border-color: rgba(170, 170, 170, 0.4); }
+QPushButton[primary="true"] {
+    background-color: #FF5019;
+    border: none;
+    color: #FFFFFF;
+}
+QPushButton[primary="true"]:hover { background-color: #FFA500; color: #FFFFFF; }
+QPushButton[primary="true"]:disabled { background-color: rgba(255, 80, 25, 0.5); }
+
+QFrame[separator="true"] { background-color: #aaaaaa; border: none; max-height: 1px; min-height: 1px; }
+QFrame[card="true"] { background-color: #2b2d31; border-radius: 12px; }
+
+QScrollArea { background: transparent; border: none; }
+QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }
+QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }
+QScrollBar::handle { background: rgba(255, 255, 255, 0.3); border-radius: 3px; }
+QScrollBar::handle:vertical { min-height: 24px; }
+QScrollBar::handle:horizontal { min-width: 24px; }
+QScrollBar::handle:hover { background: rgba(255, 255, 255, 0.5); }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+
+QMenu {
+    background-color: #2b2d31;
+    border: 1px solid #3a3d44;
+    border-radius: 6px;
+    padding: 4px;
+}
+QMenu::item { padding: 6px 16px; border-radius: 4px; color: #F7FAFC; }
+QMenu::item:selected { background-color: rgba(255, 80, 25, 0.25); color: #FFFFFF; }
+QMenu::item:checked { color: #FF5019; }
+
+QCheckBox::indicator, QRadioButton::indicator {
+    width: 14px; height: 14px; border: 1px solid #aaaaaa; background: transparent;
+}
+QCheckBox::indicator { border-radius: 3px; }
+QRadioButton::indicator { border-radius: 7px; }
+QCheckBox::indicator:checked { background-color: #FF5019; border-color: #FF5019; }
+QRadioButton::indicator:checked {
+    background-color: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
+                                      stop:0 #FF5019, stop:0.45 #FF5019, stop:0.55 transparent);
+    border-color: #FF5019;
+}
+
+QSlider::groove:horizontal { height: 4px; background: #4a4d55; border-radius: 2px; }
+QSlider::sub-page:horizontal { background: #FF5019; border-radius: 2px; }
+QSlider::handle:horizontal {
+    width: 14px; height: 14px; margin: -5px 0; border-radius: 7px; background: #FF5019;
+}
+QSlider::handle:horizontal:hover { background: #FFA500; }
+
+QLineEdit, QSpinBox, QComboBox {
+    background-color: #1f2430;
+    border: 1px solid #4a4d55;
+    border-radius: 6px;
+    padding: 4px 8px;
+    selection-background-color: #FF5019;
+}
+QLineEdit:focus, QSpinBox:focus, QComboBox:focus { border-color: #FF5019; }
+
+QToolTip { background-color: #2b2d31; color: #F7FAFC; border: 1px solid #3a3d44; padding: 4px; }
+QDialog { background-color: #2b2d31; }
+)css");
+}
+
+void Theme::apply(QApplication &app)
+{
+    QFont font = app.font();
+    font.setFamilies(fontFamilies());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(14);
+    app.setFont(font);
+
+    QPalette palette = app.palette();
+    palette.setColor(QPalette::Window, PAGE_COLOR);
+    palette.setColor(QPalette::WindowText, TEXT_COLOR);
+    palette.setColor(QPalette::Base, CARD_COLOR);
+    palette.setColor(QPalette::Text, TEXT_COLOR);
+    palette.setColor(QPalette::Button, CARD_COLOR);
+    palette.setColor(QPalette::ButtonText, TEXT_COLOR);
+    palette.setColor(QPalette::Highlight, ACCENT_COLOR);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    app.setPalette(palette);
+
+    app.setStyleSheet(styleSheet());
+}
+
+QPixmap Theme::picture(const AssetStore &assets, const QString &path, QSize size,
+                       qreal devicePixelRatio)
+{
+    const auto bytes = assets.read(path);
+    if (!bytes)
+        return {};
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer renderer(*bytes);
+        if (!renderer.isValid())
+            return {};
+        const QSize logical = size.isValid() ? size : renderer.defaultSize();
+        QPixmap pixmap(logical * devicePixelRatio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        return pixmap;
+    }
+    QPixmap pixmap;
+    if (!pixmap.loadFromData(*bytes))
+        return {};
+    if (size.isValid())
+        pixmap =
+            pixmap.scaled(size * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QPixmap Theme::tintedIcon(const AssetStore &assets, const QString &svgPath, const QColor &color,
+                          QSize size, qreal devicePixelRatio)
+{
+    QPixmap pixmap = picture(assets, svgPath, size, devicePixelRatio);
+    if (pixmap.isNull())
+        return pixmap;
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRect(QPoint(0, 0), pixmap.deviceIndependentSize().toSize()), color);
+    return pixmap;
+}
+
+} // namespace zt

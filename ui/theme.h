@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class QApplication;
+
+namespace zt {
+
+class AssetStore;
+
+/// The program's one dark theme: its colours, its font and its single style sheet.
+class Theme
+{
+public:
+    static inline const QColor PAGE_COLOR{0x1A, 0x20, 0x2C};
+    static inline const QColor TEXT_COLOR{0xF7, 0xFA, 0xFC};
+    static inline const QColor ACCENT_COLOR{0xFF, 0x50, 0x19};
+    static inline const QColor ACCENT_HOVER_COLOR{0xFF, 0xA5, 0x00};
+    static inline const QColor SEPARATOR_COLOR{0xAA, 0xAA, 0xAA};
+    static inline const QColor CARD_COLOR{0x2B, 0x2D, 0x31};
+    static inline const QColor SUCCESS_COLOR{0x33, 0xC1, 0x69};
+    static inline const QColor ERROR_COLOR{0xEA, 0x5E, 0x56};
+    static inline const QColor INFO_COLOR{0x3B, 0x82, 0xF6};
+
+    /// The font families in order of preference; the system's sans-serif font comes last.
+    static QStringList fontFamilies();
+    /// The style sheet of the whole program (colours, fonts, buttons, scroll bars, menus).
+    static QString styleSheet();
+    /// Puts the style sheet, the font and the page palette on the application.
+    static void apply(QApplication &app);
+
+    /// A picture of the asset store ("/logo.png", "/svgs/tab_dpi.svg"); SVGs are drawn at
+    /// `size` (device-independent pixels) for the given pixel ratio. Null when unreadable.
+    static QPixmap picture(const AssetStore &assets, const QString &path, QSize size = {},
+                           qreal devicePixelRatio = 1.0);
+    /// An SVG of the asset store drawn in one colour (line icons take the text's colour).
+    static QPixmap tintedIcon(const AssetStore &assets, const QString &svgPath, const QColor &color,
+                              QSize size, qreal devicePixelRatio = 1.0);
+};
+
+} // namespace zt
