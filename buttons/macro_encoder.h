@@ -1,5 +1,6 @@
 #pragma once
 
+#include "buttons/key_codes.h"
 #include "buttons/macro.h"
 
 #include <QByteArray>
@@ -45,7 +46,8 @@ public:
     static constexpr quint8 DataCommand = 13;
     static constexpr quint8 CloseCommand = 16;
 
-    explicit MacroEncoder(KeyCodeLookup keyCode);
+    /// An encoder that finds key usages with `keyCode` (the event-code map by default).
+    explicit MacroEncoder(KeyCodeLookup keyCode = &keyCodeFromEventCode);
 
     /// The events of one macro: delay actions fold into the pause of the event before them.
     QList<MacroEvent> buildEvents(const Macro &macro) const;

@@ -1,8 +1,13 @@
+#include "assets/asset_store.h"
 #include "buttons/button_table.h"
+#include "buttons/key_vocabulary.h"
 #include "buttons/macro.h"
+#include "i18n/language_service.h"
+#include "storage/storage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zt;
@@ -148,6 +153,34 @@ private slots:
         QCOMPARE(merged.at(3).keyValue, 3);
         // Slots the mouse holds at their factory values are relabelled as well.
         QCOMPARE(merged.at(0).keyName, QStringLiteral("label 32/1/0"));
+    }
+
+    void mergeLabelsInTheCurrentLanguage()
+    {
+        QTemporaryDir dir;
+        Storage storage(dir.filePath("s.json"));
+        AssetStore assets;
+        LanguageService language(&storage, &assets);
+        const auto vocabulary = KeyVocabulary::load(assets);
+        QVERIFY(vocabulary);
+        const ButtonSlots::ActionLabelFn label = [&](const ButtonAction &a) {
+            return actionLabel(
+                *vocabulary, [&](const QString &k) { return language.t(k); }, a.type, a.code1,
+                a.code2, a.code3);
+        };
+        QList<ButtonAction> slotList = builtIn();
+        slotList[1] = {112, 5, 1, 3};
+        slotList[2] = {16, 1, 27, 0};
+        slotList[3] = {0, 0, 0, 0};
+        const ButtonTable merged = ButtonSlots::mergeTable(
+            ButtonSlots::factoryRecords(), *ButtonSlots::decodeTable(answerWith(slotList)), label,
+            QList<Macro>(3));
+        QCOMPARE(merged.at(1).keyName, QStringLiteral("Macro6"));
+        QCOMPARE(merged.at(1).action(), (ButtonAction{112, 5, 1, 3}));
+        QCOMPARE(merged.at(2).keyName, QStringLiteral("Cut"));
+        QCOMPARE(merged.at(3), ButtonSlots::factoryRecords().at(3));
+        language.setLanguage(QStringLiteral("tr_TR"));
+        QVERIFY(label({16, 1, 27, 0}) != QStringLiteral("Cut"));
     }
 
     void resetOneButtonTakesFactoryLabelAndAction()

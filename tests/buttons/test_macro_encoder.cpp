@@ -56,13 +56,7 @@ class TestMacroEncoder : public QObject
 {
     Q_OBJECT
 
-    MacroEncoder m_encoder{[](const QString &code) -> std::optional<int> {
-        static const QHash<QString, int> usages{
-            {"KeyA", 4},       {"KeyB", 5},          {"ShiftLeft", 225}, {"ShiftRight", 229},
-            {"AltRight", 230}, {"ControlLeft", 224}, {"MetaRight", 231}};
-        const auto it = usages.find(code);
-        return it == usages.end() ? std::nullopt : std::optional(*it);
-    }};
+    MacroEncoder m_encoder;
 
 private slots:
     void keyWithDelayGivesTheDocumentedFrames()
