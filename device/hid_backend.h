@@ -4,9 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-
 #include <memory>
-
 #include <qcoro/qcorotask.h>
 
 namespace zt {
@@ -45,7 +43,13 @@ struct HidDeviceInfo
 };
 
 /// Why an open failed.
-enum class HidOpenError { None, NotFound, PermissionDenied, Failed };
+enum class HidOpenError
+{
+    None,
+    NotFound,
+    PermissionDenied,
+    Failed
+};
 
 /// One open device handle. Input reports arrive on the thread that owns the handle (the GUI
 /// thread); writes never block it. Destroying the handle closes the device.

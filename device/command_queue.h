@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <chrono>
+#include <coroutine>
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace zt {
+
+/// Reports the mouse sends on its own: status (250), battery (48), match (19).
+bool isPushedReport(quint8 code);
+/// Commands whose answer repeats the command code in body byte 0: 4, 8, 82 and 237.
+bool answerEchoesCommand(quint8 command);
+
+/// Where a queued command's answer goes once its command has run.
+struct CommandCompletion
+{
+    std::optional<QByteArray> answer;
+    std::coroutine_handle<> waiter;
+};
+
+/// One queued command: its frame and its caller's completion.
+struct PendingCommand
+{
+    QByteArray frame;
+    std::shared_ptr<CommandCompletion> completion;
+};
+
+/// The queue record of one address, shared by every transport of that address.
+struct CommandQueueRecord
+{
+    using Clock = std::chrono::steady_clock;
+
+    bool isFlushing = false;
+    std::deque<PendingCommand> commandQueue;
+
+    /// Whether `body` answers `command`. A pushed report never does, nor a status (237) or
+    /// version (4) report for another command; for a command whose answer echoes its code only a
+    /// report with that code does; and a report carrying the code of a different, earlier command
+    /// that timed out is that command's late answer, not this one's.
+    bool takesAsAnswer(quint8 command, const QByteArray &body, Clock::time_point now);
+    /// Remembers that `command` timed out, so that its answer, if it still comes within
+    /// `window`, is not taken for another command's.
+    void noteTimeout(quint8 command, Clock::time_point now, std::chrono::milliseconds window);
+
+private:
+    struct LateAnswer
+    {
+        quint8 code;
+        Clock::time_point until;
+    };
+    bool consumeLateAnswer(quint8 code);
+
+    QList<LateAnswer> m_lateAnswers;
+};
+
+} // namespace zt

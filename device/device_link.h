@@ -1,0 +1,47 @@
+#pragma once
+
+#include "device/hid_backend.h"
+
+#include <QHash>
+#include <QObject>
+#include <chrono>
+#include <memory>
+
+namespace zt {
+
+class DeviceMonitor;
+class HidConnection;
+class HidDiscovery;
+struct CommandQueueRecord;
+
+/// Everything of the device link that lives as long as one page: the discovery with its cache
+/// and addresses, the monitor, the connection registry and the command queues.
+class DeviceLink : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DeviceLink(HidBackend *backend,
+                        std::chrono::milliseconds readTimeout = std::chrono::milliseconds(500),
+                        QObject *parent = nullptr);
+    ~DeviceLink() override;
+
+    HidBackend *backend() const { return m_backend; }
+    HidDiscovery *discovery() { return m_discovery; }
+    DeviceMonitor *monitor() { return m_monitor; }
+    /// The address's connection: made on first use, reused after.
+    HidConnection *connection(const QString &address);
+    /// The address's command queue record: made on first use, shared by its transports.
+    std::shared_ptr<CommandQueueRecord> commandQueueWrapper(const QString &address);
+    /// How long a command waits for its answer.
+    std::chrono::milliseconds readTimeout() const { return m_readTimeout; }
+
+private:
+    HidBackend *m_backend;
+    std::chrono::milliseconds m_readTimeout;
+    HidDiscovery *m_discovery;
+    DeviceMonitor *m_monitor;
+    QHash<QString, HidConnection *> m_connections;
+    QHash<QString, std::shared_ptr<CommandQueueRecord>> m_queues;
+};
+
+} // namespace zt

@@ -1,0 +1,7 @@
+#include "device/device_log.h"
+
+namespace zt {
+
+Q_LOGGING_CATEGORY(lcDevice, "zt.device")
+
+} // namespace zt

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace zt {
+
+/// Diagnostics of the device link (the "zt.device" category).
+Q_DECLARE_LOGGING_CATEGORY(lcDevice)
+
+} // namespace zt

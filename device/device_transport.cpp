@@ -1,0 +1,134 @@
+#include "device/device_transport.h"
+
+#include "device/device_link.h"
+#include "device/device_log.h"
+#include "device/hid_connection.h"
+
+#include <QDateTime>
+
+namespace zt {
+
+namespace {
+
+/// Suspends a caller until the queue has run its command.
+struct CompletionAwaiter
+{
+    std::shared_ptr<CommandCompletion> completion;
+
+    bool await_ready() const noexcept { return completion->answer.has_value(); }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { completion->waiter = handle; }
+    QByteArray await_resume() { return std::move(*completion->answer); }
+};
+
+void complete(CommandCompletion &completion, QByteArray answer)
+{
+    completion.answer = std::move(answer);
+    if (auto waiter = std::exchange(completion.waiter, {}))
+        waiter.resume();
+}
+
+} // namespace
+
+DeviceTransport::DeviceTransport(DeviceLink *link, QString address)
+    : m_address(std::move(address)), m_hid(link->connection(m_address)),
+      m_queue(link->commandQueueWrapper(m_address))
+{
+}
+
+std::optional<QByteArray> DeviceTransport::makeFrame(const QByteArray &bytes)
+{
+    if (bytes.size() > FRAME_SIZE)
+        return std::nullopt;
+    QByteArray frame = bytes;
+    frame.append(FRAME_SIZE - bytes.size(), '\0');
+    return frame;
+}
+
+QCoro::Task<QByteArray> DeviceTransport::sendDeviceData(QByteArray bytes)
+{
+    const auto frame = makeFrame(bytes);
+    if (!frame) {
+        // A cut frame could write the wrong memory; it is not sent at all.
+        qCWarning(lcDevice) << "command of" << bytes.size() << "bytes is longer than a frame;"
+                            << "not sent";
+        co_return QByteArray();
+    }
+    auto completion = std::make_shared<CommandCompletion>();
+    m_queue->commandQueue.push_back({*frame, completion});
+    if (!m_queue->isFlushing)
+        runQueue(m_queue, m_hid); // not awaited: the loop completes each command itself
+    co_return co_await CompletionAwaiter{completion};
+}
+
+QCoro::Task<> DeviceTransport::flushQueue()
+{
+    return runQueue(m_queue, m_hid);
+}
+
+QCoro::Task<QByteArray> DeviceTransport::webhid_write_command(QByteArray bytes)
+{
+    const auto frame = makeFrame(bytes);
+    if (!frame)
+        return []() -> QCoro::Task<QByteArray> {
+            co_return QByteArray();
+        }();
+    return writeAndRead(m_queue, m_hid, *frame);
+}
+
+QCoro::Task<> DeviceTransport::runQueue(std::shared_ptr<CommandQueueRecord> queue,
+                                        QPointer<HidConnection> hid)
+{
+    if (queue->isFlushing)
+        co_return;
+    queue->isFlushing = true;
+    while (!queue->commandQueue.empty()) {
+        PendingCommand command = std::move(queue->commandQueue.front());
+        queue->commandQueue.pop_front();
+        QByteArray answer = co_await writeAndRead(queue, hid, std::move(command.frame));
+        complete(*command.completion, std::move(answer));
+    }
+    queue->isFlushing = false;
+}
+
+QCoro::Task<QByteArray> DeviceTransport::writeAndRead(std::shared_ptr<CommandQueueRecord> queue,
+                                                      QPointer<HidConnection> hid, QByteArray frame)
+{
+    if (!hid)
+        co_return QByteArray();
+    const auto command = static_cast<quint8>(frame[1]);
+    const std::chrono::milliseconds timeout = hid->readTimeout();
+    // Reports from the moment of writing count: the answer may overtake the write's completion.
+    const qint64 since = QDateTime::currentMSecsSinceEpoch();
+    const bool written = co_await hid->hid_write(std::move(frame));
+    if (!hid)
+        co_return QByteArray();
+    if (!written)
+        qCWarning(lcDevice).noquote()
+            << "write failed:" << hid->productName() << "command" << command << hid->openError();
+
+    QByteArray answer = co_await hid->readP(
+        [queue, command](const QByteArray &body) {
+            return queue->takesAsAnswer(command, body, CommandQueueRecord::Clock::now());
+        },
+        since);
+    if (answer.isEmpty())
+        queue->noteTimeout(command, CommandQueueRecord::Clock::now(), timeout);
+    co_return answer;
+}
+
+HidConnection *DeviceTransport::getHID() const
+{
+    return m_hid;
+}
+
+int DeviceTransport::getVendorIdId() const
+{
+    return m_hid ? m_hid->vendorId() : -1;
+}
+
+int DeviceTransport::getProductId() const
+{
+    return m_hid ? m_hid->productId() : -1;
+}
+
+} // namespace zt

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "device/command_queue.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+namespace zt {
+
+class DeviceLink;
+class HidConnection;
+
+/// The command channel to one device address: commands run strictly one after another through
+/// the address's first-in first-out queue, each written as one 64-byte frame and answered by
+/// the next input report that answers it. A cheap handle; copies share the queue.
+class DeviceTransport
+{
+public:
+    static constexpr int FRAME_SIZE = 64;
+
+    DeviceTransport(DeviceLink *link, QString address);
+
+    /// Queues one command and yields its answer body, or the empty answer after the read
+    /// time-out; never fails.
+    QCoro::Task<QByteArray> sendDeviceData(QByteArray bytes);
+    /// Runs the queue until it is empty; does nothing while a run is already going.
+    QCoro::Task<> flushQueue();
+    /// One write-and-read step, outside the queue.
+    QCoro::Task<QByteArray> webhid_write_command(QByteArray bytes);
+
+    HidConnection *getHID() const;
+    /// The connection's vendor ID (-1 when the address had no device entry).
+    int getVendorIdId() const;
+    /// The connection's product ID (-1 likewise).
+    int getProductId() const;
+    QString address() const { return m_address; }
+    /// The address's queue record.
+    std::shared_ptr<CommandQueueRecord> commandQueueWrapper() const { return m_queue; }
+
+    /// The caller's bytes from byte 0, padded with zeros to 64; nothing for more than 64.
+    static std::optional<QByteArray> makeFrame(const QByteArray &bytes);
+
+private:
+    static QCoro::Task<> runQueue(std::shared_ptr<CommandQueueRecord> queue,
+                                  QPointer<HidConnection> hid);
+    static QCoro::Task<QByteArray> writeAndRead(std::shared_ptr<CommandQueueRecord> queue,
+                                                QPointer<HidConnection> hid, QByteArray frame);
+
+    QString m_address;
+    QPointer<HidConnection> m_hid;
+    std::shared_ptr<CommandQueueRecord> m_queue;
+};
+
+} // namespace zt

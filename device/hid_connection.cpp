@@ -1,0 +1,214 @@
+#include "device/hid_connection.h"
+
+#include "device/device_log.h"
+#include "device/hid_discovery.h"
+
+#include <QDateTime>
+#include <qcoro/qcorosignal.h>
+
+namespace zt {
+
+namespace {
+
+// Nothing reads the buffer while no command runs; this keeps an idle page from collecting
+// every pushed report forever. Far more than one command's worth of reports.
+constexpr qsizetype maxPendingReports = 256;
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+/// Wakes one timed read.
+class ReadWaiter : public QObject
+{
+    Q_OBJECT
+signals:
+    void arrived();
+};
+
+HidConnection::HidConnection(HidBackend *backend, const HidDiscovery *discovery, QString address,
+                             std::chrono::milliseconds readTimeout, QObject *parent)
+    : QObject(parent), m_backend(backend), m_readTimeout(readTimeout)
+{
+    const auto it = discovery->hid_cache().constFind(address);
+    if (it == discovery->hid_cache().constEnd()) {
+        setOpenError(HidOpenError::NotFound, {});
+        return;
+    }
+    m_interface = it->interface;
+    m_vendorId = it->vendorId;
+    m_productId = it->productId;
+    m_productName = it->productName;
+    m_address = it->address;
+    m_device = it->device;
+    open(); // not awaited: writes wait for it
+}
+
+HidConnection::~HidConnection() = default;
+
+QCoro::Task<bool> HidConnection::open()
+{
+    if (!m_device)
+        co_return false;
+    if (m_state == OpenState::Opening) {
+        QPointer self(this);
+        co_await qCoro(this, &HidConnection::openFinished);
+        co_return self && self->isOpen();
+    }
+    if (m_state != OpenState::Closed)
+        co_return isOpen();
+
+    m_state = OpenState::Opening;
+    QPointer self(this);
+    HidOpenResult result = co_await m_backend->open(*m_device);
+    if (!self)
+        co_return false;
+    if (!result.handle) {
+        m_state = OpenState::Failed;
+        setOpenError(result.error, result.message);
+        qCWarning(lcDevice).noquote() << "open failed:" << m_productName << m_openError;
+        emit openFinished(false);
+        co_return false;
+    }
+    m_handle = std::move(result.handle);
+    m_state = OpenState::Open;
+    setupListeners();
+    emit openFinished(true);
+    co_return true;
+}
+
+bool HidConnection::isOpen() const
+{
+    return m_state == OpenState::Open && m_handle && m_handle->isOpen();
+}
+
+void HidConnection::setupListeners()
+{
+    connect(m_handle.get(), &HidHandle::inputReport, this,
+            [this](quint8, const QByteArray &body) { route(body); });
+    connect(m_handle.get(), &HidHandle::lost, this, [this] {
+        setOpenError(HidOpenError::NotFound, {});
+        emit deviceLost();
+    });
+}
+
+void HidConnection::setOpenError(HidOpenError kind, const QString &detail)
+{
+    m_openErrorKind = kind;
+    switch (kind) {
+    case HidOpenError::None:
+        m_openError.clear();
+        break;
+    case HidOpenError::PermissionDenied:
+        m_openError = tr("No permission to open the mouse's configuration interface. Install the "
+                         "udev rule packaging/70-zt460rx.rules (see the README, \"Access to the "
+                         "mouse on Linux\"), then unplug the mouse or its receiver and plug it "
+                         "in again.");
+        break;
+    case HidOpenError::NotFound:
+        m_openError = tr("The device is no longer connected.");
+        break;
+    case HidOpenError::Failed:
+        m_openError = detail.isEmpty() ? tr("The device could not be opened.")
+                                       : tr("The device could not be opened: %1").arg(detail);
+        break;
+    }
+}
+
+void HidConnection::addListeners(std::function<void(const QByteArray &body)> handler)
+{
+    m_handler = std::move(handler);
+}
+
+void HidConnection::route(const QByteArray &body)
+{
+    if (!m_readers.isEmpty()) {
+        const Reader &reader = m_readers.front();
+        if (!reader.accept || reader.accept(body)) {
+            ReportCallback callback = std::move(m_readers.front().callback);
+            m_readers.removeFirst();
+            callback(body);
+        }
+    } else {
+        if (m_pending.size() >= maxPendingReports)
+            m_pending.removeFirst();
+        m_pending.append({nowMs(), body});
+    }
+    if (m_handler) {
+        // A copy: the handler may install another one while it runs.
+        const auto handler = m_handler;
+        handler(body);
+    }
+}
+
+quint64 HidConnection::read(ReportCallback callback, ReportFilter accept,
+                            std::optional<qint64> notBeforeMs)
+{
+    m_readers.clear();
+    fastForwardGlobalBuffer(notBeforeMs.value_or(nowMs()));
+    while (!m_pending.isEmpty()) {
+        const PendingReport report = m_pending.takeFirst();
+        if (!accept || accept(report.message)) {
+            callback(report.message);
+            return 0;
+        }
+    }
+    const quint64 id = ++m_nextReaderId;
+    m_readers.append({id, std::move(callback), std::move(accept)});
+    return id;
+}
+
+void HidConnection::cancelRead(quint64 id)
+{
+    m_readers.removeIf([id](const Reader &r) { return r.id == id; });
+}
+
+void HidConnection::fastForwardGlobalBuffer(qint64 now)
+{
+    qsizetype drop = 0;
+    while (drop < m_pending.size() && m_pending[drop].currTime < now)
+        ++drop;
+    m_pending.remove(0, drop);
+}
+
+QCoro::Task<QByteArray> HidConnection::readP()
+{
+    return readP({}, nowMs());
+}
+
+QCoro::Task<QByteArray> HidConnection::readP(ReportFilter accept, qint64 notBeforeMs)
+{
+    QPointer self(this);
+    ReadWaiter waiter;
+    QByteArray body;
+    bool arrived = false;
+    const quint64 id = read(
+        [&](const QByteArray &b) {
+            body = b;
+            arrived = true;
+            emit waiter.arrived();
+        },
+        std::move(accept), notBeforeMs);
+    if (!arrived)
+        co_await qCoro(&waiter, &ReadWaiter::arrived, m_readTimeout);
+    if (!arrived && self)
+        self->cancelRead(id);
+    co_return body;
+}
+
+QCoro::Task<bool> HidConnection::hid_write(QByteArray frame)
+{
+    QPointer self(this);
+    if (m_state == OpenState::Opening)
+        co_await qCoro(this, &HidConnection::openFinished);
+    if (!self || !self->isOpen())
+        co_return false;
+    co_return co_await self->m_handle->write(std::move(frame));
+}
+
+} // namespace zt
+
+#include "hid_connection.moc"
