@@ -1,0 +1,194 @@
+#include "assets/asset_store.h"
+#include "src/main_window.h"
+#include "src/native_services.h"
+#include "src/shell.h"
+#include "src/tray_icon.h"
+
+#include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zt;
+
+class TestNativeServices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refusesUnknownCommands_data();
+    void refusesUnknownCommands();
+    void trayLanguageFollowsEveryReport();
+    void trayLanguageNeedsTextArgument();
+    void quitEntryWorksAfterRebuilds();
+    void cancelledDialogWritesNothing();
+    void writeReplacesChosenFile();
+    void writeRefusesPathNotChosen();
+    void writeFailureIsReported();
+    void openWithSystemRefusesOtherSchemes_data();
+    void openWithSystemRefusesOtherSchemes();
+    void undecodableTrayPictureStillBuildsIcon();
+
+private:
+    AssetStore m_assets;
+};
+
+void TestNativeServices::refusesUnknownCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("other") << QStringLiteral("read_dir");
+    QTest::newRow("case") << QStringLiteral("Update_Tray_Language");
+    QTest::newRow("empty") << QString();
+}
+
+void TestNativeServices::refusesUnknownCommands()
+{
+    QFETCH(QString, command);
+    Shell shell(&m_assets);
+    const CommandResult result = shell.services()->invoke(command, {});
+    QVERIFY(!result.ok());
+    QVERIFY(result.error.contains(command));
+    QCOMPARE(shell.services()->commandNames(), QStringList{QStringLiteral("update_tray_language")});
+}
+
+void TestNativeServices::trayLanguageFollowsEveryReport()
+{
+    Shell shell(&m_assets);
+    QCOMPARE(shell.tray()->quitAction()->text(), QStringLiteral("退出"));
+    for (const auto &[lang, label] : QList<QPair<QString, QString>>{
+             {"tr_TR", "Çıkış"}, {"en", "Quit"}, {"zh-Hans", "退出"}, {"en_US", "Quit"}}) {
+        const CommandResult result = shell.services()->invoke(
+            QStringLiteral("update_tray_language"), {{QStringLiteral("lang"), lang}});
+        QVERIFY(result.ok());
+        QVERIFY(result.value.isNull());
+        QCOMPARE(shell.tray()->quitAction()->text(), label);
+        QCOMPARE(shell.tray()->icon()->contextMenu(), shell.tray()->menu());
+        QCOMPARE(shell.tray()->menu()->actions().size(), 1);
+    }
+}
+
+void TestNativeServices::trayLanguageNeedsTextArgument()
+{
+    Shell shell(&m_assets);
+    shell.services()->invoke(QStringLiteral("update_tray_language"),
+                             {{QStringLiteral("lang"), QStringLiteral("tr")}});
+    const CommandResult result = shell.services()->invoke(QStringLiteral("update_tray_language"),
+                                                          {{QStringLiteral("lang"), 5}});
+    QVERIFY(!result.ok());
+    // The previous menu stays.
+    QCOMPARE(shell.tray()->quitAction()->text(), QStringLiteral("Çıkış"));
+}
+
+void TestNativeServices::quitEntryWorksAfterRebuilds()
+{
+    Shell shell(&m_assets);
+    QSignalSpy quit(&shell, &Shell::quitRequested);
+    for (const char *lang : {"tr_TR", "de", "xx", "ja_JP"})
+        shell.tray()->updateTrayLanguage(QString::fromLatin1(lang));
+    QAction *entry = shell.tray()->quitAction();
+    QVERIFY(entry);
+    QCOMPARE(entry->data().toString(), QStringLiteral("quit"));
+    QVERIFY(entry->isEnabled());
+    QVERIFY(entry->shortcut().isEmpty());
+    entry->trigger();
+    QCOMPARE(quit.size(), 1);
+}
+
+void TestNativeServices::cancelledDialogWritesNothing()
+{
+    NativeServices services(nullptr);
+    FileDialogOptions seen;
+    services.setSaveDialog([&](QWidget *, const FileDialogOptions &options) {
+        seen = options;
+        return std::optional<QString>();
+    });
+    const FileDialogOptions options{{{QStringLiteral("JSON 文件"), {QStringLiteral("json")}}},
+                                    QStringLiteral("profile.json")};
+    QVERIFY(!services.saveFileDialog(options));
+    QCOMPARE(seen.defaultPath, QStringLiteral("profile.json"));
+    QCOMPARE(NativeServices::nameFilters(seen.filters), QStringLiteral("JSON 文件 (*.json)"));
+}
+
+void TestNativeServices::writeReplacesChosenFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("profile.json"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(4096, 'x'));
+    }
+    NativeServices services(nullptr);
+    services.setSaveDialog([&](QWidget *, const FileDialogOptions &) { return path; });
+    QCOMPARE(services.saveFileDialog({}), path);
+    QString error;
+    QVERIFY2(services.writeTextFile(path, QStringLiteral("{\"name\":\"Çıkış\"}"), &error),
+             qPrintable(error));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QStringLiteral("{\"name\":\"Çıkış\"}").toUtf8());
+}
+
+void TestNativeServices::writeRefusesPathNotChosen()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.txt"));
+    NativeServices services(nullptr);
+    QString error;
+    QVERIFY(!services.writeTextFile(path, QStringLiteral("x"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!services.readFile(path, 1024, &error));
+}
+
+void TestNativeServices::writeFailureIsReported()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing-folder/profile.json"));
+    NativeServices services(nullptr);
+    services.setSaveDialog([&](QWidget *, const FileDialogOptions &) { return path; });
+    services.saveFileDialog({});
+    QString error;
+    QVERIFY(!services.writeTextFile(path, QStringLiteral("x"), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestNativeServices::openWithSystemRefusesOtherSchemes_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("script") << QStringLiteral("javascript:alert(1)");
+    QTest::newRow("custom scheme") << QStringLiteral("ssh://host");
+    QTest::newRow("missing file") << QStringLiteral("/no/such/file.txt");
+}
+
+void TestNativeServices::openWithSystemRefusesOtherSchemes()
+{
+    QFETCH(QString, target);
+    NativeServices services(nullptr);
+    QString error;
+    QVERIFY(!services.openWithSystem(target, &error));
+    QVERIFY(error.contains(target));
+}
+
+void TestNativeServices::undecodableTrayPictureStillBuildsIcon()
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("favicon.png"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    TrayIcon tray(broken);
+    QVERIFY(!tray.hasPicture());
+    QVERIFY(tray.quitAction());
+    QCOMPARE(tray.icon()->toolTip(), QStringLiteral("ZT460RX Gaming Mouse"));
+
+    TrayIcon real(Shell::TRAY_PICTURE);
+    QVERIFY(real.hasPicture());
+    QCOMPARE(real.icon()->icon().availableSizes().value(0), QSize(256, 256));
+}
+
+QTEST_MAIN(TestNativeServices)
+#include "test_native_services.moc"
