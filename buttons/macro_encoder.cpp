@@ -59,6 +59,13 @@ QList<MacroEvent> MacroEncoder::buildEvents(const Macro &macro) const
 
 QByteArray MacroEncoder::eventBytes(const MacroEvent &event, bool last)
 {
+    QByteArray b;
+    appendEvent(b, event, last);
+    return b;
+}
+
+void MacroEncoder::appendEvent(QByteArray &out, const MacroEvent &event, bool last)
+{
     // Longer pauses do not fit the 16-bit field; holding them is closer than wrapping.
     int pause = static_cast<int>(std::min<double>(std::floor(event.pause), MaxPause));
     if (pause <= 0)
@@ -68,15 +75,13 @@ QByteArray MacroEncoder::eventBytes(const MacroEvent &event, bool last)
         flags |= 0x40;
     if (last)
         flags |= 0x80;
-    QByteArray b(4, '\0');
-    b[0] = static_cast<char>(pause & 0xFF);
-    b[1] = static_cast<char>((pause >> 8) & 0xFF);
-    b[2] = static_cast<char>(flags);
-    b[3] = static_cast<char>(event.code & 0xFF);
-    return b;
+    const char bytes[4] = {static_cast<char>(pause & 0xFF), static_cast<char>((pause >> 8) & 0xFF),
+                           static_cast<char>(flags), static_cast<char>(event.code & 0xFF)};
+    out.append(bytes, 4);
 }
 
-std::optional<QByteArray> MacroEncoder::buildArea(const QList<Macro> &macros, QString *error) const
+std::optional<QByteArray> MacroEncoder::buildArea(const QList<Macro> &macros, QString *error,
+                                                  qsizetype capacity) const
 {
     if (macros.size() > Macro::MaxCount) {
         if (error)
@@ -87,6 +92,7 @@ std::optional<QByteArray> MacroEncoder::buildArea(const QList<Macro> &macros, QS
     }
     QByteArray table(OffsetTableSize, '\0');
     QByteArray events;
+    events.reserve(4 * 64 * macros.size());
     for (qsizetype k = 0; k < macros.size(); ++k) {
         const QList<MacroEvent> list = buildEvents(macros.at(k));
         const int offset =
@@ -95,15 +101,15 @@ std::optional<QByteArray> MacroEncoder::buildArea(const QList<Macro> &macros, QS
         table[2 * k] = static_cast<char>(offset & 0xFF);
         table[2 * k + 1] = static_cast<char>((offset >> 8) & 0xFF);
         for (qsizetype i = 0; i < list.size(); ++i)
-            events += eventBytes(list.at(i), i == list.size() - 1);
+            appendEvent(events, list.at(i), i == list.size() - 1);
     }
     const qsizetype size = HeaderSize + events.size();
-    if (size > BankSize) {
+    if (size > capacity) {
         if (error)
             *error = QStringLiteral("The macros need %1 bytes of macro memory, but the mouse has "
                                     "%2. Shorten or delete a macro.")
                          .arg(size)
-                         .arg(BankSize);
+                         .arg(capacity);
         return std::nullopt;
     }
     QByteArray area = table;

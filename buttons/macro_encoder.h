@@ -53,9 +53,12 @@ public:
     QList<MacroEvent> buildEvents(const Macro &macro) const;
     /// The 4 bytes of one event; the pause is held at 65,535 ms and 0 is written as 2.
     static QByteArray eventBytes(const MacroEvent &event, bool last);
+    /// Appends the 4 bytes of one event to `out`.
+    static void appendEvent(QByteArray &out, const MacroEvent &event, bool last);
     /// The macro area of the whole list, or nothing with a clear `error` when the list holds
-    /// more than 32 macros or its area does not fit one bank of 2,048 bytes.
-    std::optional<QByteArray> buildArea(const QList<Macro> &macros, QString *error = nullptr) const;
+    /// more than 32 macros or its area does not fit `capacity` bytes (one bank of the mouse).
+    std::optional<QByteArray> buildArea(const QList<Macro> &macros, QString *error = nullptr,
+                                        qsizetype capacity = BankSize) const;
 
     /// Number of data chunks for an area of `areaSize` bytes.
     static int chunkCount(qsizetype areaSize);

@@ -1,0 +1,5 @@
+#include "state/state_log.h"
+
+namespace zt {
+Q_LOGGING_CATEGORY(lcState, "zt.state")
+}

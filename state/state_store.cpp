@@ -1,0 +1,488 @@
+#include "state/state_store.h"
+
+#include "device/device_link.h"
+#include "device/device_transport.h"
+#include "i18n/language_service.h"
+#include "protocol/mouse_device.h"
+#include "state/state_log.h"
+
+#include <algorithm>
+
+namespace zt {
+
+namespace {
+
+QJsonObject initialDpiInfo()
+{
+    return QJsonObject{
+        {QStringLiteral("min"), 200},
+        {QStringLiteral("max"), 12000},
+        {QStringLiteral("defaultCount"), 6},
+        {QStringLiteral("defaultSelected"), 2},
+        {QStringLiteral("sliderMarks"), QJsonArray{200, 400, 600, 800, 1000, 12000}}};
+}
+
+template <typename T, typename Signal>
+void assign(StateStore *store, T &member, const T &value, Signal signal)
+{
+    if (member == value)
+        return;
+    member = value;
+    emit(store->*signal)(value);
+}
+
+template <typename T, typename Signal>
+void assignQuiet(StateStore *store, T &member, const T &value, Signal signal)
+{
+    if (member == value)
+        return;
+    member = value;
+    emit(store->*signal)();
+}
+
+} // namespace
+
+StateStore::StateStore(DeviceLink *link, Storage *storage, LanguageService *language,
+                       AssetStore assets, std::chrono::milliseconds versionTimeout, QObject *parent)
+    : QObject(parent), m_link(link), m_language(language), m_assets(std::move(assets)),
+      m_versionTimeout(versionTimeout), m_profile(storage), m_macro(storage),
+      m_mouseDPIInfo(initialDpiInfo())
+{
+    QString error;
+    m_vocabulary = KeyVocabulary::load(m_assets, &error);
+    if (!m_vocabulary)
+        qCWarning(lcState) << "key vocabularies not loaded:" << error;
+}
+
+StateStore::~StateStore() = default;
+
+// --- fields ------------------------------------------------------------------------------
+
+void StateStore::setMouseConfigInfo(const std::optional<DeviceSettings> &settings)
+{
+    assignQuiet(this, m_mouseConfigInfo, settings, &StateStore::mouseConfigInfoChanged);
+}
+void StateStore::setDpiSyncData(bool value)
+{
+    assign(this, m_dpiSyncData, value, &StateStore::dpiSyncDataChanged);
+}
+void StateStore::setMouseDPIInfo(const QJsonObject &info)
+{
+    assignQuiet(this, m_mouseDPIInfo, info, &StateStore::mouseDPIInfoChanged);
+}
+void StateStore::setMouseDPIGroups(const QJsonArray &groups)
+{
+    assignQuiet(this, m_mouseDPIGroups, groups, &StateStore::mouseDPIGroupsChanged);
+}
+void StateStore::setMouseLayout(const QJsonArray &layout)
+{
+    assignQuiet(this, m_mouseLayout, layout, &StateStore::mouseLayoutChanged);
+}
+void StateStore::setMouseKeys(const ButtonTable &table)
+{
+    assignQuiet(this, m_mouseKeys, table, &StateStore::mouseKeysChanged);
+}
+void StateStore::setSelKeyIndex(int index)
+{
+    assign(this, m_selKeyIndex, index, &StateStore::selKeyIndexChanged);
+}
+void StateStore::setCurrentTab(const QString &tab)
+{
+    assign(this, m_currentTab, tab, &StateStore::currentTabChanged);
+}
+void StateStore::setProfileIndex(int index)
+{
+    assign(this, m_profileIndex, index, &StateStore::profileIndexChanged);
+}
+void StateStore::setDeviceStatus(bool value)
+{
+    assign(this, m_deviceStatus, value, &StateStore::deviceStatusChanged);
+}
+void StateStore::setConnectedMouse(MouseDevice *device)
+{
+    if (m_connectedMouse == device)
+        return;
+    m_connectedMouse = device;
+    emit connectedMouseChanged(device);
+}
+void StateStore::setDeviceName(const QString &value)
+{
+    assign(this, m_deviceName, value, &StateStore::deviceNameChanged);
+}
+void StateStore::setDeviceId(const QString &value)
+{
+    assign(this, m_deviceId, value, &StateStore::deviceIdChanged);
+}
+void StateStore::setDeviceTimeId(const QString &value)
+{
+    assign(this, m_deviceTimeId, value, &StateStore::deviceTimeIdChanged);
+}
+void StateStore::setDeviceVersion(const QString &value)
+{
+    assign(this, m_deviceVersion, value, &StateStore::deviceVersionChanged);
+}
+void StateStore::setConnectMode(const QString &value)
+{
+    assign(this, m_connectMode, value, &StateStore::connectModeChanged);
+}
+void StateStore::setMouseStatus(int value)
+{
+    assign(this, m_mouseStatus, value, &StateStore::mouseStatusChanged);
+}
+void StateStore::setBattery(int value)
+{
+    assign(this, m_battery, value, &StateStore::batteryChanged);
+}
+void StateStore::setChargeFlag(int value)
+{
+    assign(this, m_chargeFlag, value, &StateStore::chargeFlagChanged);
+}
+void StateStore::setMouseDpi(int value)
+{
+    assign(this, m_mouseDpi, value, &StateStore::mouseDpiChanged);
+}
+void StateStore::setMouseReportRate(int value)
+{
+    assign(this, m_mouseReportRate, value, &StateStore::mouseReportRateChanged);
+}
+void StateStore::setHasMacroType4(bool value)
+{
+    assign(this, m_hasMacroType4, value, &StateStore::hasMacroType4Changed);
+}
+
+// --- helpers -----------------------------------------------------------------------------
+
+QString StateStore::actionLabel(const ButtonAction &a) const
+{
+    if (!m_vocabulary)
+        return {};
+    const Translate tr = [this](const QString &key) {
+        return m_language ? m_language->t(key) : key;
+    };
+    return zt::actionLabel(*m_vocabulary, tr, a.type, a.code1, a.code2, a.code3);
+}
+
+ButtonTable StateStore::tableOf(const ProductDefaults &defaults) const
+{
+    QString error;
+    const auto table = buttonTableFromJson(defaults.keys, &error);
+    if (table && table->size() == ButtonSlots::Count)
+        return *table;
+    qCWarning(lcState) << "product buttons unreadable, using the built-in ones:" << error;
+    return ButtonSlots::factoryRecords();
+}
+
+ButtonTable StateStore::factoryKeys() const
+{
+    return m_defaults ? tableOf(*m_defaults) : ButtonSlots::factoryRecords();
+}
+
+void StateStore::applyProductDefaults(const ProductDefaults &defaults)
+{
+    m_defaults = defaults;
+    setMouseLayout(defaults.keysLayout);
+    setMouseKeys(tableOf(defaults));
+    setMouseDPIInfo(defaults.dpiConfig);
+    setMouseDPIGroups(defaults.dpi);
+}
+
+int StateStore::compareVersions(const QString &a, const QString &b)
+{
+    const QStringList pa = a.split(QLatin1Char('.'));
+    const QStringList pb = b.split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < pa.size(); ++i) {
+        if (i >= pb.size())
+            continue;
+        bool okA = false;
+        bool okB = false;
+        const double x = pa.at(i).trimmed().isEmpty() ? 0 : pa.at(i).toDouble(&okA);
+        const double y = pb.at(i).trimmed().isEmpty() ? 0 : pb.at(i).toDouble(&okB);
+        if ((!okA && !pa.at(i).trimmed().isEmpty()) || (!okB && !pb.at(i).trimmed().isEmpty()))
+            continue;
+        if (x < y)
+            return -1;
+        if (x > y)
+            return 1;
+    }
+    return 0;
+}
+
+// --- session -----------------------------------------------------------------------------
+
+QCoro::Task<MouseDevice *> StateStore::selectDevice(QList<HidFilter> filters, QString productName)
+{
+    QPointer<StateStore> self(this);
+    QList<DeviceEntry> entries = co_await m_link->discovery()->devices(false, filters);
+    if (!self || entries.isEmpty())
+        co_return nullptr;
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const DeviceEntry &x, const DeviceEntry &y) { return x.vendorId < y.vendorId; });
+    const DeviceEntry *chosen = &entries.first();
+    if (entries.size() > 1 && !productName.isEmpty()) {
+        chosen = nullptr;
+        for (const auto &e : entries) {
+            if (e.productName == productName) {
+                chosen = &e;
+                break;
+            }
+        }
+        if (!chosen)
+            co_return nullptr;
+    }
+    // Earlier devices stay children of the store: a run of connectMouse may still use one.
+    co_return new MouseDevice(DeviceTransport(m_link, chosen->address), m_versionTimeout, m_assets,
+                              this);
+}
+
+QCoro::Task<bool> StateStore::connectMouse(QList<HidFilter> filters, QString productName)
+{
+    QPointer<StateStore> self(this);
+    if (filters.isEmpty())
+        filters = connectionFilters();
+    MouseDevice *device = co_await selectDevice(filters, productName);
+    if (!self)
+        co_return false;
+    if (!device) {
+        qCWarning(lcState) << "connectedMouse undefined, not find device!";
+        co_return false;
+    }
+    const int status = co_await device->getConnectStatus();
+    if (!self)
+        co_return false;
+    setMouseStatus(status);
+    setDeviceStatus(true);
+    setConnectedMouse(device);
+
+    const QString timeId = co_await device->getMouseInfo();
+    if (!self)
+        co_return false;
+    setDeviceTimeId(timeId);
+    qCInfo(lcState) << "deviceTimeId" << timeId;
+
+    const auto defaults = co_await device->loadDefaultConfig();
+    if (!self)
+        co_return false;
+    if (!defaults)
+        co_return false;
+    applyProductDefaults(*defaults);
+
+    co_await initAllMouseData(device);
+    if (!self)
+        co_return false;
+    setDpiSyncData(true);
+    registerListeners(device);
+    co_return true;
+}
+
+void StateStore::registerListeners(MouseDevice *device)
+{
+    QPointer<StateStore> self(this);
+    device->addListener(QStringLiteral("statu"), [self](const PushedReport &r) {
+        if (!self)
+            return;
+        self->setMouseDpi(r.dpi);
+        self->setMouseReportRate(r.reportRate);
+    });
+    device->addListener(QStringLiteral("battery"), [self](const PushedReport &r) {
+        if (!self)
+            return;
+        self->setBattery(r.battery);
+        self->setChargeFlag(r.charge_flag);
+    });
+    device->addListener(QStringLiteral("mouse_status"), [self](const PushedReport &r) {
+        if (!self)
+            return;
+        qCInfo(lcState) << "mouse_status" << r.mouse_status;
+        self->setMouseStatus(r.mouse_status);
+    });
+}
+
+void StateStore::disconnectMouse()
+{
+    setDeviceStatus(false);
+    setConnectedMouse(nullptr);
+}
+
+QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
+{
+    QPointer<StateStore> self(this);
+    QPointer<MouseDevice> guard(device);
+    const QString name = HidDiscovery::normalizeProductName(device->productName());
+    setDeviceId(name);
+    m_profile.initProfiles(name);
+    const QList<Macro> macros = m_macro.initMacro(name);
+    setDeviceName(name);
+
+    setConnectMode(device->getConnectMode());
+
+    const auto version = co_await device->getVersionInfo();
+    if (!self || !guard)
+        co_return;
+    if (version) {
+        setDeviceVersion(*version);
+        qCInfo(lcState) << "version_info" << *version;
+    } else {
+        // Without a version report the earlier version stays; the reads go on.
+        qCInfo(lcState) << "version_info: no version, keeping" << m_deviceVersion;
+    }
+    setHasMacroType4(compareVersions(m_deviceVersion, QStringLiteral("2.0.0")) != -1);
+
+    const auto defaults = co_await device->loadDefaultConfig();
+    if (!self || !guard)
+        co_return;
+    if (defaults)
+        m_defaults = defaults;
+
+    const auto keys = co_await device->getMouseKeys();
+    if (!self || !guard)
+        co_return;
+    if (keys) {
+        const ButtonTable merged = ButtonSlots::mergeTable(
+            factoryKeys(), *keys, [this](const ButtonAction &a) { return actionLabel(a); }, macros);
+        setMouseKeys(merged);
+        m_profile.updateMouseKeys(m_profileIndex, merged);
+    }
+
+    const auto settings = co_await device->getMouseConfigInfo();
+    if (!self || !guard)
+        co_return;
+    if (settings && settings->dpi1_value.value_or(0) > 0 && *settings->dpi1_value < 65000) {
+        setDpiSyncData(true);
+        setMouseDpi(settings->dpi_index.value_or(0));
+        setMouseReportRate(settings->report_rate.value_or(0));
+        setMouseConfigInfo(settings);
+        m_profile.updateMouseConfig(m_profileIndex, *settings);
+    }
+}
+
+QCoro::Task<> StateStore::loadCustomProfile(Profile profile)
+{
+    setMouseConfigInfo(profile.defaultConfig);
+    setMouseKeys(profile.mouseKeys);
+    setDpiSyncData(true);
+    if (!m_connectedMouse)
+        co_return;
+    // Both writes enter the queue now, table first; the queue keeps that order.
+    QCoro::Task<> keys = m_connectedMouse->setMouseKeys(profile.mouseKeys);
+    QCoro::Task<> config = m_connectedMouse->setMouseConfigData(profile.defaultConfig);
+    co_await keys;
+    co_await config;
+}
+
+QCoro::Task<> StateStore::restoreFactorySettings(MouseDevice *device)
+{
+    QPointer<StateStore> self(this);
+    QPointer<MouseDevice> guard(device);
+    const auto defaults = co_await device->loadDefaultConfig();
+    if (!self || !guard)
+        co_return;
+    if (!defaults) {
+        qCWarning(lcState) << "factory reset: product defaults not loaded";
+        co_return;
+    }
+    applyProductDefaults(*defaults);
+
+    DeviceSettings record = defaults->config;
+    record.dpi_flag = defaults->config.dpi_count;
+    setDpiSyncData(true);
+    setMouseConfigInfo(record);
+    m_profile.updateMouseConfig(m_profileIndex, record);
+    co_await device->setMouseConfigData(record);
+    if (!self || !guard)
+        co_return;
+
+    const ButtonTable keys = tableOf(*defaults);
+    setMouseKeys(keys);
+    m_profile.updateMouseKeys(m_profileIndex, keys);
+    co_await device->resetAllMouseKeys();
+}
+
+// --- edits -------------------------------------------------------------------------------
+
+QCoro::Task<> StateStore::applyMouseConfig(DeviceSettings settings)
+{
+    setMouseConfigInfo(settings);
+    m_profile.updateMouseConfig(m_profileIndex, settings);
+    if (m_connectedMouse)
+        co_await m_connectedMouse->setMouseConfigData(settings);
+}
+
+QCoro::Task<> StateStore::applyMouseKeys(ButtonTable table)
+{
+    setMouseKeys(table);
+    m_profile.updateMouseKeys(m_profileIndex, table);
+    if (m_connectedMouse)
+        co_await m_connectedMouse->setMouseKeys(table);
+}
+
+QCoro::Task<> StateStore::changeButton(int index, QString keyName, ButtonAction action)
+{
+    co_await applyMouseKeys(ButtonSlots::withChangedButton(m_mouseKeys, index, keyName, action));
+}
+
+QCoro::Task<> StateStore::resetSingleKey(MouseDevice *device, int slot)
+{
+    QPointer<StateStore> self(this);
+    QPointer<MouseDevice> guard(device);
+    const auto defaults = co_await device->loadDefaultConfig();
+    if (!self || !guard)
+        co_return;
+    if (!defaults) {
+        qCWarning(lcState) << "resetSingleKey: product defaults not loaded";
+        co_return;
+    }
+    const ButtonTable table = ButtonSlots::withFactoryButton(m_mouseKeys, tableOf(*defaults), slot);
+    setMouseKeys(table);
+    m_profile.updateMouseKeys(m_profileIndex, table);
+    co_await device->setMouseKeys(table);
+}
+
+QCoro::Task<> StateStore::resetAllMouseKeys(MouseDevice *device)
+{
+    QPointer<StateStore> self(this);
+    QPointer<MouseDevice> guard(device);
+    const auto defaults = co_await device->loadDefaultConfig();
+    if (!self || !guard)
+        co_return;
+    if (!defaults) {
+        qCWarning(lcState) << "resetAllMouseKeys: product defaults not loaded";
+        co_return;
+    }
+    const ButtonTable table = tableOf(*defaults);
+    setMouseKeys(table);
+    m_profile.updateMouseKeys(m_profileIndex, table);
+    co_await device->resetAllMouseKeys();
+}
+
+QCoro::Task<> StateStore::deleteMacro(int position)
+{
+    if (position < 0 || position >= m_macro.macroList().size())
+        co_return;
+    QPointer<StateStore> self(this);
+    const ButtonTable factory = factoryKeys();
+    ButtonTable table = m_mouseKeys;
+    for (auto &r : table) {
+        if (r.type != ButtonActionType::Macro)
+            continue;
+        if (r.code1 == position && r.index >= 0 && r.index < factory.size()) {
+            r.keyName = factory.at(r.index).keyName;
+            r.setAction(factory.at(r.index).action());
+        } else if (r.code1 > position) {
+            // The macros after it move up one place in the list and on the mouse.
+            r.code1 -= 1;
+        }
+    }
+    QPointer<MouseDevice> device = m_connectedMouse.data();
+    co_await applyMouseKeys(table);
+    if (!self)
+        co_return;
+    m_macro.deleteMacro(position);
+    if (device) {
+        const bool written = co_await device->setMacro(m_macro.macroList());
+        if (!written)
+            qCWarning(lcState) << "macro memory not rewritten after deleting macro" << position;
+    }
+}
+
+} // namespace zt
