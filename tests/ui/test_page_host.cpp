@@ -1,0 +1,130 @@
+#include "assets/asset_store.h"
+#include "ui/page_host.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zt;
+
+namespace {
+
+// A page that can ask for a full reload from its own handler, as the device page does on a
+// removal, and that uses its document while it is destroyed.
+class Page : public QWidget
+{
+public:
+    Page(PageHost *host, QObject *document) : m_host(host), m_document(document) {}
+    ~Page() override { destroyedWithDocument = m_document != nullptr; }
+    void removal() { m_host->reload(); }
+    static inline bool destroyedWithDocument = false;
+
+private:
+    PageHost *m_host;
+    QPointer<QObject> m_document;
+};
+
+} // namespace
+
+class TestPageHost : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void navigationKeepsDocument();
+    void backWithoutHistoryDoesNothing();
+    void reloadDiscardsPageAndDocument();
+    void reloadFromPageHandler();
+    void lastRequestWins();
+
+private:
+    AssetStore m_assets;
+    std::unique_ptr<PageHost> m_host;
+    int m_documents = 0;
+};
+
+void TestPageHost::init()
+{
+    m_host = std::make_unique<PageHost>(&m_assets);
+    m_documents = 0;
+    m_host->setDocumentFactory([this] {
+        auto *document = new QObject;
+        document->setObjectName(QString::number(++m_documents));
+        return document;
+    });
+    m_host->setPageFactory([this](const Route &route, QObject *document) -> QWidget * {
+        auto *page = new Page(m_host.get(), document);
+        page->setObjectName(route.page == Route::Page::Detail
+                                ? QStringLiteral("detail:") + route.productName
+                                : QStringLiteral("home"));
+        return page;
+    });
+    m_host->load(QStringLiteral("/"));
+    QTRY_VERIFY(m_host->page());
+}
+
+void TestPageHost::navigationKeepsDocument()
+{
+    QObject *document = m_host->document();
+    QPointer<QWidget> home = m_host->page();
+    m_host->navigate(Router::detailUrl(QStringLiteral("ZT460RX Mouse")));
+    QTRY_COMPARE(m_host->page()->objectName(), QStringLiteral("detail:ZT460RX Mouse"));
+    QVERIFY(home.isNull());
+    QCOMPARE(m_host->document(), document);
+    QVERIFY(m_host->canGoBack());
+    QVERIFY(m_host->back());
+    QTRY_COMPARE(m_host->page()->objectName(), QStringLiteral("home"));
+    QCOMPARE(m_host->document(), document);
+    QVERIFY(!m_host->canGoBack());
+}
+
+void TestPageHost::backWithoutHistoryDoesNothing()
+{
+    QWidget *page = m_host->page();
+    QVERIFY(!m_host->back());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_host->page(), page);
+}
+
+void TestPageHost::reloadDiscardsPageAndDocument()
+{
+    m_host->navigate(QStringLiteral("/detail?productName=A"));
+    QTRY_COMPARE(m_host->route().page, Route::Page::Detail);
+    QPointer<QObject> document = m_host->document();
+    auto *child = new QObject(document); // e.g. the page's state store
+    QPointer<QObject> store = child;
+    QSignalSpy replaced(m_host.get(), &PageHost::documentReplaced);
+    m_host->reload();
+    QTRY_COMPARE(replaced.size(), 1);
+    QVERIFY(document.isNull());
+    QVERIFY(store.isNull());
+    QCOMPARE(m_host->route().page, Route::Page::Home);
+    QVERIFY(!m_host->canGoBack());
+    QCOMPARE(m_host->document()->objectName(), QStringLiteral("2"));
+    QVERIFY(Page::destroyedWithDocument); // the page went first
+}
+
+void TestPageHost::reloadFromPageHandler()
+{
+    QPointer<Page> page = static_cast<Page *>(m_host->page());
+    page->removal();
+    // The page survives its own handler and goes when the loop runs.
+    QVERIFY(!page.isNull());
+    QVERIFY(m_host->isCurrent(page));
+    QTRY_VERIFY(page.isNull());
+    QVERIFY(m_host->page());
+    QCOMPARE(m_host->document()->objectName(), QStringLiteral("2"));
+}
+
+void TestPageHost::lastRequestWins()
+{
+    m_host->navigate(QStringLiteral("/detail?productName=A"));
+    m_host->reload();
+    m_host->navigate(QStringLiteral("/detail?productName=B")); // after a reload: ignored
+    QTRY_COMPARE(m_host->document()->objectName(), QStringLiteral("2"));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_host->route().page, Route::Page::Home);
+}
+
+QTEST_MAIN(TestPageHost)
+#include "test_page_host.moc"
