@@ -1,0 +1,551 @@
+#include "firmware/ota_manager.h"
+
+#include "firmware/ota_hid_manager.h"
+#include "firmware/ota_log.h"
+
+#include <QtEndian>
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
+
+namespace zt {
+
+namespace {
+
+template <typename T> T le(const QByteArray &bytes, qsizetype at)
+{
+    return qFromLittleEndian<T>(bytes.constData() + at);
+}
+
+const char *boolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+OtaManager::OtaManager(OtaUpdateListener eventListener, OtaHidManager *hidManager,
+                       std::chrono::milliseconds answerTimeout,
+                       std::chrono::milliseconds finalTimeout, QObject *parent)
+    : QObject(parent), m_eventListener(std::move(eventListener)), m_hidManager(hidManager),
+      m_answerTimeout(answerTimeout), m_finalTimeout(finalTimeout)
+{
+    m_timeoutTimer.setSingleShot(true);
+    m_timeoutTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timeoutTimer, &QTimer::timeout, this, &OtaManager::onTimeout);
+    if (m_hidManager)
+        m_hidManager->setOnDataReceived(
+            [this](const QByteArray &payload) { onDataReceived(payload); });
+}
+
+OtaManager::~OtaManager()
+{
+    if (m_hidManager)
+        m_hidManager->setOnDataReceived(nullptr);
+    release();
+}
+
+bool OtaManager::setOtaData(QByteArray image, const FirmwareManifest &manifest)
+{
+    m_errorString.clear();
+    if (!manifest.matches(image)) {
+        qCWarning(lcOta).noquote() << "OtaManager: the image does not match its manifest";
+        reportError({OtaErrorKind::IMAGE_MISMATCH, std::nullopt});
+        return false;
+    }
+    const HidDeviceInfo *device = m_hidManager ? m_hidManager->device() : nullptr;
+    // A stand-in image was not made for any real mouse: sending it could leave one unusable.
+    if (manifest.standIn && !(device && device->simulated)) {
+        qCWarning(lcOta).noquote()
+            << "OtaManager: refusing to send the stand-in image to a device that is not simulated";
+        reportError({OtaErrorKind::STAND_IN_IMAGE, std::nullopt});
+        return false;
+    }
+    try {
+        auto provider = std::make_unique<OtaDataProvider>(OtaDataReader(std::move(image)));
+        provider->open();
+        provider->setBlockSize(m_blockSize);
+        provider->setPacketSize(m_packetSize);
+        m_dataProvider = std::move(provider);
+    } catch (const OtaDataError &e) {
+        qCWarning(lcOta).noquote() << "OtaManager:" << e.what();
+        reportError({OtaErrorKind::DATA_READER_ERROR, std::nullopt});
+        return false;
+    }
+    m_commandGenerator.setIdentification(manifest.identification);
+    m_approvedDeviceId = device ? device->id : 0;
+    m_attemptActive = true;
+    m_outcome.reset();
+    m_lastError.reset();
+    if (m_eventListener.onOtaReady)
+        m_eventListener.onOtaReady();
+    emit otaReady();
+    return true;
+}
+
+bool OtaManager::readyToSend()
+{
+    if (!m_dataProvider) {
+        m_errorString = QStringLiteral("no checked firmware image is set");
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<bool> OtaManager::prepareToUpdate()
+{
+    if (!readyToSend())
+        co_return false;
+    QPointer<OtaManager> self(this);
+    if (m_needIdentification) {
+        if (!co_await send(m_commandGenerator.identification()))
+            co_return false;
+        if (!self)
+            co_return false;
+        m_needIdentification = false;
+    }
+    co_return co_await sendAwaitingAnswer(m_commandGenerator.getAllInformation());
+}
+
+QCoro::Task<bool> OtaManager::startOTA()
+{
+    if (!readyToSend())
+        co_return false;
+    QPointer<OtaManager> self(this);
+    if (m_eventListener.onOtaStart)
+        m_eventListener.onOtaStart();
+    emit otaStart();
+    if (!self || !m_dataProvider)
+        co_return false;
+    co_return co_await sendAwaitingAnswer(m_commandGenerator.getVersion());
+}
+
+void OtaManager::release()
+{
+    if (m_attemptActive)
+        endAttempt({false, std::nullopt, QStringLiteral("the update was cancelled")});
+    ++m_epoch;
+    ++m_blockGeneration;
+    m_otaFirmwareVersion = UNDEFINED_FIRMWARE_VERSION;
+    m_deviceFirmwareVersion = UNDEFINED_FIRMWARE_VERSION;
+    m_allowedUpdate = false;
+    m_isUpdatePause = false;
+    m_isReSend = false;
+    m_needIdentification = true;
+    cancelTimer();
+    if (m_dataProvider) {
+        m_dataProvider->close();
+        m_dataProvider.reset();
+    }
+    m_commandGenerator.reset();
+    m_approvedDeviceId = 0;
+}
+
+QCoro::Task<OtaOutcome> OtaManager::update(QByteArray image, FirmwareManifest manifest)
+{
+    if (!setOtaData(std::move(image), manifest))
+        co_return OtaOutcome{false, m_lastError,
+                             m_lastError ? m_lastError->toString() : m_errorString};
+    QPointer<OtaManager> self(this);
+    const quint64 epoch = m_epoch;
+    bool sent = co_await prepareToUpdate();
+    if (self && sent && !m_outcome)
+        sent = co_await startOTA();
+    if (!self)
+        co_return OtaOutcome{false, std::nullopt, QStringLiteral("the update was cancelled")};
+    if (m_outcome)
+        co_return *m_outcome;
+    if (!sent || epoch != m_epoch) {
+        qCWarning(lcOta).noquote() << "OtaManager:" << m_errorString;
+        endAttempt({false, std::nullopt, m_errorString});
+        release();
+        co_return *m_outcome;
+    }
+    co_await qCoro(this, &OtaManager::attemptEnded);
+    co_return m_outcome.value_or(
+        OtaOutcome{false, std::nullopt, QStringLiteral("the update was cancelled")});
+}
+
+QCoro::Task<bool> OtaManager::send(QByteArray payload)
+{
+    // While the mouse has paused the update every payload is dropped.
+    if (m_isUpdatePause)
+        co_return true;
+    if (!m_hidManager) {
+        m_errorString = QStringLiteral("设备未连接");
+        co_return false;
+    }
+    const HidDeviceInfo *device = m_hidManager->device();
+    if (device && device->id != m_approvedDeviceId) {
+        m_errorString = QStringLiteral("the update channel is bound to another device than the "
+                                       "one the image was checked for");
+        co_return false;
+    }
+    QPointer<OtaManager> self(this);
+    QPointer<OtaHidManager> channel(m_hidManager);
+    const bool sent = co_await channel->sendPayload(std::move(payload));
+    if (self && !sent)
+        m_errorString = channel ? channel->errorString() : QStringLiteral("设备未连接");
+    co_return sent;
+}
+
+QCoro::Task<bool> OtaManager::sendAwaitingAnswer(QByteArray payload)
+{
+    // Armed before the send, so that an answer that comes while the send is still finishing
+    // cancels it instead of being overtaken by it.
+    startTimer(m_answerTimeout);
+    QPointer<OtaManager> self(this);
+    const quint64 epoch = m_epoch;
+    const bool sent = co_await send(std::move(payload));
+    if (self && !sent && epoch == m_epoch)
+        cancelTimer();
+    co_return sent;
+}
+
+void OtaManager::startTimer(std::chrono::milliseconds timeout)
+{
+    m_timeoutTimer.start(timeout);
+}
+
+void OtaManager::cancelTimer()
+{
+    m_timeoutTimer.stop();
+}
+
+void OtaManager::onTimeout()
+{
+    if (m_isUpdatePause)
+        return;
+    qCWarning(lcOta).noquote() << "OtaManager: 等待设备回复超时";
+    reportError({OtaErrorKind::TIMEOUT_RECEIVE_RESPONSE, std::nullopt});
+}
+
+void OtaManager::onDataReceived(const QByteArray &payload)
+{
+    if (payload.size() < 3) {
+        qCDebug(lcOta).noquote() << "OtaManager: 接收到的数据长度小于3";
+        return;
+    }
+    switch (quint8(payload[0])) {
+    case OtaCommandGenerator::CMD_NOTIFY_STATUS:
+        handleStatus(quint8(payload[2]));
+        break;
+    case OtaCommandGenerator::CMD_GET_INFO: {
+        cancelTimer();
+        const int type = quint8(payload[2]);
+        applyItem(type, payload.mid(3));
+        handleInfoAnswer(type);
+        break;
+    }
+    case OtaCommandGenerator::CMD_GET_INFO_TLV: {
+        cancelTimer();
+        qsizetype at = 2;
+        while (payload.size() - at >= 3) {
+            const int type = quint8(payload[at]);
+            const int length = quint8(payload[at + 1]);
+            applyItem(type, payload.mid(at + 2, length));
+            at += 2 + length;
+        }
+        if (m_eventListener.onOtaReady)
+            m_eventListener.onOtaReady();
+        emit otaReady();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void OtaManager::applyItem(int type, const QByteArray &value)
+{
+    // An item counts only at its exact length; any other length leaves it without effect.
+    switch (type) {
+    case OtaCommandGenerator::CMD_GET_INFO_TYPE_VERSION:
+        if (value.size() == 2) {
+            const int version = le<qint16>(value, 0);
+            m_deviceFirmwareVersion = version;
+            if (m_eventListener.onReceiveVersion)
+                m_eventListener.onReceiveVersion(version);
+            emit receiveVersion(version);
+        }
+        break;
+    case OtaCommandGenerator::CMD_GET_INFO_TYPE_UPDATE:
+        if (value.size() == 11) {
+            const qint32 startAddress = le<qint32>(value, 0);
+            const qint32 blockSize = le<qint32>(value, 4);
+            const qint16 packetSize = le<qint16>(value, 8);
+            m_allowedUpdate = quint8(value[10]) == 1;
+            m_blockSize = quint32(blockSize);
+            m_packetSize = quint16(packetSize);
+            if (m_dataProvider) {
+                m_dataProvider->setStartAddress(startAddress);
+                m_dataProvider->setBlockSize(m_blockSize);
+                m_dataProvider->setPacketSize(m_packetSize);
+            }
+            qCDebug(lcOta).noquote() << "OtaManager: startAddress = " << startAddress;
+            qCDebug(lcOta).noquote() << "OtaManager: blockSize = " << blockSize;
+            qCDebug(lcOta).noquote() << "OtaManager: packetSize = " << packetSize;
+            qCDebug(lcOta).noquote() << "OtaManager: allowedUpdate = " << boolText(m_allowedUpdate);
+        }
+        break;
+    case OtaCommandGenerator::CMD_GET_INFO_TYPE_CAPABILITIES:
+        if (value.size() == 2) {
+            const quint16 flags = le<quint16>(value, 0);
+            const bool isTWS = flags & OtaCommandGenerator::INFO_CAPABILITIES_TWS;
+            qCDebug(lcOta).noquote() << "OtaManager: isTWS: " << boolText(isTWS);
+            qCDebug(lcOta).noquote()
+                << "OtaManager: isAllowedOTA: "
+                << boolText(flags & OtaCommandGenerator::INFO_CAPABILITIES_OTA);
+            if (m_eventListener.onReceiveIsTWS)
+                m_eventListener.onReceiveIsTWS(isTWS);
+            emit receiveIsTWS(isTWS);
+        }
+        break;
+    case OtaCommandGenerator::CMD_GET_INFO_TYPE_STATUS:
+        if (value.size() == 2) {
+            const bool connected =
+                le<quint16>(value, 0) & OtaCommandGenerator::INFO_STATUS_TWS_CONNECTED;
+            qCDebug(lcOta).noquote() << "OtaManager: isTwsConnected: " << boolText(connected);
+            if (m_eventListener.onReceiveTWSConnected)
+                m_eventListener.onReceiveTWSConnected(connected);
+            emit receiveTWSConnected(connected);
+        }
+        break;
+    case OtaCommandGenerator::CMD_GET_INFO_TYPE_CHANNEL:
+        if (value.size() == 1 && quint8(value[0]) <= OtaCommandGenerator::INFO_CHANNEL_LEFT) {
+            const bool isLeft = quint8(value[0]) == OtaCommandGenerator::INFO_CHANNEL_LEFT;
+            qCDebug(lcOta).noquote()
+                << (isLeft ? "OtaManager: Channel: Left" : "OtaManager: Channel: Right");
+            if (m_eventListener.onReceiveChannel)
+                m_eventListener.onReceiveChannel(isLeft);
+            emit receiveChannel(isLeft);
+        }
+        break;
+    case OtaCommandGenerator::CMD_GET_INFO_TYPE_COMVERSION:
+        if (value.size() == 2) {
+            const QString version =
+                QStringLiteral("%1.%2").arg(quint8(value[0])).arg(quint8(value[1]));
+            qCDebug(lcOta).noquote() << "OtaManager: Communication protocol version: " << version;
+            if (m_eventListener.onReceiveComVersion)
+                m_eventListener.onReceiveComVersion(version);
+            emit receiveComVersion(version);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void OtaManager::handleInfoAnswer(int type)
+{
+    if (type == OtaCommandGenerator::CMD_GET_INFO_TYPE_VERSION) {
+        sendUpdateRequest(); // runs on by itself; its failures end the attempt
+    } else if (type == OtaCommandGenerator::CMD_GET_INFO_TYPE_UPDATE) {
+        if (m_allowedUpdate) {
+            sendBlock(false); // runs on by itself; the block's status answers it
+        } else {
+            cancelTimer();
+            qCWarning(lcOta).noquote() << "OtaManager: 设备拒绝了升级";
+            reportError({OtaErrorKind::REFUSED_BY_DEVICE, std::nullopt});
+        }
+    }
+}
+
+QCoro::Task<> OtaManager::sendUpdateRequest()
+{
+    QPointer<OtaManager> self(this);
+    const quint64 epoch = m_epoch;
+    QByteArray command;
+    try {
+        if (!m_dataProvider)
+            throw OtaDataError("no firmware image");
+        command =
+            m_commandGenerator.getUpdateRequest(m_otaFirmwareVersion, m_dataProvider->getHash());
+    } catch (const OtaDataError &e) {
+        qCWarning(lcOta).noquote() << "OtaManager:" << e.what();
+        reportError({OtaErrorKind::DATA_READER_ERROR, std::nullopt});
+        co_return;
+    }
+    const bool sent = co_await sendAwaitingAnswer(command);
+    if (!self || epoch != m_epoch || sent)
+        co_return;
+    qCWarning(lcOta).noquote() << "OtaManager:" << m_errorString;
+    reportError({OtaErrorKind::DATA_READER_ERROR, std::nullopt});
+}
+
+QCoro::Task<> OtaManager::sendBlock(bool resend)
+{
+    if (!m_dataProvider)
+        co_return;
+    QPointer<OtaManager> self(this);
+    const quint64 generation = ++m_blockGeneration;
+    auto stale = [&] {
+        return !self || generation != m_blockGeneration || !m_dataProvider;
+    };
+    try {
+        const qint64 startAddress = m_dataProvider->getStartAddress();
+        const qint64 length = m_dataProvider->getTotalLengthToBeSent();
+        if (!resend) {
+            m_commandGenerator.markBlockStart();
+            m_isReSend = false;
+        }
+        QByteArray command =
+            m_commandGenerator.getBlockStart(quint32(startAddress), quint32(length));
+        command += m_dataProvider->getStartData(OtaCommandGenerator::BLOCK_START_HEADER_LENGTH);
+        // The timer is armed before the packet that completes the block: the status may
+        // come back before the send has finished.
+        if (m_dataProvider->isBlockSendFinish())
+            startTimer(m_answerTimeout);
+        if (!co_await send(command)) {
+            if (!stale())
+                throw OtaDataError(m_errorString.toStdString());
+            co_return;
+        }
+        if (stale())
+            co_return;
+        notifyProgress();
+        while (m_allowedUpdate && m_dataProvider && !m_dataProvider->isBlockSendFinish()) {
+            command = m_commandGenerator.getSendData();
+            command += m_dataProvider->getDataToBeSent(OtaCommandGenerator::DATA_HEADER_LENGTH);
+            if (m_dataProvider->isBlockSendFinish())
+                startTimer(m_answerTimeout);
+            if (!co_await send(command)) {
+                if (!stale())
+                    throw OtaDataError(m_errorString.toStdString());
+                co_return;
+            }
+            if (stale())
+                co_return;
+            notifyProgress();
+            if (!resend) {
+                co_await QCoro::sleepFor(DELAY_BETWEEN_DATA_PACKETS);
+                if (stale())
+                    co_return;
+            }
+        }
+    } catch (const OtaDataError &e) {
+        if (!self)
+            co_return;
+        qCWarning(lcOta).noquote() << "OtaManager:" << e.what();
+        reportError({OtaErrorKind::DATA_READER_ERROR, std::nullopt});
+    }
+}
+
+void OtaManager::resendBlock()
+{
+    if (m_isReSend)
+        return; // once per block: the running timer ends the attempt if the mouse stops
+    m_isReSend = true;
+    m_dataProvider->setStartAddress(m_dataProvider->getBlockOffset());
+    m_commandGenerator.rewindToBlockStart();
+    sendBlock(true); // runs on by itself
+}
+
+QCoro::Task<> OtaManager::continueUpdate()
+{
+    QPointer<OtaManager> self(this);
+    const quint64 epoch = m_epoch;
+    const bool sent = co_await sendAwaitingAnswer(m_commandGenerator.getVersion());
+    if (!self || epoch != m_epoch || sent)
+        co_return;
+    qCWarning(lcOta).noquote() << "OtaManager:" << m_errorString;
+    reportError({OtaErrorKind::TIMEOUT_RECEIVE_RESPONSE, std::nullopt});
+}
+
+void OtaManager::handleStatus(int status)
+{
+    // Whatever the mouse reports, the block it answers is over: a loop still sending it stops.
+    ++m_blockGeneration;
+    switch (status) {
+    case OtaCommandGenerator::STATE_OK:
+        cancelTimer();
+        if (m_isUpdatePause || !m_dataProvider)
+            return;
+        if (m_dataProvider->isAllDataSent())
+            startTimer(m_finalTimeout); // the mouse checks the image, then reports done
+        else
+            sendBlock(false); // runs on by itself
+        return;
+    case OtaCommandGenerator::STATE_DONE:
+        finish();
+        return;
+    case OtaCommandGenerator::STATE_PAUSE:
+        cancelTimer();
+        m_allowedUpdate = false;
+        m_isUpdatePause = true;
+        qCDebug(lcOta).noquote() << "OtaManager: pause";
+        if (m_eventListener.onOtaPause)
+            m_eventListener.onOtaPause();
+        emit otaPause();
+        return;
+    case OtaCommandGenerator::STATE_CONTINUE:
+        cancelTimer();
+        qCDebug(lcOta).noquote() << "OtaManager: continue";
+        if (m_eventListener.onOtaContinue)
+            m_eventListener.onOtaContinue();
+        emit otaContinue();
+        m_isUpdatePause = false;
+        continueUpdate(); // runs on by itself; the version answer leads to the update request
+        return;
+    case OtaCommandGenerator::STATE_ERR_SEQ:
+        // The timer keeps running. The resend rewinds to the block start, so it is made for
+        // the last block too.
+        if (m_isUpdatePause || !m_dataProvider)
+            return;
+        qCDebug(lcOta).noquote() << "OtaManager: sequence error, resending the block";
+        resendBlock();
+        return;
+    default:
+        cancelTimer();
+        qCWarning(lcOta).noquote() << "OtaManager: 设备上报错误" << status;
+        reportError({OtaErrorKind::REPORT_FROM_DEVICE, status});
+        return;
+    }
+}
+
+void OtaManager::notifyProgress()
+{
+    const int percent = m_dataProvider->getProgress();
+    if (m_eventListener.onOtaProgress)
+        m_eventListener.onOtaProgress(percent);
+    emit otaProgress(percent);
+}
+
+void OtaManager::finish()
+{
+    cancelTimer();
+    QPointer<OtaManager> self(this);
+    qCInfo(lcOta).noquote() << "OtaManager: update complete";
+    if (m_eventListener.onOtaFinish)
+        m_eventListener.onOtaFinish();
+    emit otaFinish();
+    if (!self)
+        return;
+    endAttempt({true, std::nullopt, {}});
+    release();
+}
+
+void OtaManager::reportError(OtaError error)
+{
+    QPointer<OtaManager> self(this);
+    m_lastError = error;
+    m_errorString = error.toString();
+    qCWarning(lcOta).noquote() << "OtaManager: error" << error.name() << error.toString();
+    if (m_eventListener.onOtaError)
+        m_eventListener.onOtaError(error);
+    emit otaError(error);
+    if (!self)
+        return;
+    endAttempt({false, error, error.toString()});
+    release();
+}
+
+void OtaManager::endAttempt(OtaOutcome outcome)
+{
+    if (!m_attemptActive)
+        return;
+    m_attemptActive = false;
+    m_outcome = std::move(outcome);
+    emit attemptEnded(m_outcome->success);
+}
+
+} // namespace zt
