@@ -1,0 +1,7 @@
+#include "sim/sim_log.h"
+
+namespace zt {
+
+Q_LOGGING_CATEGORY(lcSim, "zt.sim")
+
+} // namespace zt

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace zt {
+
+/// Diagnostics of the simulated mouse (the "zt.sim" category).
+Q_DECLARE_LOGGING_CATEGORY(lcSim)
+
+} // namespace zt

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zt {
+
+/// How the simulated mouse behaves. Every field can be set from code or from its `key=value`
+/// text form (`apply`, `parse`), which the command-line tool passes through unchanged.
+struct SimOptions
+{
+    /// `mouse-off`: a receiver whose mouse is switched off answers no command at all.
+    bool mouseOff = false;
+    /// `answer-delay-ms=N`: each answer is sent N ms after its command was taken.
+    int answerDelayMs = 0;
+    /// `drop-answers=N`: the first N commands that would be answered get no answer.
+    int dropAnswers = 0;
+    /// `push-before-answer`: a status report (kind 250) just before every answer.
+    bool pushBeforeAnswer = false;
+    /// `version=X.Y.Z`: the firmware version the mouse reports, three digits.
+    QString version = QStringLiteral("3.1.9");
+    /// `blank-settings`: the settings memory starts all 0xFF, as on a mouse never configured.
+    bool blankSettings = false;
+    /// `unplug-after-frames=N`: the mouse goes away after taking N output reports; 0 = never.
+    int unplugAfterFrames = 0;
+    /// `usb-frame-ms=N`: each report in either direction occupies the link for N ms, one at a
+    /// time, as on a full-speed USB link.
+    int usbFrameMs = 0;
+    /// Keys beginning with `ota-`, kept with their values for the simulated updater.
+    QMap<QString, QString> ota;
+
+    /// Applies one `key` or `key=value`; on failure leaves the options unchanged, sets `error`.
+    bool apply(const QString &keyValue, QString *error);
+    /// Options from a list of `key=value` texts (each may hold several, separated by commas).
+    static std::optional<SimOptions> parse(const QStringList &keyValues, QString *error);
+    /// The options that differ from the defaults, in their text form.
+    QStringList toStrings() const;
+    /// Whether `text` is a version the mouse can report: three digits joined by ".".
+    static bool isValidVersion(const QString &text);
+    /// The keys `apply` knows (besides the `ota-` family).
+    static QStringList knownKeys();
+
+    friend bool operator==(const SimOptions &, const SimOptions &) = default;
+};
+
+} // namespace zt
