@@ -1,0 +1,323 @@
+#include "device/device_link.h"
+#include "device/device_transport.h"
+#include "device/hid_connection.h"
+#include "device/hid_discovery.h"
+#include "tests/support/fake_hid_backend.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+using namespace std::chrono_literals;
+using namespace zt;
+using zt::test::FakeHidBackend;
+using zt::test::FakeReply;
+
+namespace {
+
+QByteArray command(int code, QByteArray rest = {})
+{
+    return QByteArray(1, char(0xF0)) + char(code) + rest;
+}
+
+// An answer body: the code in byte 0, a marker in byte 1 to tell reports apart.
+QByteArray body(int code, int marker = 0)
+{
+    QByteArray b(63, '\0');
+    b[0] = char(code);
+    b[1] = char(marker);
+    return b;
+}
+
+/// One fake mouse, listed, behind a link with the given read time-out.
+struct Rig
+{
+    FakeHidBackend backend;
+    DeviceLink link;
+    HidDeviceInfo mouse;
+    QString address;
+
+    explicit Rig(std::chrono::milliseconds timeout = 2s) : link(&backend, timeout)
+    {
+        mouse = backend.plug(FakeHidBackend::mouseInfo());
+        address = QCoro::waitFor(link.discovery()->devices()).value(0).address;
+    }
+    DeviceTransport transport() { return DeviceTransport(&link, address); }
+    HidConnection *hid() { return link.connection(address); }
+};
+
+} // namespace
+
+class TestDeviceTransport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void framePadding_data();
+    void framePadding();
+    void commandsRunStrictlyInQueueOrder();
+    void noAnswerTimesOutAfter500ms();
+    void deadDeviceGivesEmptyAnswersOneTimeoutApart();
+    void reportThatIsNoAnswerKeepsTheWait_data();
+    void reportThatIsNoAnswerKeepsTheWait();
+    void lateAnswerIsNotTakenByNextCommand_data();
+    void lateAnswerIsNotTakenByNextCommand();
+    void readTakesOnlyReportsFromItsStart();
+    void commandWhileOpeningIsWrittenAfterTheOpen();
+    void permissionFailureNamesTheUdevRule();
+    void unknownAddressGivesEmptyAnswers();
+};
+
+void TestDeviceTransport::framePadding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("written");
+
+    QByteArray full(64, '\x5a');
+    full[0] = char(0xF0);
+    full[1] = char(15);
+    QTest::newRow("short, padded with zeros")
+        << command(14, QByteArray::fromHex("00002e"))
+        << command(14, QByteArray::fromHex("00002e")) + QByteArray(59, '\0');
+    QTest::newRow("exactly 64, unchanged") << full << full;
+    QTest::newRow("longer than a frame, not sent") << full + 'x' << QByteArray();
+}
+
+void TestDeviceTransport::framePadding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, written);
+    Rig rig;
+    rig.backend.setResponder(FakeHidBackend::echoResponder());
+
+    const QByteArray answer = QCoro::waitFor(rig.transport().sendDeviceData(bytes));
+    if (written.isEmpty()) {
+        QVERIFY(answer.isEmpty());
+        QVERIFY(rig.backend.writes().isEmpty());
+        return;
+    }
+    QCOMPARE(rig.backend.writes().size(), 1);
+    QCOMPARE(rig.backend.writes()[0].report, written);
+    QCOMPARE(answer, written.mid(1));
+}
+
+void TestDeviceTransport::commandsRunStrictlyInQueueOrder()
+{
+    Rig rig;
+    DeviceTransport transport = rig.transport();
+    DeviceTransport sameAddress = rig.transport();
+    auto first = transport.sendDeviceData(command(237));
+    auto second = sameAddress.sendDeviceData(command(82, "\x01"));
+    auto third = transport.sendDeviceData(command(14));
+
+    QTRY_COMPARE(rig.backend.commands(), (QList<int>{237}));
+    const auto queue = transport.commandQueueWrapper();
+    QCOMPARE(queue, sameAddress.commandQueueWrapper());
+    QVERIFY(queue->isFlushing);
+    QCOMPARE(queue->commandQueue.size(), size_t(2));
+
+    rig.backend.push(240, body(237, 1));
+    QTRY_VERIFY(first.isReady());
+    QCOMPARE(QCoro::waitFor(first), body(237, 1));
+    QTRY_COMPARE(rig.backend.commands(), (QList<int>{237, 82}));
+    QVERIFY(!second.isReady());
+
+    rig.backend.push(240, body(82, 2));
+    QTRY_COMPARE(rig.backend.commands(), (QList<int>{237, 82, 14}));
+    rig.backend.push(240, body(14, 3));
+    QTRY_VERIFY(third.isReady());
+    QCOMPARE(QCoro::waitFor(second), body(82, 2));
+    QCOMPARE(QCoro::waitFor(third), body(14, 3));
+    QVERIFY(!queue->isFlushing);
+    QVERIFY(queue->commandQueue.empty());
+}
+
+void TestDeviceTransport::noAnswerTimesOutAfter500ms()
+{
+    FakeHidBackend backend;
+    backend.plug(FakeHidBackend::mouseInfo());
+    DeviceLink link(&backend);
+    QCOMPARE(link.readTimeout(), 500ms);
+    const QString address = QCoro::waitFor(link.discovery()->devices()).value(0).address;
+    DeviceTransport transport(&link, address);
+    QVERIFY(QCoro::waitFor(link.connection(address)->open()));
+
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray answer = QCoro::waitFor(transport.sendDeviceData(command(237)));
+    QVERIFY(answer.isEmpty());
+    // Qt's coarse timers may fire up to 5 % early.
+    QVERIFY2(clock.elapsed() >= 475, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(backend.commands(), (QList<int>{237}));
+}
+
+void TestDeviceTransport::deadDeviceGivesEmptyAnswersOneTimeoutApart()
+{
+    Rig rig(60ms);
+    QVERIFY(QCoro::waitFor(rig.hid()->open()));
+    rig.backend.setResponder(FakeHidBackend::echoResponder());
+    rig.backend.unplug(rig.mouse.id);
+
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> doneAt;
+    QList<QByteArray> answers;
+    DeviceTransport transport = rig.transport();
+    for (int code : {237, 82, 14}) {
+        QCoro::connect(transport.sendDeviceData(command(code)), this, [&](QByteArray answer) {
+            doneAt.append(clock.elapsed());
+            answers.append(answer);
+        });
+    }
+    QTRY_COMPARE(doneAt.size(), 3);
+    QCOMPARE(answers, QList<QByteArray>(3));
+    QVERIFY(doneAt[0] >= 57);
+    QVERIFY(doneAt[1] - doneAt[0] >= 57);
+    QVERIFY(doneAt[2] - doneAt[1] >= 57);
+    QVERIFY(rig.backend.writes().isEmpty());
+}
+
+void TestDeviceTransport::reportThatIsNoAnswerKeepsTheWait_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("other");
+
+    for (int pushed : {250, 48, 19}) {
+        QTest::addRow("status %d before settings", pushed) << 14 << pushed;
+        QTest::addRow("report %d before device text", pushed) << 82 << pushed;
+    }
+    QTest::newRow("unasked status report before settings") << 14 << 237;
+    QTest::newRow("unasked version report before a settings write") << 15 << 4;
+    QTest::newRow("another command's code before the version") << 4 << 14;
+    QTest::newRow("another command's code before the button table") << 8 << 82;
+}
+
+void TestDeviceTransport::reportThatIsNoAnswerKeepsTheWait()
+{
+    QFETCH(int, code);
+    QFETCH(int, other);
+    Rig rig;
+    rig.backend.setResponder([&](const QByteArray &report) {
+        return QList<FakeReply>{{0, 240, body(other, 7)}, {1, 240, body(quint8(report[1]), 8)}};
+    });
+    QList<QByteArray> seenByListeners;
+    rig.hid()->addListeners([&](const QByteArray &b) { seenByListeners.append(b); });
+
+    const QByteArray answer = QCoro::waitFor(rig.transport().sendDeviceData(command(code)));
+    QCOMPARE(answer, body(code, 8));
+    QCOMPARE(seenByListeners, (QList<QByteArray>{body(other, 7), body(code, 8)}));
+}
+
+void TestDeviceTransport::lateAnswerIsNotTakenByNextCommand_data()
+{
+    QTest::addColumn<int>("timedOut");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<int>("nextAnswerCode");
+
+    QTest::newRow("button table late, settings next") << 8 << 14 << 14;
+    QTest::newRow("settings late, button write next") << 14 << 9 << 9;
+    QTest::newRow("device text late, settings write next") << 82 << 15 << 15;
+    QTest::newRow("status late, device text next") << 237 << 82 << 82;
+    // An answer without the command's code is still taken by a command that does not echo it.
+    QTest::newRow("settings late, next answer without its code") << 14 << 15 << 0;
+}
+
+void TestDeviceTransport::lateAnswerIsNotTakenByNextCommand()
+{
+    QFETCH(int, timedOut);
+    QFETCH(int, next);
+    QFETCH(int, nextAnswerCode);
+    Rig rig(50ms);
+    // The first command gets no answer in time; its answer comes while the next one waits.
+    rig.backend.setResponder([&](const QByteArray &report) {
+        if (quint8(report[1]) == timedOut)
+            return QList<FakeReply>{};
+        return QList<FakeReply>{{0, 240, body(timedOut, 1)}, {1, 240, body(nextAnswerCode, 2)}};
+    });
+    DeviceTransport transport = rig.transport();
+    auto late = transport.sendDeviceData(command(timedOut));
+    auto following = transport.sendDeviceData(command(next));
+
+    QCOMPARE(QCoro::waitFor(late), QByteArray());
+    QCOMPARE(QCoro::waitFor(following), body(nextAnswerCode, 2));
+}
+
+void TestDeviceTransport::readTakesOnlyReportsFromItsStart()
+{
+    Rig rig;
+    HidConnection *hid = rig.hid();
+    QVERIFY(QCoro::waitFor(hid->open()));
+    rig.backend.push(240, body(250));
+    QCOMPARE(hid->pendingReportCount(), 1);
+
+    // A read that starts later than the report arrived never sees it.
+    bool called = false;
+    const qint64 later = QDateTime::currentMSecsSinceEpoch() + 5;
+    const quint64 id = hid->read([&](const QByteArray &) { called = true; }, {}, later);
+    QVERIFY(id != 0);
+    QVERIFY(!called);
+    QCOMPARE(hid->pendingReportCount(), 0);
+    hid->cancelRead(id);
+
+    // One that counts from before the report takes it at once (an answer that overtook the
+    // completion of its write).
+    rig.backend.push(240, body(14, 5));
+    QByteArray got;
+    const qint64 earlier = QDateTime::currentMSecsSinceEpoch() - 1000;
+    QCOMPARE(hid->read([&](const QByteArray &b) { got = b; }, {}, earlier), quint64(0));
+    QCOMPARE(got, body(14, 5));
+}
+
+void TestDeviceTransport::commandWhileOpeningIsWrittenAfterTheOpen()
+{
+    FakeHidBackend backend;
+    backend.setOpenDelay(30);
+    backend.setResponder(FakeHidBackend::echoResponder());
+    backend.plug(FakeHidBackend::mouseInfo());
+    DeviceLink link(&backend, 2s);
+    const QString address = QCoro::waitFor(link.discovery()->devices()).value(0).address;
+
+    DeviceTransport transport(&link, address);
+    QVERIFY(!transport.getHID()->isOpen());
+    const QByteArray answer = QCoro::waitFor(transport.sendDeviceData(command(237)));
+    QCOMPARE(answer, command(237).mid(1) + QByteArray(62, '\0'));
+    QVERIFY(transport.getHID()->isOpen());
+
+    DeviceTransport again(&link, address);
+    QCOMPARE(again.getHID(), transport.getHID());
+    QCOMPARE(QCoro::waitFor(again.sendDeviceData(command(82))).value(0), char(82));
+    QCOMPARE(backend.openCount(), 1);
+    QCOMPARE(again.getVendorIdId(), 0xA8A4);
+    QCOMPARE(again.getProductId(), 0x2255);
+}
+
+void TestDeviceTransport::permissionFailureNamesTheUdevRule()
+{
+    FakeHidBackend backend;
+    backend.setOpenError(HidOpenError::PermissionDenied);
+    backend.plug(FakeHidBackend::mouseInfo());
+    DeviceLink link(&backend, 30ms);
+    const QString address = QCoro::waitFor(link.discovery()->devices()).value(0).address;
+    DeviceTransport transport(&link, address);
+
+    QVERIFY(QCoro::waitFor(transport.sendDeviceData(command(237))).isEmpty());
+    QVERIFY(!transport.getHID()->isOpen());
+    QCOMPARE(transport.getHID()->openErrorKind(), HidOpenError::PermissionDenied);
+    QVERIFY(transport.getHID()->openError().contains(QLatin1String("packaging/70-zt460rx.rules")));
+    QVERIFY(backend.writes().isEmpty());
+}
+
+void TestDeviceTransport::unknownAddressGivesEmptyAnswers()
+{
+    FakeHidBackend backend;
+    DeviceLink link(&backend, 20ms);
+    DeviceTransport transport(&link, QStringLiteral("no-such-address"));
+    QCOMPARE(transport.getVendorIdId(), -1);
+    QCOMPARE(transport.getProductId(), -1);
+    QCOMPARE(transport.getHID()->device(), nullptr);
+    QVERIFY(QCoro::waitFor(transport.sendDeviceData(command(237))).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDeviceTransport)
+#include "test_device_transport.moc"
