@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -46,3 +47,5 @@ struct SimOptions
 };
 
 } // namespace zt
+
+Q_DECLARE_METATYPE(zt::SimOptions)
