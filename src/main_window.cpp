@@ -2,6 +2,7 @@
 
 #include "src/app_identity.h"
 #include "ui/page_host.h"
+#include "ui/theme.h"
 #include "ui/toast.h"
 
 #include <QCloseEvent>
@@ -27,6 +28,8 @@ MainWindow::MainWindow(const AssetStore *assets, QWidget *parent) : QWidget(pare
     auto *layout = new QStackedLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pageHost = new PageHost(assets, this);
+    if (assets)
+        m_pageHost->setPicture(Theme::picture(*assets, QStringLiteral("/dark_bg.png")));
     layout->addWidget(m_pageHost);
     m_toasts = new ToastOverlay(this);
 

@@ -57,8 +57,12 @@ Toast::Toast(ToastKind kind, const QString &text, ToastOptions options, QWidget 
 
     m_text = new QLabel(text, this);
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
-    m_text->setMaximumWidth(560);
+    // Short messages stay on one line; long ones wrap at a readable width.
+    constexpr int MAX_TEXT_WIDTH = 560;
+    if (m_text->fontMetrics().horizontalAdvance(text) > MAX_TEXT_WIDTH) {
+        m_text->setWordWrap(true);
+        m_text->setFixedWidth(MAX_TEXT_WIDTH);
+    }
     layout->addWidget(m_text, 1);
 
     if (options.closable) {
