@@ -227,6 +227,13 @@ QStringList SimulatedMouse::traceLines() const
     return lines;
 }
 
+void SimulatedMouse::setFrameLimit(int limit)
+{
+    m_frameLimit = std::max(limit, 0);
+    while (m_frames.size() > m_frameLimit)
+        m_frames.removeFirst();
+}
+
 void SimulatedMouse::attach(HidDeviceInfo info)
 {
     m_info = std::move(info);
@@ -314,6 +321,8 @@ void SimulatedMouse::record(SimulatedFrame::Direction direction, quint8 reportId
     frame.direction = direction;
     frame.report = char(reportId) + body;
     m_frames.append(frame);
+    while (m_frames.size() > m_frameLimit)
+        m_frames.removeFirst();
     emit frameRecorded(frame);
 }
 

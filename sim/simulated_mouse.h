@@ -56,6 +56,7 @@ public:
     static constexpr int MACRO_BANKS = 4;
     static constexpr int MACRO_CHUNK_SIZE = 56;
     static constexpr int STATUS_ONLINE = 1;
+    static constexpr int DEFAULT_FRAME_LIMIT = 65536;
 
     /// Made by SimulatedBackend, which plugs it in and gives it its device objects.
     SimulatedMouse(Kind kind, SimOptions options, SimulatedBackend *backend);
@@ -131,6 +132,9 @@ public:
     /// The frames as trace lines.
     QStringList traceLines() const;
     void clearFrames() { m_frames.clear(); }
+    /// Keeps only the last `limit` frames (the default bounds a long demo run's memory).
+    void setFrameLimit(int limit);
+    int frameLimit() const { return m_frameLimit; }
 
     /// Takes one output report sent to device object `deviceId`; false when that object is
     /// gone. Used by SimulatedHandle.
@@ -203,6 +207,7 @@ private:
     QList<PendingReport> m_pending;
     QTimer m_deliveryTimer;
     QList<SimulatedFrame> m_frames;
+    int m_frameLimit = DEFAULT_FRAME_LIMIT;
 };
 
 } // namespace zt

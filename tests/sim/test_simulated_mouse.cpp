@@ -60,6 +60,7 @@ private slots:
     void refusesBadMacroChunk();
     void receiverWithMouseOffAnswersNothing();
     void dropsFirstAnswers();
+    void answersLaterThanTheWrite();
     void pushesStatusBeforeAnswer();
     void pushesReports();
     void otherReportIdsGoToHandler();
@@ -265,6 +266,26 @@ void TestSimulatedMouse::dropsFirstAnswers()
     QCOMPARE(bodies.size(), 2);
     QCOMPARE(quint8(bodies.at(0).at(0)), quint8(237));
     QCOMPARE(quint8(bodies.at(1).at(0)), quint8(4));
+}
+
+void TestSimulatedMouse::answersLaterThanTheWrite()
+{
+    // Never inside the write; with a delay, a report pushed meanwhile overtakes the answer.
+    Rig immediate;
+    QVERIFY(immediate.write(commandFrame(QByteArray::fromHex("ed"))));
+    QCOMPARE(immediate.reports->size(), 0);
+    QVERIFY(immediate.reports->wait(2000));
+
+    SimOptions options;
+    options.answerDelayMs = 40;
+    Rig rig(Mode::Cable, options);
+    QVERIFY(rig.write(commandFrame(QByteArray::fromHex("ed"))));
+    rig.mouse()->pushBattery(70, 0);
+    QTRY_COMPARE(rig.reports->size(), 2);
+    QCOMPARE(quint8(rig.bodyAt(0).at(0)), quint8(48));
+    QCOMPARE(quint8(rig.bodyAt(1).at(0)), quint8(237));
+    const auto frames = rig.mouse()->frames();
+    QVERIFY(frames.at(2).timeUs - frames.at(0).timeUs >= 39000);
 }
 
 void TestSimulatedMouse::pushesStatusBeforeAnswer()
