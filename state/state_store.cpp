@@ -56,6 +56,11 @@ StateStore::StateStore(DeviceLink *link, Storage *storage, LanguageService *lang
 
 StateStore::~StateStore() = default;
 
+MouseDevice *StateStore::connectedMouse() const
+{
+    return m_connectedMouse.data();
+}
+
 // --- fields ------------------------------------------------------------------------------
 
 void StateStore::setMouseConfigInfo(const std::optional<DeviceSettings> &settings)

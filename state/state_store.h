@@ -45,7 +45,7 @@ public:
 
     // Fields, with their initial values as the page starts.
     bool deviceStatus() const { return m_deviceStatus; }
-    MouseDevice *connectedMouse() const { return m_connectedMouse; }
+    MouseDevice *connectedMouse() const;
     QString deviceName() const { return m_deviceName; }
     QString deviceId() const { return m_deviceId; }
     QString deviceTimeId() const { return m_deviceTimeId; }
