@@ -50,7 +50,7 @@ QCoro::Task<bool> OtaHidManager::findDevice(int vendorId, int productId)
     }
     if (m_device && m_device->id == found->id && isConnected())
         co_return true;
-    disconnect();
+    closeHandle(); // the answer handler stays installed
 
     QPointer<OtaHidManager> self(this);
     HidOpenResult opened = co_await m_backend->open(*found);
@@ -110,6 +110,12 @@ void OtaHidManager::setOnDataReceived(std::function<void(const QByteArray &)> ca
 
 void OtaHidManager::disconnect()
 {
+    closeHandle();
+    m_onDataReceived = nullptr;
+}
+
+void OtaHidManager::closeHandle()
+{
     if (m_handle) {
         QObject::disconnect(m_handle.get(), nullptr, this, nullptr);
         m_handle->close();
@@ -117,7 +123,6 @@ void OtaHidManager::disconnect()
         m_handle.release()->deleteLater();
     }
     m_device.reset();
-    m_onDataReceived = nullptr;
 }
 
 bool OtaHidManager::isConnected() const

@@ -63,6 +63,7 @@ signals:
 
 private:
     void onInputReport(quint8 reportId, const QByteArray &body);
+    void closeHandle();
 
     HidBackend *m_backend;
     std::optional<HidDeviceInfo> m_device;

@@ -362,7 +362,8 @@ void SimulatedUpdater::startBlock(const QByteArray &payload)
     if (index == m_options.pauseAtBlock && !m_pauseDone) {
         m_pauseDone = true;
         m_paused = true;
-        m_block.reset();
+        // The block is dropped, but its packets still in flight are read to their end.
+        m_block->sequenceOk = false;
         sendStatus(STATE_PAUSE);
         QTimer::singleShot(PAUSE_MS, this, [this] {
             m_paused = false;
@@ -376,8 +377,14 @@ void SimulatedUpdater::startBlock(const QByteArray &payload)
 
 void SimulatedUpdater::takeData(const QByteArray &payload)
 {
-    if (m_paused || !m_block)
+    if (!m_block)
         return;
+    if (m_paused) {
+        m_block->data.append(payload.mid(DATA_HEADER));
+        if (m_block->data.size() >= m_block->length)
+            m_block.reset();
+        return;
+    }
     if (!checkSequence(quint8(payload[1]), false))
         m_block->sequenceOk = false;
     const QByteArray data = payload.mid(DATA_HEADER);

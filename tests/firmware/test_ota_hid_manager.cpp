@@ -139,6 +139,21 @@ private slots:
         QCOMPARE(got, received);
     }
 
+    void handlerInstalledBeforeFindingTheDeviceStays()
+    {
+        // The manager installs its handler when it is made, which may be before findDevice.
+        OtaFakeBackend backend;
+        backend.devices << OtaFakeBackend::device(1, 0xA8A4, MOUSE_COLLECTIONS);
+        OtaHidManager channel(&backend);
+        int received = 0;
+        channel.setOnDataReceived([&](const QByteArray &) { ++received; });
+        QVERIFY(QCoro::waitFor(channel.findDevice(0xA8A4, 0x2255)));
+        backend.devices[0].id = 2; // replugged: a new device object
+        QVERIFY(QCoro::waitFor(channel.findDevice(0xA8A4, 0x2255)));
+        backend.answer(QByteArray::fromHex("900000"));
+        QCOMPARE(received, 1);
+    }
+
     void disconnectClosesOnlyItsOwnHandle()
     {
         OtaFakeBackend backend;

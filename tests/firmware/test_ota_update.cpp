@@ -1,0 +1,328 @@
+// Whole updates against the simulated mouse's updater.
+
+#include "assets/asset_store.h"
+#include "firmware/firmware_loader.h"
+#include "firmware/firmware_version.h"
+#include "firmware/ota_hid_manager.h"
+#include "firmware/ota_manager.h"
+#include "sim/simulated_backend.h"
+#include "sim/simulated_updater.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+#include <qcoro/qcorotask.h>
+
+using namespace zt;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The simulated backend as a real one would list it: the devices are not marked simulated.
+class UnmarkedBackend : public HidBackend
+{
+public:
+    explicit UnmarkedBackend(HidBackend *inner) : m_inner(inner) {}
+    QList<HidDeviceInfo> enumerate() override
+    {
+        QList<HidDeviceInfo> list = m_inner->enumerate();
+        for (auto &info : list)
+            info.simulated = false;
+        return list;
+    }
+    QCoro::Task<HidOpenResult> open(HidDeviceInfo info) override
+    {
+        info.simulated = true; // the simulator opens only its own device objects
+        co_return co_await m_inner->open(info);
+    }
+
+private:
+    HidBackend *m_inner;
+};
+
+// One update attempt against a simulated cable mouse with the given options, driven the way
+// the update dialog drives it: its listener has no pause, continue or channel members.
+struct Rig
+{
+    SimulatedBackend backend;
+    SimulatedUpdater *updater;
+    OtaHidManager channel;
+    OtaManager manager;
+    QByteArray image;
+    FirmwareManifest manifest;
+    QList<int> progress;
+    bool finished = false;
+    std::optional<OtaError> error;
+
+    explicit Rig(const QStringList &options, std::chrono::milliseconds timeout = 2000ms,
+                 HidBackend *channelBackend = nullptr)
+        : backend(SimulatedBackend::Mode::Cable, parse(options)),
+          updater(new SimulatedUpdater(backend.cable())),
+          channel(channelBackend ? channelBackend : &backend),
+          manager(dialogListener(), &channel, timeout, 2 * timeout)
+    {
+        const AssetStore assets;
+        const FirmwareLoader loader(&assets);
+        image = loader.loadFirmware(QString::fromLatin1(FIRMWARE_IMAGE_ADDRESS)).value();
+        manifest = loader.loadManifest().value();
+    }
+
+    static SimOptions parse(const QStringList &options)
+    {
+        QString error;
+        const auto parsed = SimOptions::parse(options, &error);
+        if (!parsed)
+            qFatal("bad options: %s", qPrintable(error));
+        return *parsed;
+    }
+
+    OtaUpdateListener dialogListener()
+    {
+        OtaUpdateListener l;
+        l.onOtaStart = [] {
+        };
+        l.onOtaProgress = [this](int p) {
+            progress << p;
+        };
+        l.onOtaFinish = [this] {
+            finished = true;
+        };
+        l.onOtaError = [this](const OtaError &e) {
+            error = e;
+        };
+        l.onReceiveVersion = [](int) {
+        };
+        return l;
+    }
+
+    OtaOutcome run()
+    {
+        const bool found = QCoro::waitFor(channel.findDevice(0xA8A4, 0x2255));
+        if (!found)
+            return {false, std::nullopt, channel.errorString()};
+        OtaOutcome outcome = QCoro::waitFor(manager.update(image, manifest));
+        channel.disconnect();
+        return outcome;
+    }
+
+    /// The addresses of the block start commands the mouse took.
+    QList<qint64> blockStarts() const
+    {
+        QList<qint64> addresses;
+        for (const auto &f : backend.cable()->frames()) {
+            const QByteArray &r = f.report; // 171, 171, piece length, piece
+            if (f.direction == SimulatedFrame::Direction::Out && r.size() > 8 &&
+                quint8(r[0]) == 171 && quint8(r[3]) == 160)
+                if (const quint32 at = qFromLittleEndian<quint32>(r.constData() + 5);
+                    at % 4096 == 0)
+                    addresses << at;
+        }
+        return addresses;
+    }
+
+    int reportsToUpdater() const
+    {
+        int n = 0;
+        for (const auto &f : backend.cable()->frames())
+            if (f.direction == SimulatedFrame::Direction::Out && quint8(f.report[0]) == 171)
+                ++n;
+        return n;
+    }
+};
+
+bool progressWentBack(const QList<int> &progress)
+{
+    for (int i = 1; i < progress.size(); ++i)
+        if (progress[i] < progress[i - 1])
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestOtaUpdate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanUpdate()
+    {
+        Rig rig({});
+        const quint64 before = rig.backend.cable()->info().id;
+        QCOMPARE(rig.backend.cable()->firmwareVersion(), QStringLiteral("3.1.9"));
+        QSignalSpy updated(rig.updater, &SimulatedUpdater::updated);
+        const OtaOutcome outcome = rig.run();
+        QVERIFY2(outcome.success, qPrintable(outcome.message));
+        QVERIFY(rig.finished);
+        QVERIFY(!rig.error);
+        QCOMPARE(rig.progress.last(), 100);
+        QVERIFY(!progressWentBack(rig.progress));
+        QCOMPARE(rig.updater->statuses().count(0), 28);
+        QCOMPARE(rig.updater->statuses().last(), 255);
+
+        // The mouse goes away and comes back as a new device object with the new version.
+        QTRY_COMPARE(updated.size(), 1);
+        QTRY_VERIFY(rig.backend.cable()->isPlugged() && rig.backend.cable()->info().id != before);
+        QCOMPARE(rig.backend.cable()->firmwareVersion(), rig.manifest.version);
+        QCOMPARE(rig.backend.cable()->firmwareVersion(), QStringLiteral("3.2.2"));
+    }
+
+    void settingsConnectionStaysOpen()
+    {
+        Rig rig({QStringLiteral("ota-refuse")});
+        // The settings side's own handle on the same device object.
+        auto settings = QCoro::waitFor(rig.backend.open(rig.backend.cable()->info()));
+        QVERIFY(settings.handle);
+        const OtaOutcome outcome = rig.run();
+        QVERIFY(!outcome.success);
+        QCOMPARE(outcome.error->kind, OtaErrorKind::REFUSED_BY_DEVICE);
+        QCOMPARE(rig.error->kind, OtaErrorKind::REFUSED_BY_DEVICE);
+        QCOMPARE(rig.updater->blocksTaken(), 0);
+
+        QVERIFY(settings.handle->isOpen());
+        QSignalSpy answers(settings.handle.get(), &HidHandle::inputReport);
+        QByteArray frame(64, '\0');
+        frame[0] = char(240);
+        frame[1] = char(4); // firmware version
+        QVERIFY(QCoro::waitFor(settings.handle->write(frame)));
+        QTRY_VERIFY(!answers.isEmpty());
+    }
+
+    void pauseAndContinueResumeFromTheDevicesAddress()
+    {
+        Rig rig({QStringLiteral("ota-pause-at-block=3")});
+        QSignalSpy paused(&rig.manager, &OtaManager::otaPause);
+        QSignalSpy continued(&rig.manager, &OtaManager::otaContinue);
+        const OtaOutcome outcome = rig.run();
+        QVERIFY2(outcome.success, qPrintable(outcome.message));
+        QCOMPARE(paused.size(), 1);
+        QCOMPARE(continued.size(), 1);
+        // Block 3 had begun; the mouse gave its start again and sending resumed there.
+        QCOMPARE(rig.blockStarts().count(3 * 4096), 2);
+        QCOMPARE(rig.blockStarts().count(4 * 4096), 1);
+        QCOMPARE(rig.updater->statuses().mid(3, 2), (QList<int>{253, 254}));
+        QCOMPARE(rig.updater->receivedImage(), rig.image);
+    }
+
+    void resumeFromTheStartAddress()
+    {
+        Rig rig({QStringLiteral("ota-start-address=8192")});
+        const OtaOutcome outcome = rig.run();
+        QVERIFY2(outcome.success, qPrintable(outcome.message));
+        QCOMPARE(rig.progress.first(), 7); // (8192 + 230) / 113664
+        QCOMPARE(rig.updater->blocksTaken(), 26);
+    }
+
+    void sequenceErrors_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("one error is resent") << "ota-seq-error-at-block=2" << true;
+        QTest::newRow("one error in the last block is resent")
+            << "ota-seq-error-at-block=27" << true;
+        QTest::newRow("a second error ends by time-out") << "ota-seq-error-at-block=2x2" << false;
+    }
+    void sequenceErrors()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, success);
+        Rig rig({option}, 300ms);
+        const OtaOutcome outcome = rig.run();
+        QCOMPARE(outcome.success, success);
+        if (success) {
+            QCOMPARE(rig.updater->statuses().count(64), 1);
+            QCOMPARE(rig.updater->receivedImage(), rig.image);
+        } else {
+            QCOMPARE(rig.updater->statuses().count(64), 2);
+            QCOMPARE(rig.error->kind, OtaErrorKind::TIMEOUT_RECEIVE_RESPONSE);
+        }
+    }
+
+    void deviceStatusIsAnError()
+    {
+        Rig rig({QStringLiteral("ota-status-at-block=1:128")});
+        const OtaOutcome outcome = rig.run();
+        QVERIFY(!outcome.success);
+        QCOMPARE(rig.error->kind, OtaErrorKind::REPORT_FROM_DEVICE);
+        QCOMPARE(rig.error->deviceErrorCode, 0x80);
+        QCOMPARE(outcome.message, QStringLiteral("设备上报错误 (错误代码: 0x80)"));
+        QCOMPARE(rig.backend.cable()->firmwareVersion(), QStringLiteral("3.1.9"));
+    }
+
+    void silentDeviceTimesOut()
+    {
+        Rig rig({QStringLiteral("ota-silent-after-block=4")}, 200ms);
+        const OtaOutcome outcome = rig.run();
+        QVERIFY(!outcome.success);
+        QCOMPARE(rig.error->kind, OtaErrorKind::TIMEOUT_RECEIVE_RESPONSE);
+        QCOMPARE(rig.updater->blocksTaken(), 5);
+    }
+
+    void standInImageIsNeverSentToARealMouse()
+    {
+        SimulatedBackend inner;
+        UnmarkedBackend unmarked(&inner);
+        Rig rig({}, 2000ms, &unmarked);
+        if (!rig.manifest.standIn)
+            QSKIP("this build carries a genuine image");
+        const OtaOutcome outcome = rig.run();
+        QVERIFY(!outcome.success);
+        QCOMPARE(outcome.error->kind, OtaErrorKind::STAND_IN_IMAGE);
+        QVERIFY(outcome.message.contains(QLatin1String("stand-in")));
+        QCOMPARE(rig.reportsToUpdater(), 0);
+        QCOMPARE(inner.cable()->outputFrameCount(), 0);
+    }
+
+    void updaterOptions_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("error"); // empty: valid
+        QTest::newRow("refuse") << "ota-refuse"
+                                << ""
+                                << "";
+        QTest::newRow("refuse with a value") << "ota-refuse"
+                                             << "1"
+                                             << "takes no value";
+        QTest::newRow("start address") << "ota-start-address"
+                                       << "4096"
+                                       << "";
+        QTest::newRow("start address not a number") << "ota-start-address"
+                                                    << "x"
+                                                    << "needs a byte address";
+        QTest::newRow("negative block") << "ota-pause-at-block"
+                                        << "-1"
+                                        << "needs a block number";
+        QTest::newRow("errors in a block") << "ota-seq-error-at-block"
+                                           << "3x2"
+                                           << "";
+        QTest::newRow("zero errors") << "ota-seq-error-at-block"
+                                     << "3x0"
+                                     << "needs N or NxK";
+        QTest::newRow("status") << "ota-status-at-block"
+                                << "1:128"
+                                << "";
+        QTest::newRow("status out of range") << "ota-status-at-block"
+                                             << "1:256"
+                                             << "needs N:S";
+        QTest::newRow("status without block") << "ota-status-at-block"
+                                              << "128"
+                                              << "needs N:S";
+        QTest::newRow("unknown") << "ota-fast"
+                                 << ""
+                                 << "unknown simulator option \"ota-fast\"";
+    }
+    void updaterOptions()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        QString message;
+        const auto options = SimulatedUpdater::parseOptions({{key, value}}, &message);
+        QCOMPARE(bool(options), error.isEmpty());
+        if (!error.isEmpty())
+            QVERIFY2(message.contains(error), qPrintable(message));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOtaUpdate)
+#include "test_ota_update.moc"
