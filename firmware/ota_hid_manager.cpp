@@ -1,5 +1,6 @@
 #include "firmware/ota_hid_manager.h"
 
+#include "device/device_link.h"
 #include "firmware/ota_log.h"
 
 namespace zt {
@@ -26,6 +27,11 @@ QByteArray report(const QByteArray &piece, bool leadingReportId)
 
 OtaHidManager::OtaHidManager(HidBackend *backend, QObject *parent)
     : QObject(parent), m_backend(backend)
+{
+}
+
+OtaHidManager::OtaHidManager(DeviceLink *link, QObject *parent)
+    : OtaHidManager(link->backend(), parent)
 {
 }
 

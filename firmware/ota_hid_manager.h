@@ -14,6 +14,8 @@
 
 namespace zt {
 
+class DeviceLink;
+
 /// The update channel: the mouse's update collection (usage page 0xFFAB, report ID 171) on a
 /// handle of its own, so that closing it never closes the settings connection. Payloads go out
 /// in pieces of at most 62 bytes; every input report carries one answer payload.
@@ -28,6 +30,8 @@ public:
 
     /// A channel over `backend` (the device link's backend); the backend must outlive it.
     explicit OtaHidManager(HidBackend *backend, QObject *parent = nullptr);
+    /// A channel over the backend of the device page's link.
+    explicit OtaHidManager(DeviceLink *link, QObject *parent = nullptr);
     ~OtaHidManager() override;
 
     /// Binds the first device of this vendor and product that has the update collection and

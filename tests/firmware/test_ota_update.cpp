@@ -1,6 +1,10 @@
 // Whole updates against the simulated mouse's updater.
 
 #include "assets/asset_store.h"
+#include "device/device_link.h"
+#include "device/device_transport.h"
+#include "device/hid_connection.h"
+#include "device/hid_discovery.h"
 #include "firmware/firmware_loader.h"
 #include "firmware/firmware_version.h"
 #include "firmware/ota_hid_manager.h"
@@ -169,22 +173,27 @@ private slots:
     void settingsConnectionStaysOpen()
     {
         Rig rig({QStringLiteral("ota-refuse")});
-        // The settings side's own handle on the same device object.
-        auto settings = QCoro::waitFor(rig.backend.open(rig.backend.cable()->info()));
-        QVERIFY(settings.handle);
-        const OtaOutcome outcome = rig.run();
+        // The device page's link: the settings side and the update channel share it.
+        DeviceLink link(&rig.backend);
+        const auto entries = QCoro::waitFor(link.discovery()->devices());
+        QCOMPARE(entries.size(), 1);
+        DeviceTransport settings(&link, entries.first().address);
+        QVERIFY(!QCoro::waitFor(settings.sendDeviceData(QByteArray::fromHex("f004"))).isEmpty());
+
+        OtaHidManager channel(&link);
+        OtaManager manager(rig.dialogListener(), &channel, 2000ms);
+        QVERIFY(
+            QCoro::waitFor(channel.findDevice(settings.getVendorIdId(), settings.getProductId())));
+        const OtaOutcome outcome = QCoro::waitFor(manager.update(rig.image, rig.manifest));
+        channel.disconnect();
         QVERIFY(!outcome.success);
         QCOMPARE(outcome.error->kind, OtaErrorKind::REFUSED_BY_DEVICE);
         QCOMPARE(rig.error->kind, OtaErrorKind::REFUSED_BY_DEVICE);
         QCOMPARE(rig.updater->blocksTaken(), 0);
 
-        QVERIFY(settings.handle->isOpen());
-        QSignalSpy answers(settings.handle.get(), &HidHandle::inputReport);
-        QByteArray frame(64, '\0');
-        frame[0] = char(240);
-        frame[1] = char(4); // firmware version
-        QVERIFY(QCoro::waitFor(settings.handle->write(frame)));
-        QTRY_VERIFY(!answers.isEmpty());
+        // Closing the update channel left the settings connection open.
+        QVERIFY(settings.getHID()->isOpen());
+        QVERIFY(!QCoro::waitFor(settings.sendDeviceData(QByteArray::fromHex("f004"))).isEmpty());
     }
 
     void pauseAndContinueResumeFromTheDevicesAddress()
