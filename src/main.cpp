@@ -1,25 +1,17 @@
+#include "device/hidapi_backend.h"
 #include "src/main_window.h"
+#include "src/native_services.h"
 #include "src/shell.h"
-
-#include <QLabel>
-
-namespace {
-
-// The pages of the window. The home page is an empty area until its content arrives.
-QWidget *makePage(const zt::Route &route, QObject *)
-{
-    if (route.page == zt::Route::Page::NotFound) {
-        auto *label = new QLabel(QStringLiteral("404: This page could not be found."));
-        label->setAlignment(Qt::AlignCenter);
-        return label;
-    }
-    return new QWidget;
-}
-
-} // namespace
+#include "storage/storage.h"
+#include "ui/pages.h"
 
 int main(int argc, char **argv)
 {
-    return zt::runShell(
-        argc, argv, [](zt::Shell &shell) { shell.window()->pageHost()->setPageFactory(makePage); });
+    return zt::runShell(argc, argv, [](zt::Shell &shell) {
+        // The computer's HID devices and the per-user storage live as long as the process;
+        // each page load makes its own device link and state store over them.
+        auto *backend = new zt::HidapiBackend(&shell);
+        auto *storage = new zt::Storage({}, &shell);
+        zt::installPages(shell.window()->pageHost(), backend, storage, shell.services());
+    });
 }

@@ -1,0 +1,16 @@
+#include "sim/simulated_backend.h"
+#include "src/main_window.h"
+#include "src/native_services.h"
+#include "src/shell.h"
+#include "storage/storage.h"
+#include "ui/pages.h"
+
+// The program over the simulated mouse on its cable, for trying it without the hardware.
+int main(int argc, char **argv)
+{
+    return zt::runShell(argc, argv, [](zt::Shell &shell) {
+        auto *backend = new zt::SimulatedBackend(zt::SimulatedBackend::Mode::Cable, {}, &shell);
+        auto *storage = new zt::Storage({}, &shell);
+        zt::installPages(shell.window()->pageHost(), backend, storage, shell.services());
+    });
+}

@@ -1,0 +1,169 @@
+#include "ui/device_card.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace zt {
+
+namespace {
+
+constexpr qreal RADIUS = 14;
+const QColor GLOW_COLOR(0x82, 0xD4, 0xFF);
+
+} // namespace
+
+DeviceCard::DeviceCard(const QString &productName, const QPixmap &picture, QWidget *parent)
+    : QWidget(parent), m_productName(productName)
+{
+    setObjectName(QStringLiteral("deviceCard"));
+    setAttribute(Qt::WA_Hover);
+    if (isOpenable())
+        setCursor(Qt::PointingHandCursor);
+
+    m_name = new QLabel(this);
+    m_name->setObjectName(QStringLiteral("deviceCardName"));
+    m_name->setAlignment(Qt::AlignCenter);
+    m_name->setStyleSheet(QStringLiteral("font-size: 20px; color: #F7FAFC;"));
+    QFont nameFont = font();
+    nameFont.setPixelSize(20);
+    m_name->setFont(nameFont);
+    m_name->setText(
+        QFontMetrics(nameFont).elidedText(title(), Qt::ElideRight, WIDTH - 2 * PADDING));
+    if (m_name->text() != title())
+        m_name->setToolTip(title());
+
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("deviceCardPicture"));
+    m_picture->setAlignment(Qt::AlignCenter);
+    if (!picture.isNull()) {
+        const qreal ratio = picture.deviceIndependentSize().height() /
+                            std::max<qreal>(1, picture.deviceIndependentSize().width());
+        m_pictureHeight = qRound(PICTURE_WIDTH * ratio);
+        const qreal dpr = devicePixelRatioF();
+        QPixmap scaled = picture.scaled(QSize(PICTURE_WIDTH, m_pictureHeight) * dpr,
+                                        Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(dpr);
+        m_picture->setPixmap(scaled);
+    } else {
+        m_pictureHeight = PICTURE_WIDTH;
+    }
+
+    m_riseAnimation.setDuration(200);
+    m_riseAnimation.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_riseAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_rise = v.toReal();
+        placeContent();
+        update();
+    });
+    setFixedSize(sizeHint());
+    placeContent();
+}
+
+QString DeviceCard::title() const
+{
+    return m_productName.isEmpty() ? UNKNOWN_NAME : m_productName;
+}
+
+QSize DeviceCard::sizeHint() const
+{
+    // Room above the body for the rise, so that rising never leaves the card's own area.
+    return {WIDTH, RISE + 2 * PADDING + NAME_HEIGHT + GAP + m_pictureHeight};
+}
+
+QRectF DeviceCard::bodyRect() const
+{
+    return QRectF(0, RISE - m_rise, width(), height() - RISE);
+}
+
+void DeviceCard::placeContent()
+{
+    const QRectF body = bodyRect();
+    const int top = qRound(body.top()) + PADDING;
+    m_name->setGeometry(PADDING, top, WIDTH - 2 * PADDING, NAME_HEIGHT);
+    m_picture->setGeometry(PADDING, top + NAME_HEIGHT + GAP, WIDTH - 2 * PADDING, m_pictureHeight);
+}
+
+void DeviceCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeContent();
+}
+
+void DeviceCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = bodyRect().adjusted(1, 1, -1, -1);
+
+    // A small shadow under the body, deeper while risen.
+    const qreal depth = 2 + m_rise;
+    for (int i = 3; i >= 1; --i) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(body.translated(0, depth * i / 3.0).adjusted(-i, -i + 2, i, i),
+                              RADIUS + i, RADIUS + i);
+        painter.fillPath(shadow, QColor(0, 0, 0, 22));
+    }
+
+    QPainterPath path;
+    path.addRoundedRect(body, RADIUS, RADIUS);
+    painter.fillPath(path, QColor(255, 255, 255, 41)); // 16 % white
+    if (m_hovered) {
+        painter.fillPath(path, QColor(0, 0, 0, 46));
+        // The inner glow: rings of the glow colour fading towards the centre.
+        painter.setClipPath(path);
+        for (int i = 0; i < 8; ++i) {
+            QColor ring = GLOW_COLOR;
+            ring.setAlpha(110 - i * 13);
+            painter.setPen(QPen(ring, 1.5));
+            const qreal inset = 0.75 + i * 1.5;
+            painter.drawRoundedRect(body.adjusted(inset, inset, -inset, -inset),
+                                    std::max<qreal>(2, RADIUS - inset),
+                                    std::max<qreal>(2, RADIUS - inset));
+        }
+    }
+}
+
+void DeviceCard::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    animateRise(RISE);
+    QWidget::enterEvent(event);
+}
+
+void DeviceCard::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    m_pressed = false;
+    animateRise(0);
+    QWidget::leaveEvent(event);
+}
+
+void DeviceCard::animateRise(qreal target)
+{
+    m_riseAnimation.stop();
+    m_riseAnimation.setStartValue(m_rise);
+    m_riseAnimation.setEndValue(target);
+    m_riseAnimation.start();
+    update();
+}
+
+void DeviceCard::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void DeviceCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click && isOpenable())
+        emit openRequested(m_productName);
+}
+
+} // namespace zt

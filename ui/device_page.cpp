@@ -1,0 +1,307 @@
+#include "ui/device_page.h"
+
+#include "device/device_link.h"
+#include "device/device_monitor.h"
+#include "device/hid_discovery.h"
+#include "i18n/language_service.h"
+#include "protocol/mouse_device.h"
+#include "protocol/product_table.h"
+#include "state/state_store.h"
+#include "ui/page_document.h"
+#include "ui/tab_frame.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zt {
+
+namespace {
+
+constexpr int HEADER_HEIGHT = 60;
+constexpr int SIDE_WIDTH = 250;
+constexpr int SIDE_MIN_HEIGHT = 708;
+constexpr int MAIN_MIN_WIDTH = 1030;
+constexpr int MODE_ICON_SIZE = 24;
+
+} // namespace
+
+DevicePage::DevicePage(PageDocument *document, const Route &route, QWidget *parent)
+    : QWidget(parent), m_document(document), m_store(document->store()),
+      m_productName(route.productName)
+{
+    setObjectName(QStringLiteral("devicePage"));
+    m_states = new QStackedLayout(this);
+    m_states->setContentsMargins(0, 0, 0, 0);
+    m_blank = new QWidget;
+    m_blank->setObjectName(QStringLiteral("deviceWaiting"));
+    m_states->addWidget(m_blank);
+    m_frame = makeFrame();
+    m_states->addWidget(m_frame);
+
+    StateStore *store = m_store;
+    connect(store, &StateStore::deviceStatusChanged, this, &DevicePage::updateFrame);
+    connect(store, &StateStore::deviceNameChanged, this, &DevicePage::updateTitle);
+    connect(store, &StateStore::connectModeChanged, this, &DevicePage::updateMode);
+    connect(store, &StateStore::deviceIdChanged, this, &DevicePage::loadProfilesIfNeeded);
+    connect(store->profile(), &ProfileStore::profilesChanged, this,
+            &DevicePage::loadProfilesIfNeeded);
+    connect(document->language(), &LanguageService::languageChanged, this,
+            &DevicePage::retranslate);
+    connect(m_tabs, &TabFrame::tabClicked, store, &StateStore::setCurrentTab);
+    retranslate();
+    updateTitle();
+    updateFrame();
+
+    DeviceMonitor *monitor = document->link()->monitor();
+    monitor->startMonitoring();
+    monitor->on(QStringLiteral("connect"), this, [this](const HidDeviceInfo &) { onArrival(); });
+    monitor->on(QStringLiteral("remove"), this, [this](const HidDeviceInfo &) { onRemoval(); });
+
+    // Not awaited: the frame follows deviceStatus.
+    if (!m_productName.isEmpty()) {
+        if (!store->deviceStatus())
+            openDevice(m_productName);
+    } else {
+        openDevice(hostDeviceName());
+    }
+}
+
+DevicePage::~DevicePage()
+{
+    if (!m_document)
+        return;
+    DeviceMonitor *monitor = m_document->link()->monitor();
+    monitor->off(QStringLiteral("connect"), this);
+    monitor->off(QStringLiteral("remove"), this);
+    monitor->stopMonitoring();
+}
+
+QWidget *DevicePage::makeFrame()
+{
+    auto *frame = new QWidget;
+    frame->setObjectName(QStringLiteral("deviceFrame"));
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeHeader());
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(makeSidePanel());
+    m_tabs = new TabFrame(m_document->assets());
+    m_tabs->setMinimumWidth(MAIN_MIN_WIDTH);
+    m_tabs->setStatusWidget(makeStatusArea());
+    body->addWidget(m_tabs, 1);
+    column->addLayout(body, 1);
+    return frame;
+}
+
+QWidget *DevicePage::makeHeader()
+{
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("deviceHeader"));
+    header->setFixedHeight(HEADER_HEIGHT);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(
+        QStringLiteral("QWidget#deviceHeader { border-bottom: 1px solid #aaaaaa; }"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 10, 24, 10);
+
+    // The arrow and the title are one control: clicking either goes back.
+    m_back = new QToolButton;
+    m_back->setObjectName(QStringLiteral("backButton"));
+    m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setIconSize(QSize(20, 20));
+    m_back->setIcon(
+        QIcon(Theme::tintedIcon(m_document->assets(), QStringLiteral("/svgs/arrow-left.svg"),
+                                Qt::white, QSize(20, 20), devicePixelRatioF())));
+    m_back->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; font-size: 16px; "
+                       "font-weight: bold; color: #FFFFFF; padding: 4px 6px; spacing: 8px; }"
+                       "QToolButton:hover { color: #FFA500; }"));
+    connect(m_back, &QToolButton::clicked, this, &DevicePage::backRequested);
+    row->addWidget(m_back, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    row->addStretch(1);
+
+    auto *logo = new QLabel;
+    logo->setObjectName(QStringLiteral("logo"));
+    const QPixmap logoPicture = Theme::picture(m_document->assets(), QStringLiteral("/logo.png"));
+    if (!logoPicture.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        QPixmap scaled = logoPicture.scaledToHeight(qRound(40 * dpr), Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(dpr);
+        logo->setPixmap(scaled);
+    }
+    row->addWidget(logo, 0, Qt::AlignRight | Qt::AlignVCenter);
+    return header;
+}
+
+QWidget *DevicePage::makeSidePanel()
+{
+    auto *side = new QWidget;
+    side->setObjectName(QStringLiteral("sidePanel"));
+    side->setFixedWidth(SIDE_WIDTH);
+    side->setMinimumHeight(SIDE_MIN_HEIGHT);
+    side->setAttribute(Qt::WA_StyledBackground);
+    side->setStyleSheet(
+        QStringLiteral("QWidget#sidePanel { background-color: rgba(43, 45, 49, 0.55); "
+                       "border-right: 1px solid rgba(170, 170, 170, 0.25); }"));
+    auto *column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 24, 0, 16);
+    column->setSpacing(0);
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(25, 0, 25, 0);
+    titleRow->setSpacing(10);
+    auto *dot = new QLabel;
+    dot->setObjectName(QStringLiteral("statusDot"));
+    dot->setFixedSize(8, 8);
+    dot->setStyleSheet(QStringLiteral("background-color: #33c169; border-radius: 4px;"));
+    m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("deviceTitle"));
+    m_title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #FFFFFF;"));
+    titleRow->addWidget(dot, 0, Qt::AlignVCenter);
+    titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
+    column->addLayout(titleRow);
+    column->addSpacing(18);
+
+    auto *rule = new QFrame;
+    rule->setObjectName(QStringLiteral("sideRule"));
+    rule->setFixedSize(200, 1);
+    rule->setStyleSheet(QStringLiteral("background-color: #aaaaaa; border: none;"));
+    column->addWidget(rule, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+
+    // The configuration buttons and list come here.
+    m_sideContent = new QWidget;
+    m_sideContent->setObjectName(QStringLiteral("sideContent"));
+    column->addWidget(m_sideContent, 1);
+    return side;
+}
+
+QWidget *DevicePage::makeStatusArea()
+{
+    auto *status = new QWidget;
+    status->setObjectName(QStringLiteral("statusArea"));
+    auto *row = new QHBoxLayout(status);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    m_modeIcon = new QLabel;
+    m_modeIcon->setObjectName(QStringLiteral("modeIcon"));
+    m_modeIcon->setFixedSize(MODE_ICON_SIZE, MODE_ICON_SIZE);
+    m_modeLabel = new QLabel;
+    m_modeLabel->setObjectName(QStringLiteral("modeLabel"));
+    m_modeLabel->setStyleSheet(QStringLiteral("font-size: 14px; color: #FFFFFF;"));
+    row->addWidget(m_modeIcon);
+    row->addWidget(m_modeLabel);
+    return status;
+}
+
+QCoro::Task<> DevicePage::openDevice(QString productName)
+{
+    // One opening call at a time; a device arrival connects on its own, unguarded.
+    if (m_opening || !m_store)
+        co_return;
+    m_opening = true;
+    QPointer<DevicePage> self(this);
+    QPointer<StateStore> store = m_store;
+    co_await store->connectMouse(connectionFilters(), productName);
+    if (!self)
+        co_return;
+    m_opening = false;
+}
+
+void DevicePage::onArrival()
+{
+    if (m_store)
+        m_store->connectMouse(connectionFilters(), hostDeviceName()); // not awaited
+}
+
+void DevicePage::onRemoval()
+{
+    // Any removal the page can see counts, as the monitor does not say which device went.
+    if (!m_store || m_store->matchMode())
+        return;
+    m_store->disconnectMouse();
+    emit homeRequested();
+}
+
+bool DevicePage::isFrameShown() const
+{
+    return m_states->currentWidget() == m_frame;
+}
+
+void DevicePage::updateFrame()
+{
+    const bool show = m_store && m_store->deviceStatus();
+    if (show == isFrameShown())
+        return;
+    m_states->setCurrentWidget(show ? m_frame : m_blank);
+    if (show) {
+        updateMode();
+        loadProfilesIfNeeded();
+    }
+    emit frameShownChanged(show);
+}
+
+void DevicePage::updateTitle()
+{
+    if (m_store)
+        m_title->setText(findProduct(m_store->deviceName()).displayName);
+}
+
+void DevicePage::updateMode()
+{
+    if (!m_store || !m_document)
+        return;
+    const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
+    m_modeIcon->setPixmap(Theme::tintedIcon(
+        m_document->assets(),
+        wired ? QStringLiteral("/svgs/mode_usb.svg") : QStringLiteral("/svgs/mode_dongle.svg"),
+        Qt::white, QSize(MODE_ICON_SIZE, MODE_ICON_SIZE), devicePixelRatioF()));
+    m_modeLabel->setText(m_document->language()->t(wired ? QStringLiteral("wiredConnect")
+                                                         : QStringLiteral("2.4GConnect")));
+}
+
+void DevicePage::loadProfilesIfNeeded()
+{
+    if (!m_store || m_loadingProfiles)
+        return;
+    const QString deviceId = m_store->deviceId();
+    if (deviceId.isEmpty() || !m_store->profile()->profiles().isEmpty())
+        return;
+    // initProfiles announces its list, which brings us back here.
+    m_loadingProfiles = true;
+    m_store->profile()->initProfiles(deviceId);
+    m_loadingProfiles = false;
+}
+
+void DevicePage::retranslate()
+{
+    if (!m_document)
+        return;
+    const LanguageService *language = m_document->language();
+    m_back->setText(language->t(QStringLiteral("myEquipment")));
+    m_tabs->setLabels([language](const QString &key) { return language->t(key); });
+    updateMode();
+}
+
+QCoro::Task<HostDeviceState> DevicePage::getBatteryAndWired() const
+{
+    HostDeviceState state;
+    if (m_store && m_store->deviceStatus() && m_store->connectedMouse()) {
+        state.battery = m_store->battery() != 0 ? m_store->battery() : 100;
+        state.wired = m_store->connectMode() == MouseDevice::connectModeWired() ? 1 : 0;
+        state.charge = m_store->chargeFlag() != 0 ? 1 : 0;
+        state.online = m_store->mouseStatus();
+    }
+    co_return state;
+}
+
+} // namespace zt

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ui/router.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QStackedLayout;
+class QToolButton;
+
+namespace zt {
+
+class PageDocument;
+class StateStore;
+class TabFrame;
+
+/// What the device page tells a hosting window about the mouse.
+struct HostDeviceState
+{
+    int battery = 100;
+    int wired = 1;
+    int charge = 0;
+    int online = 0;
+    friend bool operator==(const HostDeviceState &, const HostDeviceState &) = default;
+};
+
+/// The device page ("/detail?productName=..."): opens the named mouse through the state store
+/// and, once it is open, shows the frame: header with the way back, side panel with the
+/// product's name, and the tab frame with the connection mode. Until then it shows nothing but
+/// the page colour. A device arrival connects again; a removal sends the window home by a full
+/// reload.
+class DevicePage : public QWidget
+{
+    Q_OBJECT
+public:
+    DevicePage(PageDocument *document, const Route &route, QWidget *parent = nullptr);
+    ~DevicePage() override;
+
+    /// The product name of the route (empty when the address had none).
+    QString productName() const { return m_productName; }
+    /// Whether the frame is shown (a device is open), rather than the blank page.
+    bool isFrameShown() const;
+    /// Whether an opening call of this page is running.
+    bool isOpening() const { return m_opening; }
+
+    /// The mouse's state for a hosting window: battery, wired, charging, online.
+    QCoro::Task<HostDeviceState> getBatteryAndWired() const;
+
+    TabFrame *tabFrame() const { return m_tabs; }
+    QToolButton *backButton() const { return m_back; }
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *modeIcon() const { return m_modeIcon; }
+    QLabel *modeLabel() const { return m_modeLabel; }
+    /// The side panel, below its title row and rule, where the configurations go.
+    QWidget *sidePanelContent() const { return m_sideContent; }
+
+signals:
+    /// The back control was clicked: one step back in the window's history.
+    void backRequested();
+    /// A device went away: the start address is to be loaded afresh.
+    void homeRequested();
+    /// The frame appeared (true) or gave way to the blank page (false).
+    void frameShownChanged(bool shown);
+
+private:
+    QWidget *makeFrame();
+    QWidget *makeHeader();
+    QWidget *makeSidePanel();
+    QWidget *makeStatusArea();
+    QCoro::Task<> openDevice(QString productName);
+    void onArrival();
+    void onRemoval();
+    void updateFrame();
+    void updateTitle();
+    void updateMode();
+    void loadProfilesIfNeeded();
+    void retranslate();
+    /// The name a hosting window publishes for the page to connect to; this shell has none.
+    QString hostDeviceName() const { return {}; }
+
+    QPointer<PageDocument> m_document;
+    QPointer<StateStore> m_store;
+    QString m_productName;
+    bool m_opening = false;
+    bool m_loadingProfiles = false;
+
+    QStackedLayout *m_states = nullptr;
+    QWidget *m_blank = nullptr;
+    QWidget *m_frame = nullptr;
+    QToolButton *m_back = nullptr;
+    QLabel *m_title = nullptr;
+    QWidget *m_sideContent = nullptr;
+    TabFrame *m_tabs = nullptr;
+    QLabel *m_modeIcon = nullptr;
+    QLabel *m_modeLabel = nullptr;
+};
+
+} // namespace zt

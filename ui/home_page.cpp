@@ -1,0 +1,348 @@
+#include "ui/home_page.h"
+
+#include "device/device_link.h"
+#include "device/device_monitor.h"
+#include "i18n/language_service.h"
+#include "state/state_store.h"
+#include "ui/device_card.h"
+#include "ui/flow_layout.h"
+#include "ui/page_document.h"
+#include "ui/primary_button.h"
+#include "ui/router.h"
+#include "ui/theme.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPages)
+
+namespace zt {
+
+namespace {
+
+constexpr int HEADER_HEIGHT = 60;
+constexpr int LANGUAGE_WIDTH = 120;
+constexpr int CARD_SPACING = 32; // 16 px around every card
+constexpr int ICON_SIZE = 18;
+
+QPixmap spinnerFrame(int angle, qreal dpr)
+{
+    QPixmap pixmap(QSize(ICON_SIZE, ICON_SIZE) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(255, 255, 255, 70), 2));
+    const QRectF ring(2, 2, ICON_SIZE - 4, ICON_SIZE - 4);
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(ring, -angle * 16, 100 * 16);
+    return pixmap;
+}
+
+} // namespace
+
+HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::milliseconds refreshDelay)
+    : QWidget(parent), m_document(document)
+{
+    setObjectName(QStringLiteral("homePage"));
+    m_productPicture = Theme::picture(document->assets(), PRODUCT_PICTURE);
+
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(refreshDelay);
+    connect(m_refreshTimer, &QTimer::timeout, this, &HomePage::increaseRefreshCounter);
+    m_spinnerTimer = new QTimer(this);
+    m_spinnerTimer->setInterval(60);
+    connect(m_spinnerTimer, &QTimer::timeout, this, [this] {
+        m_spinnerAngle = (m_spinnerAngle + 30) % 360;
+        updateSpinner();
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeHeader());
+    layout->addWidget(makeBody(), 1);
+
+    // The system's own events and the monitor's report the same plug twice; the debounce
+    // timer absorbs the second.
+    HidBackend *backend = document->link()->backend();
+    connect(backend, &HidBackend::deviceArrived, this, &HomePage::requestRefresh);
+    connect(backend, &HidBackend::deviceRemoved, this, &HomePage::requestRefresh);
+    DeviceMonitor *monitor = document->link()->monitor();
+    monitor->startMonitoring();
+    monitor->on(QStringLiteral("connect"), this,
+                [this](const HidDeviceInfo &) { requestRefresh(); });
+    monitor->on(QStringLiteral("remove"), this,
+                [this](const HidDeviceInfo &) { requestRefresh(); });
+    StateStore *store = document->store();
+    connect(store, &StateStore::deviceStatusChanged, this, &HomePage::requestRefresh);
+    connect(store, &StateStore::mouseStatusChanged, this, &HomePage::requestRefresh);
+    connect(document->language(), &LanguageService::languageChanged, this, &HomePage::retranslate);
+
+    retranslate();
+    loadList(); // not awaited: the cards follow when the listing is done
+    requestRefresh();
+}
+
+HomePage::~HomePage()
+{
+    if (!m_document)
+        return;
+    DeviceMonitor *monitor = m_document->link()->monitor();
+    monitor->off(QStringLiteral("connect"), this);
+    monitor->off(QStringLiteral("remove"), this);
+    monitor->stopMonitoring();
+}
+
+QWidget *HomePage::makeHeader()
+{
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("homeHeader"));
+    header->setFixedHeight(HEADER_HEIGHT);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(24, 10, 24, 10);
+
+    auto *logo = new QLabel;
+    logo->setObjectName(QStringLiteral("logo"));
+    const QPixmap logoPicture = Theme::picture(m_document->assets(), QStringLiteral("/logo.png"));
+    if (!logoPicture.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        QPixmap scaled = logoPicture.scaledToHeight(qRound(40 * dpr), Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(dpr);
+        logo->setPixmap(scaled);
+    }
+    row->addWidget(logo, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    row->addStretch(1);
+
+    m_languageButton = new QPushButton;
+    m_languageButton->setObjectName(QStringLiteral("languageButton"));
+    m_languageButton->setFixedSize(LANGUAGE_WIDTH, 36);
+    m_languageButton->setCursor(Qt::PointingHandCursor);
+    auto *inner = new QHBoxLayout(m_languageButton);
+    inner->setContentsMargins(14, 0, 10, 0);
+    m_languageLabel = new QLabel;
+    m_languageLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *chevron = new QLabel;
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chevron->setPixmap(Theme::tintedIcon(m_document->assets(),
+                                         QStringLiteral("/svgs/arrow_down.svg"), Theme::TEXT_COLOR,
+                                         QSize(16, 16), devicePixelRatioF()));
+    inner->addWidget(m_languageLabel, 1);
+    inner->addWidget(chevron);
+    m_languageMenu = new QMenu(this);
+    m_languageMenu->setObjectName(QStringLiteral("languageMenu"));
+    m_languageMenu->setFixedWidth(LANGUAGE_WIDTH);
+    connect(m_languageButton, &QPushButton::clicked, this, [this] {
+        m_languageMenu->popup(
+            m_languageButton->mapToGlobal(QPoint(0, m_languageButton->height() + 4)));
+    });
+    row->addWidget(m_languageButton, 0, Qt::AlignRight | Qt::AlignVCenter);
+    return header;
+}
+
+QWidget *HomePage::makeBody()
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("homeScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 32, 24, 24);
+    column->setSpacing(0);
+
+    m_addButton = new PrimaryButton;
+    m_addButton->setObjectName(QStringLiteral("addDeviceButton"));
+    m_addButton->setMinimumSize(200, 44);
+    m_addButton->setIconSize(QSize(ICON_SIZE, ICON_SIZE));
+    connect(m_addButton, &QPushButton::clicked, this, [this] {
+        addDevice(); // not awaited: the busy state shows while it runs
+    });
+    column->addWidget(m_addButton, 0, Qt::AlignHCenter);
+    column->addSpacing(12);
+
+    m_countLabel = new QLabel;
+    m_countLabel->setObjectName(QStringLiteral("countLabel"));
+    m_countLabel->setAlignment(Qt::AlignCenter);
+    m_countLabel->setStyleSheet(QStringLiteral("font-size: 12px; color: #FFFFFF;"));
+    column->addWidget(m_countLabel, 0, Qt::AlignHCenter);
+    column->addSpacing(24 - CARD_SPACING / 2);
+
+    m_cardArea = new QWidget;
+    m_cardArea->setObjectName(QStringLiteral("cardArea"));
+    m_cardArea->setMinimumHeight(500);
+    m_cardLayout = new FlowLayout(m_cardArea, CARD_SPACING);
+    m_cardLayout->setContentsMargins(CARD_SPACING / 2, CARD_SPACING / 2, CARD_SPACING / 2,
+                                     CARD_SPACING / 2);
+    column->addWidget(m_cardArea);
+    column->addStretch(1);
+
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
+void HomePage::requestRefresh()
+{
+    m_refreshTimer->start();
+}
+
+void HomePage::increaseRefreshCounter()
+{
+    m_refreshTimer->stop();
+    ++m_refreshCounter;
+    loadList(); // not awaited
+}
+
+QCoro::Task<> HomePage::loadList()
+{
+    QPointer<HomePage> self(this);
+    QPointer<PageDocument> document = m_document;
+    const int generation = ++m_loadGeneration;
+    beginBusy();
+    QList<DeviceEntry> entries;
+    if (document)
+        entries = co_await document->link()->discovery()->devices(false, listingFilters());
+    if (!self)
+        co_return;
+    // Only the latest listing decides what is shown; an earlier one may finish after it.
+    if (generation == m_loadGeneration)
+        setDevices(document ? entries : QList<DeviceEntry>{});
+    endBusy();
+    emit listLoaded();
+}
+
+QCoro::Task<> HomePage::addDevice()
+{
+    QPointer<HomePage> self(this);
+    QPointer<PageDocument> document = m_document;
+    if (!document)
+        co_return;
+    beginBusy();
+    const auto granted = co_await document->link()->discovery()->requestDevice(listingFilters());
+    if (!self)
+        co_return;
+    // A chooser closed without a choice is no failure: nothing else happens.
+    if (granted)
+        increaseRefreshCounter();
+    endBusy();
+}
+
+void HomePage::setDevices(const QList<DeviceEntry> &devices)
+{
+    m_devices = devices;
+    while (QLayoutItem *item = m_cardLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const DeviceEntry &entry : m_devices) {
+        auto *card = new DeviceCard(entry.productName, m_productPicture, m_cardArea);
+        connect(card, &DeviceCard::openRequested, this,
+                [this](const QString &name) { emit navigateRequested(Router::detailUrl(name)); });
+        m_cardLayout->addWidget(card);
+    }
+    retranslate();
+}
+
+QList<DeviceCard *> HomePage::cards() const
+{
+    QList<DeviceCard *> list;
+    for (int i = 0; i < m_cardLayout->count(); ++i)
+        if (auto *card = qobject_cast<DeviceCard *>(m_cardLayout->itemAt(i)->widget()))
+            list.append(card);
+    return list;
+}
+
+void HomePage::beginBusy()
+{
+    if (m_busy++ == 0) {
+        m_spinnerTimer->start();
+        retranslate();
+    }
+}
+
+void HomePage::endBusy()
+{
+    if (m_busy > 0 && --m_busy == 0) {
+        m_spinnerTimer->stop();
+        retranslate();
+    }
+}
+
+void HomePage::updateSpinner()
+{
+    if (isBusy())
+        m_addButton->setIcon(QIcon(spinnerFrame(m_spinnerAngle, devicePixelRatioF())));
+}
+
+void HomePage::retranslate()
+{
+    if (!m_document)
+        return;
+    const LanguageService *language = m_document->language();
+    if (isBusy()) {
+        m_addButton->setText(language->t(QStringLiteral("operationing")));
+        m_addButton->setEnabled(false);
+        updateSpinner();
+        m_countLabel->setText(language->t(QStringLiteral("loading")));
+    } else {
+        m_addButton->setText(language->t(QStringLiteral("addDevice")));
+        m_addButton->setEnabled(true);
+        m_addButton->setIcon(
+            QIcon(Theme::tintedIcon(m_document->assets(), QStringLiteral("/svgs/new.svg"),
+                                    Qt::white, QSize(ICON_SIZE, ICON_SIZE), devicePixelRatioF())));
+        m_countLabel->setText(language->t(QStringLiteral("findDevice"),
+                                          {{QStringLiteral("count"), int(m_devices.size())}}));
+    }
+    rebuildLanguageMenu();
+}
+
+void HomePage::rebuildLanguageMenu()
+{
+    const QString current = m_document->language()->language();
+    m_languageLabel->setText(current == QLatin1String("en_US") ? QStringLiteral("English")
+                                                               : QStringLiteral("Türkçe"));
+    // The entries stay the same objects: one of them may be emitting its signal right now.
+    if (m_languageMenu->actions().isEmpty()) {
+        auto *group = new QActionGroup(m_languageMenu);
+        for (const OfferedLanguage &offered : LanguageService::offeredLanguages()) {
+            QAction *action = m_languageMenu->addAction(offered.label);
+            action->setCheckable(true);
+            action->setData(offered.code);
+            group->addAction(action);
+            const QString code = offered.code;
+            connect(action, &QAction::triggered, this, [this, code] {
+                m_languageMenu->hide();
+                if (m_document)
+                    m_document->language()->setLanguage(code);
+            });
+        }
+    }
+    for (QAction *action : m_languageMenu->actions())
+        action->setChecked(action->data().toString() == current);
+}
+
+void HomePage::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_painted) {
+        m_painted = true;
+        qCDebug(lcPages) << "home page painted for the first time";
+        emit firstPainted();
+    }
+}
+
+} // namespace zt

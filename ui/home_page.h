@@ -1,0 +1,100 @@
+#pragma once
+
+#include "device/hid_discovery.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <chrono>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace zt {
+
+class DeviceCard;
+class FlowLayout;
+class PageDocument;
+class PrimaryButton;
+
+/// The home page ("/"): the reachable mice as cards, kept current while devices come and go
+/// (one reload 300 ms after the last of a burst of events), the add-device block, and the
+/// language menu. It opens no device: a click on a named card asks for its device page.
+class HomePage : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds DEFAULT_REFRESH_DELAY{300};
+    static inline const QString PRODUCT_PICTURE = QStringLiteral("/products/mouse_q27.png");
+
+    HomePage(PageDocument *document, QWidget *parent = nullptr,
+             std::chrono::milliseconds refreshDelay = DEFAULT_REFRESH_DELAY);
+    ~HomePage() override;
+
+    /// The entries shown as cards, in the order discovery gave them.
+    const QList<DeviceEntry> &devices() const { return m_devices; }
+    /// Whether a listing or an access request is running.
+    bool isBusy() const { return m_busy > 0; }
+    /// Increased by every reload of the list after the first.
+    int refreshCounter() const { return m_refreshCounter; }
+    /// (Re)starts the debounce timer; when it runs out, the list reloads once.
+    void requestRefresh();
+    /// Lists the devices again at once (the refresh counter increases).
+    void increaseRefreshCounter();
+    /// The add-device button's action: the device chooser, then a reload if a device was granted.
+    QCoro::Task<> addDevice();
+
+    QList<DeviceCard *> cards() const;
+    PrimaryButton *addDeviceButton() const { return m_addButton; }
+    QLabel *countLabel() const { return m_countLabel; }
+    QPushButton *languageButton() const { return m_languageButton; }
+    QMenu *languageMenu() const { return m_languageMenu; }
+    QTimer *refreshTimer() const { return m_refreshTimer; }
+
+signals:
+    /// The user opened a device: the device page's address.
+    void navigateRequested(const QString &url);
+    /// A listing finished and the cards show its result.
+    void listLoaded();
+    /// The page was painted for the first time.
+    void firstPainted();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *makeHeader();
+    QWidget *makeBody();
+    QCoro::Task<> loadList();
+    void setDevices(const QList<DeviceEntry> &devices);
+    void beginBusy();
+    void endBusy();
+    void retranslate();
+    void rebuildLanguageMenu();
+    void updateSpinner();
+
+    QPointer<PageDocument> m_document;
+    QList<DeviceEntry> m_devices;
+    int m_busy = 0;
+    int m_refreshCounter = 0;
+    int m_loadGeneration = 0;
+    bool m_painted = false;
+    QPixmap m_productPicture;
+
+    QTimer *m_refreshTimer = nullptr;
+    QTimer *m_spinnerTimer = nullptr;
+    int m_spinnerAngle = 0;
+    QPushButton *m_languageButton = nullptr;
+    QLabel *m_languageLabel = nullptr;
+    QMenu *m_languageMenu = nullptr;
+    PrimaryButton *m_addButton = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QWidget *m_cardArea = nullptr;
+    FlowLayout *m_cardLayout = nullptr;
+};
+
+} // namespace zt

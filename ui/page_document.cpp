@@ -1,0 +1,46 @@
+#include "ui/page_document.h"
+
+#include "device/device_link.h"
+#include "i18n/language_service.h"
+#include "state/state_store.h"
+#include "ui/native_bridge.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPages, "zt.ui.pages")
+
+namespace zt {
+
+PageDocument::PageDocument(HidBackend *backend, Storage *storage, NativeBridge *bridge,
+                           PageTimeouts timeouts, AssetStore assets, QObject *parent)
+    : QObject(parent), m_assets(std::move(assets)), m_bridge(bridge)
+{
+    m_link = new DeviceLink(backend, timeouts.read, this);
+    m_language = new LanguageService(storage, &m_assets, this);
+    m_store = new StateStore(m_link, storage, m_language, m_assets, timeouts.version, this);
+
+    // The tray's Quit entry follows the language at every page start and every change.
+    announceLanguage(m_language->language(), false);
+    connect(m_language, &LanguageService::languageChanged, this,
+            [this](const QString &code) { announceLanguage(code, true); });
+}
+
+PageDocument::~PageDocument()
+{
+    // The store's devices use the link: the store goes first.
+    delete m_store;
+    m_store = nullptr;
+}
+
+void PageDocument::announceLanguage(const QString &code, bool change)
+{
+    if (!m_bridge)
+        return;
+    const CommandResult result =
+        m_bridge->invoke(QStringLiteral("update_tray_language"), {{QStringLiteral("lang"), code}});
+    if (!result.ok() && change)
+        qCWarning(lcPages) << "Failed to update tray language:" << result.error;
+}
+
+} // namespace zt

@@ -1,0 +1,56 @@
+#include "ui/pages.h"
+
+#include "ui/device_page.h"
+#include "ui/home_page.h"
+#include "ui/page_host.h"
+
+#include <QLabel>
+
+namespace zt {
+
+QWidget *makePage(PageHost *host, const Route &route, PageDocument *document)
+{
+    switch (route.page) {
+    case Route::Page::Detail: {
+        auto *page = new DevicePage(document, route);
+        // The background picture belongs to the frame: the waiting page is the plain colour.
+        host->setPictureVisible(page->isFrameShown());
+        QObject::connect(page, &DevicePage::frameShownChanged, host, &PageHost::setPictureVisible);
+        QObject::connect(page, &DevicePage::backRequested, host, [host] { host->back(); });
+        QObject::connect(page, &DevicePage::homeRequested, host, [host] { host->reload(); });
+        return page;
+    }
+    case Route::Page::NotFound: {
+        host->setPictureVisible(true);
+        auto *label = new QLabel(QStringLiteral("404: This page could not be found."));
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    }
+    case Route::Page::Home:
+        break;
+    }
+    host->setPictureVisible(true);
+    auto *page = new HomePage(document);
+    QObject::connect(page, &HomePage::navigateRequested, host,
+                     [host](const QString &url) { host->navigate(url); });
+    return page;
+}
+
+void installPages(PageHost *host, PageDocumentFactory makeDocument)
+{
+    host->setDocumentFactory([makeDocument]() -> QObject * { return makeDocument(); });
+    host->setPageFactory([host](const Route &route, QObject *document) -> QWidget * {
+        auto *pageDocument = qobject_cast<PageDocument *>(document);
+        if (!pageDocument)
+            return nullptr;
+        return makePage(host, route, pageDocument);
+    });
+}
+
+void installPages(PageHost *host, HidBackend *backend, Storage *storage, NativeBridge *bridge)
+{
+    installPages(host,
+                 [backend, storage, bridge] { return new PageDocument(backend, storage, bridge); });
+}
+
+} // namespace zt

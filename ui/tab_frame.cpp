@@ -1,0 +1,189 @@
+#include "ui/tab_frame.h"
+
+#include "assets/asset_store.h"
+#include "ui/theme.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zt {
+
+namespace {
+
+constexpr int PADDING = 16;
+constexpr int ICON_SIZE = 20;
+constexpr int ICON_GAP = 8;
+constexpr int LINE_HEIGHT = 2;
+
+QFont labelFont(const QFont &base)
+{
+    QFont font = base;
+    font.setPixelSize(16);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+const QList<TabInfo> &TabFrame::tabs()
+{
+    static const QList<TabInfo> table{
+        {QStringLiteral("mousekey"), QStringLiteral("keySetting"),
+         QStringLiteral("/svgs/tab_mouse.svg")},
+        {QStringLiteral("mousedpi"), QStringLiteral("dpiSetting"),
+         QStringLiteral("/svgs/tab_dpi.svg")},
+        {QStringLiteral("mouseconfig"), QStringLiteral("performanceSetting"),
+         QStringLiteral("/svgs/tab_config.svg")},
+        {QStringLiteral("mousesetting"), QStringLiteral("otherSetting"),
+         QStringLiteral("/svgs/tab_light.svg")},
+    };
+    return table;
+}
+
+TabButton::TabButton(const TabInfo &tab, const AssetStore &assets, QWidget *parent)
+    : QAbstractButton(parent), m_key(tab.key)
+{
+    setObjectName(QStringLiteral("tab_") + tab.key);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    const qreal dpr = devicePixelRatioF();
+    m_icon = Theme::tintedIcon(assets, tab.icon, Qt::white, QSize(ICON_SIZE, ICON_SIZE), dpr);
+    m_selectedIcon =
+        Theme::tintedIcon(assets, tab.icon, Theme::ACCENT_COLOR, QSize(ICON_SIZE, ICON_SIZE), dpr);
+    setFixedHeight(TabFrame::ROW_HEIGHT);
+}
+
+QSize TabButton::sizeHint() const
+{
+    const QFontMetrics metrics(labelFont(font()));
+    return {PADDING + ICON_SIZE + ICON_GAP + metrics.horizontalAdvance(text()) + PADDING,
+            TabFrame::ROW_HEIGHT};
+}
+
+void TabButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool selected = isChecked();
+    const QColor color = selected
+                             ? Theme::ACCENT_COLOR
+                             : (underMouse() ? QColor(255, 255, 255) : QColor(255, 255, 255, 220));
+    const int iconTop = (height() - ICON_SIZE) / 2;
+    painter.drawPixmap(PADDING, iconTop, selected ? m_selectedIcon : m_icon);
+    painter.setFont(labelFont(font()));
+    painter.setPen(color);
+    const QRect textRect(PADDING + ICON_SIZE + ICON_GAP, 0,
+                         width() - PADDING * 2 - ICON_SIZE - ICON_GAP, height());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (selected)
+        painter.fillRect(QRect(0, height() - LINE_HEIGHT, width(), LINE_HEIGHT),
+                         Theme::ACCENT_COLOR);
+}
+
+TabFrame::TabFrame(const AssetStore &assets, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tabFrame"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("tabRow"));
+    row->setFixedHeight(ROW_HEIGHT);
+    row->setAttribute(Qt::WA_StyledBackground);
+    row->setStyleSheet(
+        QStringLiteral("QWidget#tabRow { border-bottom: 1px solid rgba(170, 170, 170, 0.35); }"));
+    m_row = new QHBoxLayout(row);
+    m_row->setContentsMargins(8, 0, 16, 0);
+    m_row->setSpacing(8);
+
+    m_panels = new QStackedWidget;
+    m_panels->setObjectName(QStringLiteral("tabPanels"));
+    auto *group = new QButtonGroup(this);
+    group->setExclusive(true);
+    for (const TabInfo &tab : tabs()) {
+        auto *button = new TabButton(tab, assets);
+        group->addButton(button);
+        m_buttons.append(button);
+        m_row->addWidget(button);
+        auto *empty = new QWidget;
+        empty->setObjectName(QStringLiteral("panel_") + tab.key);
+        m_panels->addWidget(empty);
+        const QString key = tab.key;
+        connect(button, &QAbstractButton::clicked, this, [this, key] {
+            select(key);
+            emit tabClicked(key);
+        });
+    }
+    m_row->addStretch(1);
+    column->addWidget(row);
+    column->addWidget(m_panels, 1);
+    select(tabs().first().key);
+}
+
+void TabFrame::setLabels(const std::function<QString(const QString &)> &translate)
+{
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i]->setText(translate(tabs()[i].labelKey));
+        m_buttons[i]->setFixedWidth(m_buttons[i]->sizeHint().width());
+    }
+}
+
+void TabFrame::setStatusWidget(QWidget *widget)
+{
+    m_row->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+int TabFrame::indexOf(const QString &key) const
+{
+    for (int i = 0; i < tabs().size(); ++i)
+        if (tabs()[i].key == key)
+            return i;
+    return -1;
+}
+
+QString TabFrame::currentKey() const
+{
+    return tabs().value(m_panels->currentIndex()).key;
+}
+
+void TabFrame::select(const QString &key)
+{
+    const int index = indexOf(key);
+    if (index < 0)
+        return;
+    m_buttons[index]->setChecked(true);
+    m_panels->setCurrentIndex(index);
+}
+
+QWidget *TabFrame::panel(const QString &key) const
+{
+    const int index = indexOf(key);
+    return index < 0 ? nullptr : m_panels->widget(index);
+}
+
+void TabFrame::setPanel(const QString &key, QWidget *panel)
+{
+    const int index = indexOf(key);
+    if (index < 0 || !panel)
+        return;
+    const bool current = m_panels->currentIndex() == index;
+    QWidget *old = m_panels->widget(index);
+    m_panels->insertWidget(index, panel);
+    m_panels->removeWidget(old);
+    delete old;
+    if (current)
+        m_panels->setCurrentIndex(index);
+}
+
+TabButton *TabFrame::tabButton(const QString &key) const
+{
+    const int index = indexOf(key);
+    return index < 0 ? nullptr : m_buttons[index];
+}
+
+} // namespace zt

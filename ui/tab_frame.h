@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QHBoxLayout;
+class QStackedWidget;
+
+namespace zt {
+
+class AssetStore;
+
+/// One tab of the device page: its key (what the store's `currentTab` holds once it was
+/// clicked), its label's message key and its icon.
+struct TabInfo
+{
+    QString key;
+    QString labelKey;
+    QString icon;
+};
+
+/// One tab of the tab row: a line icon left of a bold label, both turning the accent colour
+/// with a 2 px line under them while selected.
+class TabButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    TabButton(const TabInfo &tab, const AssetStore &assets, QWidget *parent = nullptr);
+
+    QString key() const { return m_key; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_key;
+    QPixmap m_icon;
+    QPixmap m_selectedIcon;
+};
+
+/// The device page's tab frame: the row of four tabs with a status area at its right end, and
+/// under it the four panels, all made at once; only the selected one is visible, the others
+/// keep their state while hidden.
+class TabFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int ROW_HEIGHT = 48;
+
+    /// The four tabs, in their order, for every device.
+    static const QList<TabInfo> &tabs();
+
+    explicit TabFrame(const AssetStore &assets, QWidget *parent = nullptr);
+
+    /// Shows every label in the language of `translate` (a message key lookup).
+    void setLabels(const std::function<QString(const QString &)> &translate);
+    /// Puts a widget at the right end of the tab row (the page's status area).
+    void setStatusWidget(QWidget *widget);
+
+    /// The selected tab's key.
+    QString currentKey() const;
+    /// Selects a tab without telling anyone (the page opens on the first tab).
+    void select(const QString &key);
+    /// The panel of a tab (an empty area until a panel is put in).
+    QWidget *panel(const QString &key) const;
+    /// Replaces the panel of a tab; the frame owns it.
+    void setPanel(const QString &key, QWidget *panel);
+    TabButton *tabButton(const QString &key) const;
+
+signals:
+    /// The user clicked a tab; it is selected already.
+    void tabClicked(const QString &key);
+
+private:
+    int indexOf(const QString &key) const;
+
+    QList<TabButton *> m_buttons;
+    QHBoxLayout *m_row = nullptr;
+    QStackedWidget *m_panels = nullptr;
+};
+
+} // namespace zt
