@@ -57,7 +57,10 @@ QCoro::Task<QByteArray> DeviceTransport::sendDeviceData(QByteArray bytes)
     m_queue->commandQueue.push_back({*frame, completion});
     if (!m_queue->isFlushing)
         runQueue(m_queue, m_hid); // not awaited: the loop completes each command itself
-    co_return co_await CompletionAwaiter{completion};
+    // Named, not a temporary: GCC 12 destroys an aggregate temporary of a co_await twice.
+    CompletionAwaiter awaiter{completion};
+    QByteArray answer = co_await awaiter;
+    co_return answer;
 }
 
 QCoro::Task<> DeviceTransport::flushQueue()
@@ -106,11 +109,11 @@ QCoro::Task<QByteArray> DeviceTransport::writeAndRead(std::shared_ptr<CommandQue
         qCWarning(lcDevice).noquote()
             << "write failed:" << hid->productName() << "command" << command << hid->openError();
 
-    QByteArray answer = co_await hid->readP(
-        [queue, command](const QByteArray &body) {
-            return queue->takesAsAnswer(command, body, CommandQueueRecord::Clock::now());
-        },
-        since);
+    // Named for the same compiler fault as above: a converted temporary dies twice.
+    HidConnection::ReportFilter accept = [queue, command](const QByteArray &body) {
+        return queue->takesAsAnswer(command, body, CommandQueueRecord::Clock::now());
+    };
+    QByteArray answer = co_await hid->readP(std::move(accept), since);
     if (answer.isEmpty())
         queue->noteTimeout(command, CommandQueueRecord::Clock::now(), timeout);
     co_return answer;
