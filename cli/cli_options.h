@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zt::cli {
+
+/// Which simulated devices `--simulate` plugs in; None means the real hardware.
+enum class SimulateMode
+{
+    None,
+    Cable,
+    Receiver,
+    Both
+};
+
+/// Everything the command line says: the subcommand with its arguments and the options that
+/// apply to every subcommand.
+struct CliOptions
+{
+    QString command;
+    QStringList arguments;
+
+    QString device;
+    SimulateMode simulate = SimulateMode::None;
+    QStringList simOptions;
+    QString traceFile;
+    QString storageDir;
+    int profile = 0;
+    bool json = false;
+    bool verbose = false;
+    bool help = false;
+    bool version = false;
+};
+
+/// The outcome of reading the command line: options, or a usage error for the user.
+struct ParseResult
+{
+    std::optional<CliOptions> options;
+    QString error;
+};
+
+/// Reads the arguments (without the program name). Options may stand before or after the
+/// subcommand; "--" ends the options. Checks the subcommand's argument count, not its values.
+ParseResult parseCommandLine(const QStringList &arguments);
+
+/// The text of a mode as `--simulate=` takes it.
+QString simulateModeName(SimulateMode mode);
+
+} // namespace zt::cli

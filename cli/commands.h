@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace zt::cli {
+
+/// One subcommand: its name, argument synopsis and count, and its help texts.
+struct CommandInfo
+{
+    const char *name;
+    const char *synopsis; ///< the arguments, as shown in the help
+    int minArguments;
+    int maxArguments; ///< -1: no upper limit
+    const char *group;
+    const char *summary;
+    const char *details; ///< the subcommand's own help, after its usage line
+};
+
+/// Every subcommand, in the order the help lists them.
+const QList<CommandInfo> &commands();
+/// The subcommand of this name, or nullptr.
+const CommandInfo *findCommand(const QString &name);
+/// The subcommand whose name is closest to a mistyped one, or nullptr when none is close.
+const CommandInfo *closestCommand(const QString &name);
+
+/// The help of the whole tool.
+QString toolHelp();
+/// The help of one subcommand.
+QString commandHelp(const CommandInfo &command);
+/// "zt460rxctl 1.3.5".
+QString versionText();
+
+/// The program's name in messages.
+inline constexpr char PROGRAM[] = "zt460rxctl";
+/// The tool's version: the version of the program it ships with.
+inline constexpr char VERSION[] = "1.3.5";
+
+} // namespace zt::cli

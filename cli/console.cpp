@@ -1,0 +1,105 @@
+#include "cli/console.h"
+
+#include "cli/commands.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace zt::cli {
+
+Console::Console(std::FILE *out, std::FILE *err, bool json, bool outIsTerminal)
+    : m_out(out), m_err(err), m_json(json), m_terminal(outIsTerminal)
+{
+}
+
+bool Console::isTerminal(std::FILE *stream)
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
+
+void Console::write(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void Console::line(const QString &text)
+{
+    if (m_json)
+        return;
+    endProgress();
+    write(m_out, text + QLatin1Char('\n'));
+}
+
+void Console::document(const QJsonValue &value)
+{
+    endProgress();
+    QJsonDocument doc;
+    if (value.isArray())
+        doc.setArray(value.toArray());
+    else
+        doc.setObject(value.toObject());
+    write(m_out, QString::fromUtf8(doc.toJson(QJsonDocument::Indented)));
+}
+
+void Console::raw(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
+    std::fflush(m_out);
+}
+
+void Console::error(const QString &message)
+{
+    endProgress();
+    write(m_err, QStringLiteral("%1: %2\n").arg(QLatin1String(PROGRAM), message));
+}
+
+void Console::note(const QString &message)
+{
+    endProgress();
+    write(m_err, QStringLiteral("%1: note: %2\n").arg(QLatin1String(PROGRAM), message));
+}
+
+void Console::progress(const QString &step, int percent)
+{
+    if (m_json)
+        return;
+    percent = std::clamp(percent, 0, 100);
+    if (percent == m_lastPercent)
+        return;
+    m_lastPercent = percent;
+    if (!m_terminal) {
+        write(m_out, QStringLiteral("%1: %2%\n").arg(step).arg(percent));
+        return;
+    }
+    constexpr int width = 40;
+    const int filled = percent * width / 100;
+    const QString bar =
+        QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('-'));
+    // "\r" and the erase-to-end keep the bar on one line while it is redrawn.
+    write(m_out, QStringLiteral("\r%1 [%2] %3%\x1b[K").arg(step, bar).arg(percent, 3));
+    m_barOpen = true;
+}
+
+void Console::endProgress()
+{
+    if (m_barOpen)
+        write(m_out, QStringLiteral("\n"));
+    m_barOpen = false;
+    m_lastPercent = -1;
+}
+
+} // namespace zt::cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <cstdio>
+
+namespace zt::cli {
+
+/// Where the tool's output goes: text or one JSON document on standard output, messages on
+/// standard error, and progress as a bar on a terminal or as plain lines otherwise.
+class Console
+{
+public:
+    /// A console on `out` and `err`; `outIsTerminal` picks the progress bar.
+    Console(std::FILE *out, std::FILE *err, bool json, bool outIsTerminal);
+
+    /// Whether standard output is a terminal (for the tool's standard streams).
+    static bool isTerminal(std::FILE *stream);
+
+    bool json() const { return m_json; }
+    /// Writes a line of text output (ignored in JSON mode, where the document is the output).
+    void line(const QString &text = {});
+    /// Writes the one JSON document of the run.
+    void document(const QJsonValue &value);
+    /// Writes bytes to standard output as they are.
+    void raw(const QByteArray &bytes);
+    /// Writes an error message, prefixed with the program name, to standard error.
+    void error(const QString &message);
+    /// Writes a note (a warning that does not fail the run) to standard error.
+    void note(const QString &message);
+
+    /// Shows `percent` of the named step: a redrawn bar on a terminal, a line per change
+    /// otherwise, nothing in JSON mode.
+    void progress(const QString &step, int percent);
+    /// Ends a progress display (the bar's line is closed).
+    void endProgress();
+
+private:
+    void write(std::FILE *stream, const QString &text);
+
+    std::FILE *m_out;
+    std::FILE *m_err;
+    bool m_json;
+    bool m_terminal;
+    int m_lastPercent = -1;
+    bool m_barOpen = false;
+};
+
+} // namespace zt::cli

@@ -1,0 +1,489 @@
+#include "cli/controller.h"
+
+#include "buttons/key_vocabulary.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/sim_memory.h"
+#include "device/device_link.h"
+#include "device/hid_connection.h"
+#include "device/hid_discovery.h"
+#include "device/hidapi_backend.h"
+#include "device/tracing_backend.h"
+#include "i18n/language_service.h"
+#include "protocol/mouse_device.h"
+#include "sim/simulated_backend.h"
+#include "sim/simulated_updater.h"
+#include "state/state_store.h"
+#include "storage/storage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <algorithm>
+
+namespace zt::cli {
+
+namespace {
+
+QString hex4(int value)
+{
+    return QStringLiteral("0x%1").arg(value, 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+Controller::Controller(CliOptions options, Console *console, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_console(console)
+{
+}
+
+Controller::~Controller()
+{
+    // The store and the link go before the backends they use.
+    m_store.reset();
+    m_link.reset();
+    m_tracing.reset();
+    m_backend.reset();
+}
+
+int Controller::fail(int status, const QString &message)
+{
+    m_console->error(message);
+    return status;
+}
+
+QString Controller::tr(const QString &key) const
+{
+    return m_language->t(key);
+}
+
+QString Controller::display(const QString &label) const
+{
+    return m_language->display(label);
+}
+
+MouseDevice *Controller::mouse() const
+{
+    return m_store ? m_store->connectedMouse() : nullptr;
+}
+
+bool Controller::mouseIsSimulated() const
+{
+    const MouseDevice *device = mouse();
+    const HidConnection *hid = device ? const_cast<MouseDevice *>(device)->api().getHID() : nullptr;
+    return hid && hid->device() && hid->device()->simulated;
+}
+
+QString Controller::connectionLabel(int vendorId) const
+{
+    return vendorId == CABLE_VENDOR_ID ? tr(QStringLiteral("wiredConnect"))
+                                       : tr(QStringLiteral("2.4GConnect"));
+}
+
+int Controller::setUpStorage()
+{
+    QString path;
+    if (!m_options.storageDir.isEmpty()) {
+        const QFileInfo dir(m_options.storageDir);
+        if (dir.exists() && !dir.isDir())
+            return fail(EXIT_USAGE, QStringLiteral("--storage %1: this is a file, not a folder")
+                                        .arg(m_options.storageDir));
+        if (!QDir().mkpath(m_options.storageDir))
+            return fail(EXIT_FAILED, QStringLiteral("--storage %1: the folder cannot be made")
+                                         .arg(m_options.storageDir));
+        path = QDir(m_options.storageDir).filePath(QStringLiteral("storage.json"));
+    }
+    m_storage = std::make_unique<Storage>(path);
+    m_language = std::make_unique<LanguageService>(m_storage.get(), &m_assets);
+    return EXIT_OK;
+}
+
+int Controller::setUpDevices()
+{
+    if (m_options.simulate != SimulateMode::None) {
+        QString error;
+        const auto sim = SimOptions::parse(m_options.simOptions, &error);
+        if (!sim)
+            return fail(EXIT_USAGE, QStringLiteral("--sim: %1").arg(error));
+        if (!SimulatedUpdater::parseOptions(sim->ota, &error))
+            return fail(EXIT_USAGE, QStringLiteral("--sim: %1").arg(error));
+        const auto mode = m_options.simulate == SimulateMode::Cable ? SimulatedBackend::Mode::Cable
+                          : m_options.simulate == SimulateMode::Receiver
+                              ? SimulatedBackend::Mode::Receiver
+                              : SimulatedBackend::Mode::Both;
+        auto backend = std::make_unique<SimulatedBackend>(mode, *sim);
+        m_simulated = backend.get();
+        SimulatedUpdater::attachTo(m_simulated);
+        if (!m_options.storageDir.isEmpty()) {
+            const bool versionGiven =
+                std::any_of(m_options.simOptions.cbegin(), m_options.simOptions.cend(),
+                            [](const QString &o) { return o.contains(QLatin1String("version")); });
+            m_simMemory = std::make_unique<SimMemory>(
+                QDir(m_options.storageDir).filePath(QStringLiteral("simulated-mouse.json")),
+                m_simulated, versionGiven);
+            m_simMemory->restore();
+        }
+        m_backend = std::move(backend);
+    } else {
+        m_backend = std::make_unique<HidapiBackend>();
+    }
+
+    HidBackend *backend = m_backend.get();
+    if (!m_options.traceFile.isEmpty()) {
+        m_traceFile.setFileName(m_options.traceFile);
+        if (!m_traceFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            return fail(EXIT_FAILED, QStringLiteral("--trace %1: %2")
+                                         .arg(m_options.traceFile, m_traceFile.errorString()));
+        m_tracing = std::make_unique<TracingBackend>(backend, &m_traceFile);
+        backend = m_tracing.get();
+    }
+    m_link = std::make_unique<DeviceLink>(backend);
+    m_store =
+        std::make_unique<StateStore>(m_link.get(), m_storage.get(), m_language.get(), m_assets);
+    connect(m_store.get(), &StateStore::batteryChanged, this, [this] { m_batteryReported = true; });
+    connect(m_store.get(), &StateStore::chargeFlagChanged, this,
+            [this] { m_batteryReported = true; });
+    return EXIT_OK;
+}
+
+QCoro::Task<int> Controller::run()
+{
+    if (const int status = setUpStorage(); status != EXIT_OK)
+        co_return status;
+    const bool offline = m_options.command == QLatin1String("language") ||
+                         m_options.command == QLatin1String("actions");
+    if (!offline) {
+        if (const int status = setUpDevices(); status != EXIT_OK)
+            co_return status;
+    }
+    int status = co_await dispatch();
+
+    if (m_simMemory) {
+        QString error;
+        if (!m_simMemory->save(&error))
+            m_console->note(
+                QStringLiteral("the simulated mouse's memory was not kept: %1").arg(error));
+    }
+    if (m_traceFile.isOpen())
+        m_traceFile.flush();
+    if (!m_storage->lastError().isEmpty() && status == EXIT_OK)
+        status = fail(EXIT_FAILED, QStringLiteral("the change was not stored in %1: %2")
+                                       .arg(QDir::toNativeSeparators(m_storage->filePath()),
+                                            m_storage->lastError()));
+    co_return status;
+}
+
+QCoro::Task<int> Controller::dispatch()
+{
+    const QString &c = m_options.command;
+    if (c == QLatin1String("language"))
+        co_return cmdLanguage();
+    if (c == QLatin1String("actions"))
+        co_return cmdActions();
+    if (c == QLatin1String("list"))
+        co_return co_await cmdList();
+
+    if (const int status = co_await openMouse(); status != EXIT_OK)
+        co_return status;
+
+    if (c == QLatin1String("info"))
+        co_return cmdInfo();
+    if (c == QLatin1String("settings"))
+        co_return cmdSettings();
+    if (c == QLatin1String("set"))
+        co_return co_await cmdSet();
+    if (c == QLatin1String("buttons"))
+        co_return cmdButtons();
+    if (c == QLatin1String("assign"))
+        co_return co_await cmdAssign();
+    if (c == QLatin1String("reset-buttons"))
+        co_return co_await cmdResetButtons();
+    if (c == QLatin1String("macros"))
+        co_return cmdMacros();
+    if (c == QLatin1String("macro-add"))
+        co_return co_await cmdMacroAdd();
+    if (c == QLatin1String("macro-delete"))
+        co_return co_await cmdMacroDelete();
+    if (c == QLatin1String("factory-reset"))
+        co_return co_await cmdFactoryReset();
+    if (c == QLatin1String("profiles"))
+        co_return cmdProfiles();
+    if (c == QLatin1String("profile-export"))
+        co_return cmdProfileExport();
+    if (c == QLatin1String("profile-import"))
+        co_return cmdProfileImport();
+    if (c == QLatin1String("profile-switch"))
+        co_return co_await cmdProfileSwitch();
+    if (c == QLatin1String("profile-create"))
+        co_return cmdProfileCreate();
+    if (c == QLatin1String("profile-rename"))
+        co_return cmdProfileRename();
+    if (c == QLatin1String("profile-delete"))
+        co_return cmdProfileDelete();
+    if (c == QLatin1String("firmware"))
+        co_return cmdFirmware();
+    if (c == QLatin1String("firmware-update"))
+        co_return co_await cmdFirmwareUpdate();
+    co_return fail(EXIT_USAGE, QStringLiteral("unknown subcommand '%1'").arg(c));
+}
+
+QCoro::Task<int> Controller::openMouse()
+{
+    const bool opened = co_await m_store->connectMouse({}, m_options.device);
+    if (!opened) {
+        if (m_store->deviceStatus())
+            co_return fail(EXIT_FAILED, QStringLiteral("the product definition of the mouse "
+                                                       "cannot be loaded; the program's data "
+                                                       "files are damaged"));
+        if (!m_options.device.isEmpty())
+            co_return fail(EXIT_FAILED,
+                           QStringLiteral("no mouse named '%1' is connected; '%2 list' shows the "
+                                          "names")
+                               .arg(m_options.device, QLatin1String(PROGRAM)));
+        co_return fail(EXIT_FAILED,
+                       QStringLiteral("no ZT460RX mouse found: connect it by cable or plug in "
+                                      "its receiver (or try --simulate)"));
+    }
+    if (const HidConnection *hid = mouse()->api().getHID();
+        hid && !hid->isOpen() && !hid->openError().isEmpty())
+        co_return fail(EXIT_FAILED, hid->openError());
+
+    const int count = int(m_store->profile()->profiles().size());
+    if (m_options.profile >= count)
+        co_return fail(EXIT_USAGE, QStringLiteral("--profile %1: the mouse has %2 "
+                                                  "configuration(s), 0 to %3")
+                                       .arg(m_options.profile)
+                                       .arg(count)
+                                       .arg(count - 1));
+    m_store->setProfileIndex(m_options.profile);
+    co_return EXIT_OK;
+}
+
+int Controller::requireAnswer()
+{
+    if (m_store->mouseConfigInfo())
+        return EXIT_OK;
+    const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
+    return fail(EXIT_FAILED,
+                wired ? QStringLiteral("the mouse does not answer; unplug it, plug it in again "
+                                       "and retry")
+                      : QStringLiteral("the receiver is there but the mouse does not answer: "
+                                       "switch the mouse on (or connect it by cable) and retry"));
+}
+
+std::optional<int> Controller::profilePosition(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    const int count = int(m_store->profile()->profiles().size());
+    if (ok && n >= 0 && n < count)
+        return n;
+    fail(EXIT_USAGE, QStringLiteral("'%1' is no configuration: the positions are 0 to %2 "
+                                    "('profiles' lists them)")
+                         .arg(text)
+                         .arg(count - 1));
+    return std::nullopt;
+}
+
+std::optional<int> Controller::slot(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (ok && n >= 0 && n < ButtonSlots::Count)
+        return n;
+    fail(EXIT_USAGE,
+         QStringLiteral("'%1' is no button slot: the slots are 0 to 9 ('buttons' lists them)")
+             .arg(text));
+    return std::nullopt;
+}
+
+QString Controller::profileLabel(int position) const
+{
+    const QString name = m_store->profile()->profiles().at(position).name;
+    return display(name);
+}
+
+// --- subcommands without an open mouse ---------------------------------------------------------
+
+QCoro::Task<int> Controller::cmdList()
+{
+    QList<DeviceEntry> entries = co_await m_link->discovery()->devices(false, listingFilters());
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const DeviceEntry &a, const DeviceEntry &b) { return a.vendorId < b.vendorId; });
+    if (m_console->json()) {
+        QJsonArray list;
+        for (const auto &e : entries) {
+            const bool wired = e.vendorId == CABLE_VENDOR_ID;
+            list.append(QJsonObject{
+                {QStringLiteral("address"), e.address},
+                {QStringLiteral("vendorId"), e.vendorId},
+                {QStringLiteral("productId"), e.productId},
+                {QStringLiteral("productName"), e.productName},
+                {QStringLiteral("connectMode"),
+                 wired ? MouseDevice::connectModeWired() : MouseDevice::connectModeWireless()},
+                {QStringLiteral("wired"), wired},
+            });
+        }
+        m_console->document(QJsonObject{{QStringLiteral("devices"), list}});
+        co_return EXIT_OK;
+    }
+    if (entries.isEmpty()) {
+        m_console->line(QStringLiteral("No ZT460RX mouse is connected."));
+        co_return EXIT_OK;
+    }
+    m_console->line(
+        QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(QStringLiteral("PRODUCT NAME").leftJustified(22),
+                 QStringLiteral("MODE").leftJustified(8), QStringLiteral("VENDOR").leftJustified(7),
+                 QStringLiteral("PRODUCT").leftJustified(8), QStringLiteral("ADDRESS")));
+    for (const auto &e : entries)
+        m_console->line(QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(e.productName.leftJustified(22),
+                                 connectionLabel(e.vendorId).leftJustified(8),
+                                 hex4(e.vendorId).leftJustified(7),
+                                 hex4(e.productId).leftJustified(8), e.address));
+    co_return EXIT_OK;
+}
+
+int Controller::cmdLanguage()
+{
+    if (!m_options.arguments.isEmpty()) {
+        const QString code = m_options.arguments.first();
+        static const QStringList known = {QStringLiteral("en"), QStringLiteral("en_US"),
+                                          QStringLiteral("tr"), QStringLiteral("tr_TR"),
+                                          QStringLiteral("zh"), QStringLiteral("zh_CN")};
+        if (!known.contains(code))
+            return fail(EXIT_USAGE, QStringLiteral("unknown language '%1': choose en_US, tr_TR "
+                                                   "or zh_CN")
+                                        .arg(code));
+        m_language->setLanguage(code);
+    }
+    const QString current = m_language->language();
+    QString label = current == QLatin1String("zh_CN") ? QStringLiteral("中文") : current;
+    for (const auto &offered : LanguageService::offeredLanguages())
+        if (offered.code == current)
+            label = offered.label;
+    if (m_console->json()) {
+        m_console->document(
+            QJsonObject{{QStringLiteral("language"), current}, {QStringLiteral("label"), label}});
+    } else if (m_options.arguments.isEmpty()) {
+        m_console->line(QStringLiteral("%1 (%2)").arg(current, label));
+    } else {
+        m_console->line(QStringLiteral("Language set to %1 (%2).").arg(current, label));
+    }
+    return EXIT_OK;
+}
+
+int Controller::cmdActions()
+{
+    QString error;
+    const auto vocabulary = KeyVocabulary::load(m_assets, &error);
+    if (!vocabulary)
+        return fail(EXIT_FAILED,
+                    QStringLiteral("the key vocabularies cannot be read: %1").arg(error));
+    const auto bytes = [](const KeyEntry &e) {
+        return QStringLiteral("%1:%2:%3:%4").arg(e.type).arg(e.code1).arg(e.code2).arg(e.code3);
+    };
+    struct List
+    {
+        const char *title;
+        const char *jsonName;
+        const QList<KeyGroup> *groups;
+        bool translated; // whether the entry's name is a message key shown through the tables
+    };
+    const List lists[] = {
+        {"System functions", "system", &vocabulary->systemKey(), true},
+        {"Keyboard keys", "keyboard", &vocabulary->keyboard(), false},
+        {"Shortcut commands", "commands", &vocabulary->other(), true},
+    };
+    QJsonObject document;
+    for (const auto &list : lists) {
+        QJsonArray groups;
+        if (!m_console->json())
+            m_console->line(QStringLiteral("%1:").arg(QLatin1String(list.title)));
+        for (const auto &group : *list.groups) {
+            QJsonArray entries;
+            m_console->line(QStringLiteral("  %1").arg(tr(group.name)));
+            for (const auto &e : group.keycodes) {
+                const QString label = list.translated ? tr(e.name) : e.name;
+                const QString desc = e.desc.isEmpty() ? QString() : tr(e.desc);
+                QString shown = label;
+                if (label != e.name)
+                    shown += QStringLiteral(" [%1]").arg(e.name);
+                if (!desc.isEmpty())
+                    shown += QStringLiteral(" - %1").arg(desc);
+                m_console->line(QStringLiteral("    %1 %2").arg(bytes(e).leftJustified(12), shown));
+                QJsonObject entry{
+                    {QStringLiteral("name"), e.name},   {QStringLiteral("label"), label},
+                    {QStringLiteral("type"), e.type},   {QStringLiteral("code1"), e.code1},
+                    {QStringLiteral("code2"), e.code2}, {QStringLiteral("code3"), e.code3}};
+                if (!desc.isEmpty())
+                    entry.insert(QStringLiteral("description"), desc);
+                entries.append(entry);
+            }
+            groups.append(QJsonObject{{QStringLiteral("group"), tr(group.name)},
+                                      {QStringLiteral("entries"), entries}});
+        }
+        document.insert(QLatin1String(list.jsonName), groups);
+    }
+    if (m_console->json())
+        m_console->document(document);
+    else
+        m_console->line(QStringLiteral("\nMacros: macro:K, or the name of a macro ('macros' lists "
+                                       "them). Raw bytes: TYPE:CODE1:CODE2:CODE3."));
+    return EXIT_OK;
+}
+
+// --- info --------------------------------------------------------------------------------------
+
+int Controller::cmdInfo()
+{
+    const bool answering = m_store->mouseConfigInfo().has_value();
+    const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
+    if (m_console->json()) {
+        QJsonObject info{
+            {QStringLiteral("deviceName"), m_store->deviceName()},
+            {QStringLiteral("deviceStatus"), m_store->deviceStatus()},
+            {QStringLiteral("answering"), answering},
+            {QStringLiteral("mouseStatus"), m_store->mouseStatus()},
+            {QStringLiteral("deviceTimeId"), m_store->deviceTimeId()},
+            {QStringLiteral("deviceVersion"),
+             answering ? QJsonValue(m_store->deviceVersion()) : QJsonValue()},
+            {QStringLiteral("connectMode"), m_store->connectMode()},
+            {QStringLiteral("wired"), wired},
+            {QStringLiteral("battery"),
+             m_batteryReported ? QJsonValue(m_store->battery()) : QJsonValue()},
+            {QStringLiteral("chargeFlag"),
+             m_batteryReported ? QJsonValue(m_store->chargeFlag()) : QJsonValue()},
+            {QStringLiteral("simulated"), mouseIsSimulated()},
+        };
+        m_console->document(info);
+        return EXIT_OK;
+    }
+    const auto row = [this](const char *label, const QString &value) {
+        m_console->line(
+            QStringLiteral("%1 %2").arg(QString::fromLatin1(label).leftJustified(18), value));
+    };
+    row("Device:",
+        m_store->deviceName() + (mouseIsSimulated() ? QStringLiteral(" (simulated)") : QString()));
+    row("Status:", answering ? QStringLiteral("open, the mouse answers (connection status %1)")
+                                   .arg(m_store->mouseStatus())
+                             : QStringLiteral("open, but the mouse does not answer"));
+    row("Device text:",
+        m_store->deviceTimeId().isEmpty() ? QStringLiteral("-") : m_store->deviceTimeId());
+    row("Firmware version:", answering ? m_store->deviceVersion() : QStringLiteral("unknown"));
+    row("Connection mode:",
+        tr(wired ? QStringLiteral("wiredConnect") : QStringLiteral("2.4GConnect")));
+    if (m_batteryReported)
+        row("Battery:", QStringLiteral("%1%%2")
+                            .arg(m_store->battery())
+                            .arg(m_store->chargeFlag() ? QStringLiteral(", charging") : QString()));
+    else
+        row("Battery:", QStringLiteral("not reported yet (the mouse sends it on its own)"));
+    return EXIT_OK;
+}
+
+} // namespace zt::cli

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "assets/asset_store.h"
+#include "cli/cli_options.h"
+
+#include <QFile>
+#include <QObject>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace zt {
+class DeviceLink;
+class HidBackend;
+class LanguageService;
+class MouseDevice;
+class SimulatedBackend;
+class StateStore;
+class Storage;
+class TracingBackend;
+} // namespace zt
+
+namespace zt::cli {
+
+class Console;
+class SimMemory;
+
+/// Exit statuses of the tool.
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_FAILED = 1; ///< the mouse or the data failed or refused
+inline constexpr int EXIT_USAGE = 2;  ///< the command line is wrong
+
+/// Runs one subcommand with the same libraries as the window: the device link over the
+/// hardware or the simulated mouse, the per-user store, the language, and the state store
+/// whose operations make every write. Every device wait is bounded by the link's time-outs.
+class Controller : public QObject
+{
+    Q_OBJECT
+public:
+    Controller(CliOptions options, Console *console, QObject *parent = nullptr);
+    ~Controller() override;
+
+    /// Runs the subcommand and yields the exit status.
+    QCoro::Task<int> run();
+
+private:
+    int fail(int status, const QString &message);
+    int setUpStorage();
+    int setUpDevices();
+    /// Opens the mouse through the session; EXIT_OK or the status to end with.
+    QCoro::Task<int> openMouse();
+    /// EXIT_OK when the mouse answered the session's reads, else an error status.
+    int requireAnswer();
+    /// Parses a configuration position of the current list; nothing after a usage error.
+    std::optional<int> profilePosition(const QString &text);
+    /// Parses a button slot 0..9; nothing after a usage error.
+    std::optional<int> slot(const QString &text);
+    QString tr(const QString &key) const;
+    QString display(const QString &label) const;
+    QString profileLabel(int position) const;
+    MouseDevice *mouse() const;
+    bool mouseIsSimulated() const;
+    QString connectionLabel(int vendorId) const;
+
+    QCoro::Task<int> dispatch();
+    QCoro::Task<int> cmdList();
+    int cmdInfo();
+    int cmdLanguage();
+    int cmdActions();
+    int cmdSettings();
+    QCoro::Task<int> cmdSet();
+    int cmdButtons();
+    QCoro::Task<int> cmdAssign();
+    QCoro::Task<int> cmdResetButtons();
+    int cmdMacros();
+    QCoro::Task<int> cmdMacroAdd();
+    QCoro::Task<int> cmdMacroDelete();
+    QCoro::Task<int> cmdFactoryReset();
+    int cmdProfiles();
+    int cmdProfileExport();
+    int cmdProfileImport();
+    QCoro::Task<int> cmdProfileSwitch();
+    int cmdProfileCreate();
+    int cmdProfileRename();
+    int cmdProfileDelete();
+    int cmdFirmware();
+    QCoro::Task<int> cmdFirmwareUpdate();
+
+    /// Why the update is not offered, or empty when it is.
+    QString updateRefusal() const;
+
+    CliOptions m_options;
+    Console *m_console;
+    AssetStore m_assets;
+    QFile m_traceFile;
+    bool m_batteryReported = false;
+
+    // Declared in the order of construction, so that each goes before what it uses.
+    std::unique_ptr<Storage> m_storage;
+    std::unique_ptr<LanguageService> m_language;
+    std::unique_ptr<HidBackend> m_backend;
+    SimulatedBackend *m_simulated = nullptr;
+    std::unique_ptr<SimMemory> m_simMemory;
+    std::unique_ptr<TracingBackend> m_tracing;
+    std::unique_ptr<DeviceLink> m_link;
+    std::unique_ptr<StateStore> m_store;
+};
+
+} // namespace zt::cli

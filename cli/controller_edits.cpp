@@ -1,0 +1,346 @@
+// The settings, button and macro subcommands: each write goes through the state store's
+// operations, the way the window's panels make it.
+
+#include "buttons/button_table.h"
+#include "buttons/key_vocabulary.h"
+#include "buttons/macro_encoder.h"
+#include "buttons/macro_store.h"
+#include "cli/action_resolver.h"
+#include "cli/console.h"
+#include "cli/controller.h"
+#include "cli/settings_edit.h"
+#include "i18n/language_service.h"
+#include "protocol/mouse_device.h"
+#include "state/state_store.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace zt::cli {
+
+namespace {
+
+QString bytesOf(const ButtonAction &a)
+{
+    return QStringLiteral("%1:%2:%3:%4").arg(a.type).arg(a.code1).arg(a.code2).arg(a.code3);
+}
+
+QString loopModeKey(int mode)
+{
+    for (const auto &info : MacroLoopMode::All)
+        if (info.mode == mode)
+            return QLatin1String(info.nameKey);
+    return {};
+}
+
+} // namespace
+
+int Controller::cmdSettings()
+{
+    if (const int status = requireAnswer(); status != EXIT_OK)
+        return status;
+    const DeviceSettings &record = *m_store->mouseConfigInfo();
+    if (m_console->json()) {
+        m_console->document(record.toJson());
+        return EXIT_OK;
+    }
+    for (const auto &member : DeviceSettings::members()) {
+        const auto value = record.*(member.field);
+        if (!value)
+            continue;
+        const QString name = QLatin1String(member.name);
+        m_console->line(QStringLiteral("%1 %2 %3")
+                            .arg(name.leftJustified(16), QString::number(*value).leftJustified(6),
+                                 describeSetting(name, *value))
+                            .trimmed());
+    }
+    return EXIT_OK;
+}
+
+QCoro::Task<int> Controller::cmdSet()
+{
+    if (const int status = requireAnswer(); status != EXIT_OK)
+        co_return status;
+    QString error;
+    const auto record = applySettingsEdits(*m_store->mouseConfigInfo(), m_options.arguments,
+                                           DpiLimits::fromInfo(m_store->mouseDPIInfo()), &error);
+    if (!record)
+        co_return fail(EXIT_USAGE, error);
+    co_await m_store->applyMouseConfig(*record);
+    if (m_console->json()) {
+        m_console->document(QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
+                                        {QStringLiteral("settings"), record->toJson()}});
+        co_return EXIT_OK;
+    }
+    m_console->line(QStringLiteral("Wrote %1 to the mouse and to configuration %2 (%3).")
+                        .arg(m_options.arguments.join(QLatin1Char(' ')))
+                        .arg(m_store->profileIndex())
+                        .arg(profileLabel(m_store->profileIndex())));
+    co_return EXIT_OK;
+}
+
+int Controller::cmdButtons()
+{
+    if (const int status = requireAnswer(); status != EXIT_OK)
+        return status;
+    const ButtonTable &table = m_store->mouseKeys();
+    const ButtonTable factory = m_store->factoryKeys();
+    const auto labelOf = [this](const ButtonActionRecord &r) {
+        return r.labelIsLiteral() ? r.keyName : display(r.keyName);
+    };
+    if (m_console->json()) {
+        QJsonArray list;
+        for (int i = 0; i < table.size(); ++i) {
+            QJsonObject record = table.at(i).toJson();
+            record.insert(QStringLiteral("label"), labelOf(table.at(i)));
+            if (i < factory.size())
+                record.insert(QStringLiteral("button"), labelOf(factory.at(i)));
+            record.insert(QStringLiteral("factory"),
+                          ButtonSlots::isFactoryAction(table.at(i).index, table.at(i).action()));
+            list.append(record);
+        }
+        m_console->document(QJsonObject{{QStringLiteral("buttons"), list}});
+        return EXIT_OK;
+    }
+    m_console->line(QStringLiteral("SLOT %1 %2 %3")
+                        .arg(QStringLiteral("BUTTON").leftJustified(20),
+                             QStringLiteral("ACTION").leftJustified(24), QStringLiteral("BYTES")));
+    for (int i = 0; i < table.size(); ++i) {
+        const auto &r = table.at(i);
+        const QString button = i < factory.size() ? labelOf(factory.at(i)) : QString();
+        m_console->line(QStringLiteral("%1 %2 %3 %4")
+                            .arg(QString::number(r.index).leftJustified(4),
+                                 button.leftJustified(20), labelOf(r).leftJustified(24),
+                                 bytesOf(r.action())));
+    }
+    return EXIT_OK;
+}
+
+QCoro::Task<int> Controller::cmdAssign()
+{
+    const auto target = slot(m_options.arguments.at(0));
+    if (!target)
+        co_return EXIT_USAGE;
+    if (*target == 0)
+        co_return fail(EXIT_FAILED, tr(QStringLiteral("leftBtnNoChange")));
+    if (const int status = requireAnswer(); status != EXIT_OK)
+        co_return status;
+
+    QString error;
+    const auto vocabulary = KeyVocabulary::load(m_assets, &error);
+    if (!vocabulary)
+        co_return fail(EXIT_FAILED,
+                       QStringLiteral("the key vocabularies cannot be read: %1").arg(error));
+    const ActionResolver resolver(
+        *vocabulary, [this](const QString &key) { return tr(key); }, m_store->macro()->macroList(),
+        [this](const ButtonAction &a) { return m_store->actionLabel(a); });
+    const auto action = resolver.resolve(m_options.arguments.at(1), &error);
+    if (!action)
+        co_return fail(EXIT_USAGE, error);
+
+    co_await m_store->changeButton(*target, action->keyName, action->action);
+    const QString shown =
+        action->action.type == ButtonActionType::Macro ? action->keyName : display(action->keyName);
+    if (m_console->json()) {
+        m_console->document(
+            QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
+                        {QStringLiteral("button"), m_store->mouseKeys().at(*target).toJson()},
+                        {QStringLiteral("label"), shown}});
+        co_return EXIT_OK;
+    }
+    m_console->line(QStringLiteral("Button %1 now does %2 (%3).")
+                        .arg(*target)
+                        .arg(shown, bytesOf(action->action)));
+    co_return EXIT_OK;
+}
+
+QCoro::Task<int> Controller::cmdResetButtons()
+{
+    std::optional<int> target;
+    if (!m_options.arguments.isEmpty()) {
+        target = slot(m_options.arguments.at(0));
+        if (!target)
+            co_return EXIT_USAGE;
+    }
+    if (const int status = requireAnswer(); status != EXIT_OK)
+        co_return status;
+    QPointer<MouseDevice> device = mouse();
+    if (target)
+        co_await m_store->resetSingleKey(device, *target);
+    else
+        co_await m_store->resetAllMouseKeys(device);
+    if (m_console->json()) {
+        m_console->document(
+            QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
+                        {QStringLiteral("buttons"), buttonTableToJson(m_store->mouseKeys())}});
+        co_return EXIT_OK;
+    }
+    m_console->line(target ? QStringLiteral("Button %1 is back to its factory action.").arg(*target)
+                           : QStringLiteral("Every button is back to its factory action."));
+    co_return EXIT_OK;
+}
+
+// --- macros ------------------------------------------------------------------------------------
+
+int Controller::cmdMacros()
+{
+    const QList<Macro> &list = m_store->macro()->macroList();
+    if (m_console->json()) {
+        m_console->document(QJsonObject{{QStringLiteral("macros"), macroListToJson(list)}});
+        return EXIT_OK;
+    }
+    if (list.isEmpty()) {
+        m_console->line(QStringLiteral("No macro is stored for %1.").arg(m_store->deviceName()));
+        return EXIT_OK;
+    }
+    m_console->line(QStringLiteral("K  %1 %2 STEPS")
+                        .arg(QStringLiteral("NAME").leftJustified(20),
+                             QStringLiteral("LOOP MODE").leftJustified(36)));
+    for (int k = 0; k < list.size(); ++k) {
+        const Macro &m = list.at(k);
+        m_console->line(QStringLiteral("%1 %2 %3 %4")
+                            .arg(QString::number(k).leftJustified(2), m.name.leftJustified(20),
+                                 tr(loopModeKey(m.type)).leftJustified(36))
+                            .arg(m.actions.size()));
+    }
+    return EXIT_OK;
+}
+
+QCoro::Task<int> Controller::cmdMacroAdd()
+{
+    const QString path = m_options.arguments.at(0);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        co_return fail(EXIT_FAILED,
+                       QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const QByteArray text = file.read(1024 * 1024 + 1);
+    if (text.size() > 1024 * 1024)
+        co_return fail(EXIT_FAILED,
+                       QStringLiteral("%1 is larger than 1 MiB; no macro added").arg(path));
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError || doc.isNull())
+        co_return fail(EXIT_FAILED, QStringLiteral("%1 is not valid JSON (%2 at byte %3); no macro "
+                                                   "added")
+                                        .arg(path, parseError.errorString())
+                                        .arg(parseError.offset));
+    const QJsonArray records = doc.isArray() ? doc.array() : QJsonArray{doc.object()};
+    if (records.isEmpty())
+        co_return fail(EXIT_FAILED, QStringLiteral("%1 holds no macro").arg(path));
+
+    QList<Macro> added;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        QString error;
+        auto macro = Macro::fromJson(records.at(i), &error);
+        const QString which =
+            records.size() > 1 ? QStringLiteral("%1, macro %2").arg(path).arg(i) : path;
+        if (!macro)
+            co_return fail(
+                EXIT_FAILED,
+                QStringLiteral("%1 is no macro record: %2; no macro added").arg(which, error));
+        if (macro->name.trimmed().isEmpty() || macro->name.size() > Macro::MaxNameLength)
+            co_return fail(EXIT_FAILED, QStringLiteral("%1: a macro's name has 1 to %2 characters; "
+                                                       "no macro added")
+                                            .arg(which)
+                                            .arg(Macro::MaxNameLength));
+        if (macro->type == MacroLoopMode::Unset)
+            macro->type = MacroLoopMode::Repeat; // as a macro saved before a mode was chosen
+        if (loopModeKey(macro->type).isEmpty())
+            co_return fail(EXIT_FAILED, QStringLiteral("%1: loop mode %2 does not exist; the modes "
+                                                       "are 0, 2, 3 and 4")
+                                            .arg(which)
+                                            .arg(macro->type));
+        if (macro->type == MacroLoopMode::UntilSameKey && !m_store->hasMacroType4())
+            co_return fail(EXIT_FAILED, QStringLiteral("%1: loop mode 4 needs firmware 2.0.0 or "
+                                                       "later (the mouse has %2)")
+                                            .arg(which, m_store->deviceVersion()));
+        added << *macro;
+    }
+    if (const int status = requireAnswer(); status != EXIT_OK)
+        co_return status;
+
+    MacroStore *store = m_store->macro();
+    const QList<Macro> before = store->macroList();
+    QString error;
+    // Refused here, before anything is stored or sent, when the list no longer fits the mouse.
+    if (!MacroEncoder().buildArea(before + added, &error))
+        co_return fail(EXIT_FAILED, QStringLiteral("%1; no macro added").arg(error));
+
+    for (const Macro &m : added)
+        store->changeMacro(int(store->macroList().size()), m);
+    const QList<Macro> list = store->macroList();
+    QPointer<MouseDevice> device = mouse();
+    const bool written = co_await device->setMacro(list);
+    if (!written) {
+        store->setMacroList(before);
+        co_return fail(EXIT_FAILED, QStringLiteral("the mouse's macro memory was not written; no "
+                                                   "macro added"));
+    }
+    // Buttons that play one of the earlier macros get its current loop mode again.
+    ButtonTable table = m_store->mouseKeys();
+    for (auto &r : table)
+        if (r.type == ButtonActionType::Macro && r.code1 >= 0 && r.code1 < before.size())
+            r.code3 = list.at(r.code1).type;
+    co_await m_store->applyMouseKeys(table);
+
+    if (m_console->json()) {
+        m_console->document(QJsonObject{{QStringLiteral("macros"), macroListToJson(list)}});
+        co_return EXIT_OK;
+    }
+    for (qsizetype i = 0; i < added.size(); ++i)
+        m_console->line(
+            QStringLiteral("Added macro %1 (%2).").arg(before.size() + i).arg(added.at(i).name));
+    co_return EXIT_OK;
+}
+
+QCoro::Task<int> Controller::cmdMacroDelete()
+{
+    const QList<Macro> &list = m_store->macro()->macroList();
+    bool ok = false;
+    const int k = m_options.arguments.at(0).toInt(&ok, 10);
+    if (!ok || k < 0 || k >= list.size())
+        co_return fail(EXIT_USAGE,
+                       list.isEmpty()
+                           ? QStringLiteral("no macro is stored")
+                           : QStringLiteral("'%1' is no macro: the macros are 0 to %2 ('macros' "
+                                            "lists them)")
+                                 .arg(m_options.arguments.at(0))
+                                 .arg(list.size() - 1));
+    if (const int status = requireAnswer(); status != EXIT_OK)
+        co_return status;
+    const QString name = list.at(k).name;
+    co_await m_store->deleteMacro(k);
+    if (m_console->json()) {
+        m_console->document(QJsonObject{
+            {QStringLiteral("macros"), macroListToJson(m_store->macro()->macroList())}});
+        co_return EXIT_OK;
+    }
+    m_console->line(QStringLiteral("Deleted macro %1 (%2).").arg(k).arg(name));
+    co_return EXIT_OK;
+}
+
+QCoro::Task<int> Controller::cmdFactoryReset()
+{
+    if (const int status = requireAnswer(); status != EXIT_OK)
+        co_return status;
+    QPointer<MouseDevice> device = mouse();
+    co_await m_store->restoreFactorySettings(device);
+    if (m_console->json()) {
+        const auto &record = m_store->mouseConfigInfo();
+        m_console->document(QJsonObject{
+            {QStringLiteral("profileIndex"), m_store->profileIndex()},
+            {QStringLiteral("settings"), record ? QJsonValue(record->toJson()) : QJsonValue()},
+            {QStringLiteral("buttons"), buttonTableToJson(m_store->mouseKeys())}});
+        co_return EXIT_OK;
+    }
+    m_console->line(QStringLiteral("Wrote the factory settings and buttons to the mouse and to "
+                                   "configuration %1 (%2).")
+                        .arg(m_store->profileIndex())
+                        .arg(profileLabel(m_store->profileIndex())));
+    co_return EXIT_OK;
+}
+
+} // namespace zt::cli

@@ -1,0 +1,48 @@
+#include "cli/cli_options.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/controller.h"
+#include "src/app_identity.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <qcoro/qcorotask.h>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The same identity as the window, so that both find the same per-user store.
+    zt::AppIdentity::apply(app);
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const zt::cli::ParseResult parsed = zt::cli::parseCommandLine(arguments);
+    zt::cli::Console early(stdout, stderr, false, false);
+    if (!parsed.options) {
+        early.error(parsed.error);
+        return zt::cli::EXIT_USAGE;
+    }
+    const zt::cli::CliOptions &options = *parsed.options;
+    if (options.help) {
+        const zt::cli::CommandInfo *command = zt::cli::findCommand(options.command);
+        early.raw((command ? zt::cli::commandHelp(*command) : zt::cli::toolHelp()).toUtf8());
+        return zt::cli::EXIT_OK;
+    }
+    if (options.version) {
+        early.raw((zt::cli::versionText() + QLatin1Char('\n')).toUtf8());
+        return zt::cli::EXIT_OK;
+    }
+    if (options.command.isEmpty()) {
+        std::fputs(zt::cli::toolHelp().toUtf8().constData(), stderr);
+        early.error(QStringLiteral("a subcommand is needed"));
+        return zt::cli::EXIT_USAGE;
+    }
+
+    // The libraries' diagnostic log stays quiet unless asked for (QT_LOGGING_RULES still wins).
+    if (!options.verbose)
+        QLoggingCategory::setFilterRules(QStringLiteral("zt.*=false\nqt.*.warning=false"));
+
+    zt::cli::Console console(stdout, stderr, options.json, zt::cli::Console::isTerminal(stdout));
+    zt::cli::Controller controller(options, &console);
+    return QCoro::waitFor(controller.run());
+}
