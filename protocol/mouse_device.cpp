@@ -108,7 +108,8 @@ QString MouseDevice::getConnectMode() const
 
 QCoro::Task<int> MouseDevice::getConnectStatus()
 {
-    const QByteArray answer = co_await m_api.sendDeviceData(commandFrame(CMD_CONNECT_STATUS));
+    QByteArray frame = commandFrame(CMD_CONNECT_STATUS);
+    const QByteArray answer = co_await m_api.sendDeviceData(std::move(frame));
     if (byteAt(answer, 0) != CMD_CONNECT_STATUS || answer.size() <= 8)
         co_return 0;
     co_return byteAt(answer, 8);
@@ -116,8 +117,8 @@ QCoro::Task<int> MouseDevice::getConnectStatus()
 
 QCoro::Task<QString> MouseDevice::getMouseInfo()
 {
-    const QByteArray answer =
-        co_await m_api.sendDeviceData(commandFrame(CMD_MOUSE_INFO, 1, MOUSE_INFO_LENGTH));
+    QByteArray frame = commandFrame(CMD_MOUSE_INFO, 1, MOUSE_INFO_LENGTH);
+    const QByteArray answer = co_await m_api.sendDeviceData(std::move(frame));
     if (byteAt(answer, 0) != CMD_MOUSE_INFO || byteAt(answer, 8) == 0)
         co_return QString();
     // Each byte is one character; trailing zero bytes stay as NUL characters.
@@ -140,15 +141,16 @@ QCoro::Task<std::optional<QString>> MouseDevice::getVersionInfo()
 
     // The answer paired with command 4 is not used: the version comes through the listener,
     // whether the version report is that answer or arrives later.
-    co_await m_api.sendDeviceData(commandFrame(CMD_VERSION));
+    QByteArray frame = commandFrame(CMD_VERSION);
+    co_await m_api.sendDeviceData(std::move(frame));
     if (!self)
         co_return std::nullopt;
 
     // A receiver whose mouse is off never reports a version: give up after the time-out.
     const QDeadlineTimer deadline(m_versionTimeout);
     while (!version->has_value() && !deadline.hasExpired()) {
-        co_await qCoro(this, &MouseDevice::versionReported,
-                       std::chrono::milliseconds(deadline.remainingTime()));
+        const std::chrono::milliseconds remaining(deadline.remainingTime());
+        co_await qCoro(this, &MouseDevice::versionReported, remaining);
         if (!self)
             co_return std::nullopt;
     }
@@ -161,8 +163,8 @@ QCoro::Task<std::optional<QString>> MouseDevice::getVersionInfo()
 
 QCoro::Task<std::optional<DeviceSettings>> MouseDevice::getMouseConfigInfo()
 {
-    const QByteArray answer =
-        co_await m_api.sendDeviceData(commandFrame(CMD_GET_CONFIG, 0, GET_CONFIG_LENGTH));
+    QByteArray frame = commandFrame(CMD_GET_CONFIG, 0, GET_CONFIG_LENGTH);
+    const QByteArray answer = co_await m_api.sendDeviceData(std::move(frame));
     if (answer.isEmpty())
         co_return std::nullopt;
     // A report the mouse pushed at the same moment is no settings answer.
@@ -179,7 +181,8 @@ QCoro::Task<std::optional<DeviceSettings>> MouseDevice::getMouseConfigInfo()
 QCoro::Task<> MouseDevice::setMouseConfigData(DeviceSettings settings)
 {
     const QByteArray frame = settingsFrame(settings);
-    co_await m_api.sendDeviceData(frame);
+    QByteArray sent = frame;
+    co_await m_api.sendDeviceData(std::move(sent));
     qCDebug(lcProtocol).noquote() << "setMouseConfigData" << frame.toHex(' ');
 }
 
