@@ -1,10 +1,8 @@
 #include "cli/console.h"
 
+#include "buttons/ordered_json.h"
 #include "cli/commands.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 
 #ifdef Q_OS_WIN
@@ -47,12 +45,9 @@ void Console::line(const QString &text)
 void Console::document(const QJsonValue &value)
 {
     endProgress();
-    QJsonDocument doc;
-    if (value.isArray())
-        doc.setArray(value.toArray());
-    else
-        doc.setObject(value.toObject());
-    write(m_out, QString::fromUtf8(doc.toJson(QJsonDocument::Indented)));
+    // Records keep their members in their own order (the settings record as the mouse has it).
+    const QByteArray text = OrderedJson::write(value, OrderedJson::Format::Indented);
+    write(m_out, QString::fromUtf8(text) + QLatin1Char('\n'));
 }
 
 void Console::raw(const QByteArray &bytes)
@@ -80,11 +75,15 @@ void Console::progress(const QString &step, int percent)
     percent = std::clamp(percent, 0, 100);
     if (percent == m_lastPercent)
         return;
-    m_lastPercent = percent;
     if (!m_terminal) {
+        // A log gets a line per tenth, not a hundred lines.
+        if (m_lastPercent >= 0 && percent / 10 == m_lastPercent / 10)
+            return;
+        m_lastPercent = percent;
         write(m_out, QStringLiteral("%1: %2%\n").arg(step).arg(percent));
         return;
     }
+    m_lastPercent = percent;
     constexpr int width = 40;
     const int filled = percent * width / 100;
     const QString bar =

@@ -472,8 +472,8 @@ int Controller::cmdInfo()
     row("Status:", answering ? QStringLiteral("open, the mouse answers (connection status %1)")
                                    .arg(m_store->mouseStatus())
                              : QStringLiteral("open, but the mouse does not answer"));
-    row("Device text:",
-        m_store->deviceTimeId().isEmpty() ? QStringLiteral("-") : m_store->deviceTimeId());
+    const QString text = m_store->deviceTimeId().trimmed();
+    row("Device text:", text.isEmpty() ? QStringLiteral("-") : text);
     row("Firmware version:", answering ? m_store->deviceVersion() : QStringLiteral("unknown"));
     row("Connection mode:",
         tr(wired ? QStringLiteral("wiredConnect") : QStringLiteral("2.4GConnect")));

@@ -13,8 +13,16 @@
 #include "state/state_store.h"
 
 #include <QJsonObject>
+#include <qcoro/qcorosignal.h>
 
 namespace zt::cli {
+
+namespace {
+
+/// How long the tool waits for the mouse to come back after an update.
+constexpr std::chrono::seconds RESTART_TIMEOUT{20};
+
+} // namespace
 
 QString Controller::updateRefusal() const
 {
@@ -94,6 +102,16 @@ QCoro::Task<int> Controller::cmdFirmwareUpdate()
     connect(&manager, &OtaManager::otaStart, this, [this, step] { m_console->progress(step, 0); });
     connect(&manager, &OtaManager::otaProgress, this,
             [this, step](int percent) { m_console->progress(step, percent); });
+    // The mouse restarts after the update; its return is caught from the start, so that an
+    // arrival during the last answers is not missed.
+    const int vendorId = api.getVendorIdId();
+    connect(m_link->backend(), &HidBackend::deviceArrived, this,
+            [this, vendorId](const HidDeviceInfo &info) {
+                if (info.vendorId == vendorId && !m_mouseReturned) {
+                    m_mouseReturned = true;
+                    emit mouseReturned();
+                }
+            });
     const OtaOutcome outcome = co_await manager.update(*image, *manifest);
     manager.release();
     channel.disconnect();
@@ -101,12 +119,28 @@ QCoro::Task<int> Controller::cmdFirmwareUpdate()
 
     if (!outcome.success)
         co_return fail(EXIT_FAILED, QStringLiteral("%1 (%2)").arg(failed, outcome.message));
-    if (m_console->json())
-        m_console->document(QJsonObject{{QStringLiteral("updated"), true},
-                                        {QStringLiteral("fromVersion"), from},
-                                        {QStringLiteral("toVersion"), manifest->version}});
-    else
-        m_console->line(tr(QStringLiteral("firmwareUpdateSuccess")));
+    m_console->line(tr(QStringLiteral("firmwareUpdateSuccess")));
+
+    // Bounded: a mouse that does not come back ends the wait, not the tool.
+    if (!m_mouseReturned) {
+        m_console->line(QStringLiteral("Waiting for the mouse to restart..."));
+        co_await qCoro(this, &Controller::mouseReturned, RESTART_TIMEOUT);
+    }
+    std::optional<QString> now;
+    if (m_mouseReturned && co_await m_store->connectMouse({}, m_options.device))
+        now = m_store->deviceVersion();
+    if (m_console->json()) {
+        m_console->document(
+            QJsonObject{{QStringLiteral("updated"), true},
+                        {QStringLiteral("fromVersion"), from},
+                        {QStringLiteral("toVersion"), manifest->version},
+                        {QStringLiteral("deviceVersion"), now ? QJsonValue(*now) : QJsonValue()}});
+    } else if (now) {
+        m_console->line(QStringLiteral("The mouse restarted with firmware %1.").arg(*now));
+    } else {
+        m_console->note(QStringLiteral("the mouse has not come back yet; unplug it and plug it "
+                                       "in again if it does not restart on its own"));
+    }
     co_return EXIT_OK;
 }
 
