@@ -57,13 +57,14 @@ bool SimMemory::save(QString *error) const
     for (SimulatedMouse *mouse : {m_backend->cable(), m_backend->receiver()}) {
         if (!mouse)
             continue;
-        all.insert(
-            keyOf(mouse),
-            QJsonObject{
-                {QStringLiteral("settings"), QString::fromLatin1(mouse->settingsMemory().toHex())},
-                {QStringLiteral("buttons"), QString::fromLatin1(mouse->buttonTable().toHex())},
-                {QStringLiteral("version"), mouse->firmwareVersion()},
-            });
+        QJsonObject memory = all.value(keyOf(mouse)).toObject();
+        memory.insert(QStringLiteral("settings"),
+                      QString::fromLatin1(mouse->settingsMemory().toHex()));
+        memory.insert(QStringLiteral("buttons"), QString::fromLatin1(mouse->buttonTable().toHex()));
+        // A version that an option set lasts for that run only.
+        if (!m_versionGiven)
+            memory.insert(QStringLiteral("version"), mouse->firmwareVersion());
+        all.insert(keyOf(mouse), memory);
     }
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) ||
