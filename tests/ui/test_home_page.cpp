@@ -7,6 +7,7 @@
 #include "ui/primary_button.h"
 #include "ui/router.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -49,6 +50,7 @@ private slots:
     void switchesLanguage();
     void namedCardOpensDevicePage();
     void unnamedCardDoesNothing();
+    void cardRisesUnderPointer();
 };
 
 void TestHomePage::listsDevices_data()
@@ -213,6 +215,20 @@ void TestHomePage::unnamedCardDoesNothing()
     QTest::mouseClick(card, Qt::LeftButton);
     QCOMPARE(opened.size(), 0);
     QCOMPARE(pages.host.route().page, Route::Page::Home);
+}
+
+void TestHomePage::cardRisesUnderPointer()
+{
+    Pages pages(SimulatedBackend::Mode::Cable);
+    QVERIFY(pages.openHome());
+    DeviceCard *card = pages.home()->cards().first();
+    QCOMPARE(card->rise(), 0.0);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), card->mapToGlobal(QPointF(10, 10)));
+    QCoreApplication::sendEvent(card, &enter);
+    QTRY_COMPARE(card->rise(), qreal(DeviceCard::RISE));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(card, &leave);
+    QTRY_COMPARE(card->rise(), 0.0);
 }
 
 QTEST_MAIN(TestHomePage)
