@@ -84,11 +84,19 @@ QCoro::Task<> DeviceTransport::runQueue(std::shared_ptr<CommandQueueRecord> queu
     if (queue->isFlushing)
         co_return;
     queue->isFlushing = true;
+    // Every value that lives across a co_await is named here, outside the loop: GCC 12 destroys
+    // some co_await temporaries and loop-scoped locals twice.
+    std::shared_ptr<CommandCompletion> completion;
+    QByteArray frame;
+    QByteArray answer;
     while (!queue->commandQueue.empty()) {
-        PendingCommand command = std::move(queue->commandQueue.front());
+        frame = std::move(queue->commandQueue.front().frame);
+        completion = std::move(queue->commandQueue.front().completion);
         queue->commandQueue.pop_front();
-        QByteArray answer = co_await writeAndRead(queue, hid, std::move(command.frame));
-        complete(*command.completion, std::move(answer));
+        QCoro::Task<QByteArray> step = writeAndRead(queue, hid, frame);
+        answer = co_await step;
+        complete(*completion, std::move(answer));
+        completion.reset();
     }
     queue->isFlushing = false;
 }
@@ -102,7 +110,8 @@ QCoro::Task<QByteArray> DeviceTransport::writeAndRead(std::shared_ptr<CommandQue
     const std::chrono::milliseconds timeout = hid->readTimeout();
     // Reports from the moment of writing count: the answer may overtake the write's completion.
     const qint64 since = QDateTime::currentMSecsSinceEpoch();
-    const bool written = co_await hid->hid_write(std::move(frame));
+    QCoro::Task<bool> write = hid->hid_write(std::move(frame));
+    const bool written = co_await write;
     if (!hid)
         co_return QByteArray();
     if (!written)
@@ -113,7 +122,8 @@ QCoro::Task<QByteArray> DeviceTransport::writeAndRead(std::shared_ptr<CommandQue
     HidConnection::ReportFilter accept = [queue, command](const QByteArray &body) {
         return queue->takesAsAnswer(command, body, CommandQueueRecord::Clock::now());
     };
-    QByteArray answer = co_await hid->readP(std::move(accept), since);
+    QCoro::Task<QByteArray> read = hid->readP(std::move(accept), since);
+    QByteArray answer = co_await read;
     if (answer.isEmpty())
         queue->noteTimeout(command, CommandQueueRecord::Clock::now(), timeout);
     co_return answer;

@@ -55,7 +55,8 @@ QCoro::Task<bool> HidConnection::open()
         co_return false;
     if (m_state == OpenState::Opening) {
         QPointer self(this);
-        co_await qCoro(this, &HidConnection::openFinished);
+        auto opened = qCoro(this, &HidConnection::openFinished);
+        co_await opened;
         co_return self && self->isOpen();
     }
     if (m_state != OpenState::Closed)
@@ -63,7 +64,8 @@ QCoro::Task<bool> HidConnection::open()
 
     m_state = OpenState::Opening;
     QPointer self(this);
-    HidOpenResult result = co_await m_backend->open(*m_device);
+    QCoro::Task<HidOpenResult> opening = m_backend->open(*m_device);
+    HidOpenResult result = co_await opening;
     if (!self)
         co_return false;
     if (!result.handle) {
@@ -192,8 +194,10 @@ QCoro::Task<QByteArray> HidConnection::readP(ReportFilter accept, qint64 notBefo
             emit waiter.arrived();
         },
         std::move(accept), notBeforeMs);
-    if (!arrived)
-        co_await qCoro(&waiter, &ReadWaiter::arrived, m_readTimeout);
+    if (!arrived) {
+        auto wakeUp = qCoro(&waiter, &ReadWaiter::arrived, m_readTimeout);
+        co_await wakeUp;
+    }
     if (!arrived && self)
         self->cancelRead(id);
     co_return body;
@@ -202,11 +206,15 @@ QCoro::Task<QByteArray> HidConnection::readP(ReportFilter accept, qint64 notBefo
 QCoro::Task<bool> HidConnection::hid_write(QByteArray frame)
 {
     QPointer self(this);
-    if (m_state == OpenState::Opening)
-        co_await qCoro(this, &HidConnection::openFinished);
+    if (m_state == OpenState::Opening) {
+        auto opened = qCoro(this, &HidConnection::openFinished);
+        co_await opened;
+    }
     if (!self || !self->isOpen())
         co_return false;
-    co_return co_await self->m_handle->write(std::move(frame));
+    QCoro::Task<bool> write = self->m_handle->write(std::move(frame));
+    const bool written = co_await write;
+    co_return written;
 }
 
 } // namespace zt

@@ -104,7 +104,8 @@ QCoro::Task<QList<DeviceEntry>> HidDiscovery::devices(bool force, QList<HidFilte
 {
     QList<HidDeviceInfo> found = getFilteredDevices();
     if (found.isEmpty() || force) {
-        co_await requestDevice(std::move(filters));
+        QCoro::Task<std::optional<HidDeviceInfo>> chooser = requestDevice(std::move(filters));
+        co_await chooser;
         found = getFilteredDevices();
     }
     QList<DeviceEntry> entries;

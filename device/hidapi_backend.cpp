@@ -220,8 +220,9 @@ QCoro::Task<HidOpenResult> HidapiBackend::open(HidDeviceInfo info)
 {
     // hid_open_path may take a while on some systems; it runs off the GUI thread.
     const QByteArray path = info.path;
-    OpenedDevice opened = co_await detail::OffThread<OpenedDevice>(
-        detail::postToNewThread, [path] { return openDevice(path); });
+    detail::OffThread<OpenedDevice> opening(detail::postToNewThread,
+                                            [path] { return openDevice(path); });
+    OpenedDevice opened = co_await opening;
     HidOpenResult result;
     if (opened.device) {
         // Made here, on the GUI thread, so that its signals arrive on it.

@@ -77,7 +77,8 @@ QCoro::Task<bool> HidapiHandle::write(QByteArray report)
     const std::atomic<bool> *closing = &m_closing;
     // The worker outlives every job posted to it: close() drains the queue before the handle
     // goes, and a job that runs while closing does not touch the device.
-    const bool ok = co_await detail::OffThread<bool>(
+    // Named, not a temporary: GCC 12 destroys some co_await temporaries twice.
+    detail::OffThread<bool> writing(
         [this](std::function<void()> job) { m_writer.post(std::move(job)); },
         [device, closing, report]() {
             if (closing->load())
@@ -87,6 +88,7 @@ QCoro::Task<bool> HidapiHandle::write(QByteArray report)
                           static_cast<size_t>(report.size()));
             return written >= 0;
         });
+    const bool ok = co_await writing;
     co_return ok;
 }
 

@@ -57,7 +57,8 @@ QCoro::Task<HidOpenResult> TracingBackend::open(HidDeviceInfo info)
     QPointer self(this);
     if (!m_inner)
         co_return HidOpenResult{nullptr, HidOpenError::Failed, QStringLiteral("no backend")};
-    HidOpenResult result = co_await m_inner->open(std::move(info));
+    QCoro::Task<HidOpenResult> opening = m_inner->open(std::move(info));
+    HidOpenResult result = co_await opening;
     if (result.handle && self)
         result.handle = std::make_unique<TracingHandle>(std::move(result.handle), self);
     co_return result;

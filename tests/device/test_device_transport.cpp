@@ -286,7 +286,7 @@ void TestDeviceTransport::commandWhileOpeningIsWrittenAfterTheOpen()
 
     DeviceTransport again(&link, address);
     QCOMPARE(again.getHID(), transport.getHID());
-    QCOMPARE(QCoro::waitFor(again.sendDeviceData(command(82))).value(0), char(82));
+    QCOMPARE(QCoro::waitFor(again.sendDeviceData(command(82))).left(1), QByteArray(1, char(82)));
     QCOMPARE(backend.openCount(), 1);
     QCOMPARE(again.getVendorIdId(), 0xA8A4);
     QCOMPARE(again.getProductId(), 0x2255);

@@ -61,7 +61,7 @@ void TestTracingBackend::tracesBothDirectionsThroughTheLink()
 
     const QByteArray answer =
         QCoro::waitFor(DeviceTransport(&link, address).sendDeviceData(QByteArray::fromHex("f0ed")));
-    QCOMPARE(answer.value(8), char(1));
+    QCOMPARE(answer.mid(8, 1), QByteArray(1, char(1)));
 
     const QStringList lines = QString::fromLatin1(trace.data()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);

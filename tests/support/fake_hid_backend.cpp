@@ -86,8 +86,10 @@ QList<HidDeviceInfo> FakeHidBackend::enumerate()
 QCoro::Task<HidOpenResult> FakeHidBackend::open(HidDeviceInfo info)
 {
     ++m_openCount;
-    if (m_openDelayMs > 0)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(m_openDelayMs));
+    if (m_openDelayMs > 0) {
+        QCoro::Task<> delay = QCoro::sleepFor(std::chrono::milliseconds(m_openDelayMs));
+        co_await delay;
+    }
     HidOpenResult result;
     const bool present = std::any_of(m_devices.cbegin(), m_devices.cend(),
                                      [&](const HidDeviceInfo &d) { return d.id == info.id; });
