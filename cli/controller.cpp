@@ -439,6 +439,14 @@ int Controller::cmdActions()
 
 // --- info --------------------------------------------------------------------------------------
 
+QString Controller::deviceText() const
+{
+    // The mouse pads its text with zero bytes; they are no part of it.
+    QString text = m_store->deviceTimeId();
+    text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    return text.trimmed();
+}
+
 int Controller::cmdInfo()
 {
     const bool answering = m_store->mouseConfigInfo().has_value();
@@ -449,7 +457,7 @@ int Controller::cmdInfo()
             {QStringLiteral("deviceStatus"), m_store->deviceStatus()},
             {QStringLiteral("answering"), answering},
             {QStringLiteral("mouseStatus"), m_store->mouseStatus()},
-            {QStringLiteral("deviceTimeId"), m_store->deviceTimeId()},
+            {QStringLiteral("deviceTimeId"), deviceText()},
             {QStringLiteral("deviceVersion"),
              answering ? QJsonValue(m_store->deviceVersion()) : QJsonValue()},
             {QStringLiteral("connectMode"), m_store->connectMode()},
@@ -472,7 +480,7 @@ int Controller::cmdInfo()
     row("Status:", answering ? QStringLiteral("open, the mouse answers (connection status %1)")
                                    .arg(m_store->mouseStatus())
                              : QStringLiteral("open, but the mouse does not answer"));
-    const QString text = m_store->deviceTimeId().trimmed();
+    const QString text = deviceText();
     row("Device text:", text.isEmpty() ? QStringLiteral("-") : text);
     row("Firmware version:", answering ? m_store->deviceVersion() : QStringLiteral("unknown"));
     row("Connection mode:",

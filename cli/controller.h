@@ -65,6 +65,7 @@ private:
     MouseDevice *mouse() const;
     bool mouseIsSimulated() const;
     QString connectionLabel(int vendorId) const;
+    QString deviceText() const;
 
     QCoro::Task<int> dispatch();
     QCoro::Task<int> cmdList();

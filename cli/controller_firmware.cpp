@@ -22,6 +22,28 @@ namespace {
 /// How long the tool waits for the mouse to come back after an update.
 constexpr std::chrono::seconds RESTART_TIMEOUT{20};
 
+/// Why an attempt failed, in the tool's own words; the manager logs its own text.
+QString whyFailed(const OtaOutcome &outcome)
+{
+    if (!outcome.error)
+        return outcome.message;
+    switch (outcome.error->kind) {
+    case OtaErrorKind::REPORT_FROM_DEVICE:
+        return QStringLiteral("the mouse reported error status 0x%1")
+            .arg(outcome.error->deviceErrorCode.value_or(0), 2, 16, QLatin1Char('0'));
+    case OtaErrorKind::REFUSED_BY_DEVICE:
+        return QStringLiteral("the mouse does not allow the update");
+    case OtaErrorKind::TIMEOUT_RECEIVE_RESPONSE:
+        return QStringLiteral("the mouse stopped answering");
+    case OtaErrorKind::DATA_READER_ERROR:
+        return QStringLiteral("the image could not be read or sent");
+    case OtaErrorKind::STAND_IN_IMAGE:
+    case OtaErrorKind::IMAGE_MISMATCH:
+        break;
+    }
+    return outcome.error->description();
+}
+
 } // namespace
 
 QString Controller::updateRefusal() const
@@ -118,7 +140,7 @@ QCoro::Task<int> Controller::cmdFirmwareUpdate()
     m_console->endProgress();
 
     if (!outcome.success)
-        co_return fail(EXIT_FAILED, QStringLiteral("%1 (%2)").arg(failed, outcome.message));
+        co_return fail(EXIT_FAILED, QStringLiteral("%1 (%2)").arg(failed, whyFailed(outcome)));
     m_console->line(tr(QStringLiteral("firmwareUpdateSuccess")));
 
     // Bounded: a mouse that does not come back ends the wait, not the tool.

@@ -33,8 +33,8 @@ int main(int argc, char **argv)
         return zt::cli::EXIT_OK;
     }
     if (options.command.isEmpty()) {
+        early.error(QStringLiteral("a subcommand is needed\n"));
         std::fputs(zt::cli::toolHelp().toUtf8().constData(), stderr);
-        early.error(QStringLiteral("a subcommand is needed"));
         return zt::cli::EXIT_USAGE;
     }
 

@@ -1,0 +1,734 @@
+// Runs zt460rxctl as a process against the simulated mouse, with a fresh store per test, and
+// checks its output, its exit status and the frames it sent (from its --trace file).
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+const QString PROFILES_KEY = QStringLiteral("tvn_mouse_profiles_ZT460RX Gaming Mouse");
+const QString MACROS_KEY = QStringLiteral("macro_ZT460RX Gaming Mouse");
+
+} // namespace
+
+class TestZt460rxctl : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString tracePath() const { return path(QStringLiteral("trace.txt")); }
+
+    /// Runs the tool with exactly these arguments.
+    Run raw(const QStringList &args) const
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_dir->path());
+        process.start(QStringLiteral(ZT460RXCTL_PATH), args);
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    /// Runs the tool against the simulated mouse (the options go after the subcommand, which
+    /// the tool allows), with this test's store and a fresh trace file.
+    Run sim(QStringList args, const QStringList &simulate = {QStringLiteral("--simulate")}) const
+    {
+        QFile::remove(tracePath());
+        args << simulate << QStringLiteral("--storage") << path(QStringLiteral("store"))
+             << QStringLiteral("--trace") << tracePath();
+        return raw(args);
+    }
+
+    static QJsonObject json(const Run &run)
+    {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            qWarning() << "not one JSON document:" << run.out;
+        return doc.object();
+    }
+
+    /// The trace lines of output reports with this command code (frame byte 1).
+    QStringList sent(int command) const
+    {
+        QFile file(tracePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString prefix = QStringLiteral(" out f0 %1 ").arg(command, 2, 16, QLatin1Char('0'));
+        QStringList lines;
+        for (const QString &line : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n')))
+            if (line.contains(prefix))
+                lines << line;
+        return lines;
+    }
+
+    /// Byte `index` of a traced report (byte 0 is the report ID).
+    static int byteAt(const QString &line, int index)
+    {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        return parts.value(2 + index).toInt(nullptr, 16);
+    }
+
+    QString storedText(const QString &key) const
+    {
+        QFile file(path(QStringLiteral("store/storage.json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object().value(key).toString();
+    }
+
+    /// The stored value of a key of the store, parsed.
+    QJsonValue stored(const QString &key) const
+    {
+        const QString text = storedText(key);
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    }
+
+    QJsonObject storedProfile(int position) const
+    {
+        return stored(PROFILES_KEY).toArray().at(position).toObject();
+    }
+
+    void writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+    }
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const auto l = [](const char *text) {
+            return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        };
+        QTest::newRow("help") << l("--help") << 0 << "firmware-update"
+                              << "";
+        QTest::newRow("help of a subcommand") << l("help set") << 0 << "dpi1_value"
+                                              << "";
+        QTest::newRow("subcommand --help")
+            << l("assign --help") << 0 << "Usage: zt460rxctl [OPTIONS] assign SLOT ACTION"
+            << "";
+        QTest::newRow("version") << l("--version") << 0 << "zt460rxctl 1.3.5"
+                                 << "";
+        QTest::newRow("no subcommand") << l("") << 2 << ""
+                                       << "a subcommand is needed";
+        QTest::newRow("unknown subcommand") << l("frobnicate") << 2 << ""
+                                            << "unknown subcommand";
+        QTest::newRow("typing slip") << l("setings") << 2 << ""
+                                     << "did you mean 'settings'";
+        QTest::newRow("unknown option") << l("info --bogus") << 2 << ""
+                                        << "unknown option";
+        QTest::newRow("missing argument") << l("assign 3") << 2 << ""
+                                          << "missing arguments";
+        QTest::newRow("too many arguments") << l("info now") << 2 << ""
+                                            << "too many arguments";
+        QTest::newRow("bad mode") << l("--simulate=wired info") << 2 << ""
+                                  << "cable, receiver";
+        QTest::newRow("--sim without --simulate") << l("--sim mouse-off info") << 2 << ""
+                                                  << "add --simulate";
+        QTest::newRow("unknown sim option") << l("--simulate --sim nonsense info") << 2 << ""
+                                            << "nonsense";
+        QTest::newRow("bad --profile") << l("--profile x info") << 2 << ""
+                                       << "--profile x";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const Run run = raw(args);
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.out.contains(out), qPrintable(run.out));
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        if (status != 0)
+            QVERIFY(run.err.startsWith(QLatin1String("zt460rxctl: ")));
+    }
+
+    void infoReadsTheSessionInOrder()
+    {
+        const Run run = sim({QStringLiteral("info")});
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.contains(QLatin1String("Firmware version:  3.1.9")));
+        QVERIFY(run.out.contains(QLatin1String("Connection mode:   Wired")));
+        QVERIFY(run.out.contains(QLatin1String("Device text:       ZT460RX")));
+
+        // Every frame is traced in the link's format, and the session reads in its order.
+        QFile file(tracePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        static const QRegularExpression format(
+            QStringLiteral("^\\d+\\.\\d{3} (out|in) [0-9a-f]{2}( [0-9a-f]{2})+$"));
+        QList<int> commands;
+        for (const QString &line : lines) {
+            QVERIFY2(format.match(line).hasMatch(), qPrintable(line));
+            if (line.contains(QLatin1String(" out f0 ")))
+                commands << byteAt(line, 1);
+        }
+        QCOMPARE(commands, (QList<int>{237, 82, 4, 8, 14}));
+    }
+
+    void infoAsJsonAndOptionsBeforeTheSubcommand()
+    {
+        const Run run = raw({QStringLiteral("--json"), QStringLiteral("--simulate=receiver"),
+                             QStringLiteral("--storage"), path(QStringLiteral("store")),
+                             QStringLiteral("info")});
+        QCOMPARE(run.status, 0);
+        const QJsonObject info = json(run);
+        QCOMPARE(info.value(QStringLiteral("deviceName")).toString(), QStringLiteral("USB DONGLE"));
+        QCOMPARE(info.value(QStringLiteral("connectMode")).toString(), QStringLiteral("2.4G连接"));
+        QCOMPARE(info.value(QStringLiteral("deviceVersion")).toString(), QStringLiteral("3.1.9"));
+        QCOMPARE(info.value(QStringLiteral("answering")).toBool(), true);
+        QVERIFY(info.value(QStringLiteral("battery")).isNull()); // nothing pushed yet
+    }
+
+    void listShowsCableBeforeReceiver()
+    {
+        const Run run = sim({QStringLiteral("list"), QStringLiteral("--json")},
+                            {QStringLiteral("--simulate=both")});
+        QCOMPARE(run.status, 0);
+        const QJsonArray devices = json(run).value(QStringLiteral("devices")).toArray();
+        QCOMPARE(devices.size(), 2);
+        QCOMPARE(devices.at(0)[QStringLiteral("vendorId")].toInt(), 0xA8A4);
+        QCOMPARE(devices.at(0)[QStringLiteral("productName")].toString(),
+                 QStringLiteral("ZT460RX Gaming Mouse"));
+        QCOMPARE(devices.at(1)[QStringLiteral("vendorId")].toInt(), 0xA8A5);
+        QCOMPARE(devices.at(1)[QStringLiteral("productName")].toString(),
+                 QStringLiteral("USB DONGLE"));
+        QCOMPARE(devices.at(1)[QStringLiteral("productId")].toInt(), 0x2255);
+        QVERIFY(!devices.at(0)[QStringLiteral("address")].toString().isEmpty());
+        QVERIFY(sent(237).isEmpty()); // listing opens nothing
+    }
+
+    void settingsAsRecordJson()
+    {
+        const Run run = sim({QStringLiteral("settings"), QStringLiteral("--json")});
+        QCOMPARE(run.status, 0);
+        const QJsonObject record = json(run);
+        QCOMPARE(record.value(QStringLiteral("dpi1_value")).toInt(), 800);
+        QCOMPARE(record.value(QStringLiteral("report_rate")).toInt(), 3);
+        QCOMPARE(record.size(), 19);
+        // Members in the record's own order, not sorted.
+        QVERIFY(run.out.indexOf(QLatin1String("\"report_rate\"")) <
+                run.out.indexOf(QLatin1String("\"dpi1_value\"")));
+
+        const Run plain = sim({QStringLiteral("settings")});
+        QVERIFY(plain.out.contains(QLatin1String("report_rate      3      1000 Hz")));
+    }
+
+    void setWritesStoreConfigurationAndMouse()
+    {
+        const Run run = sim({QStringLiteral("set"), QStringLiteral("dpi1_value=850"),
+                             QStringLiteral("report_rate=2")});
+        QCOMPARE(run.status, 0);
+        const QStringList writes = sent(15);
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(byteAt(writes.first(), 10), 3); // report rate travels as value + 1
+        QCOMPARE(byteAt(writes.first(), 13), 0x52);
+        QCOMPARE(byteAt(writes.first(), 14), 0x03); // 850 little-endian
+        const QJsonObject config =
+            storedProfile(0).value(QStringLiteral("defaultConfig")).toObject();
+        QCOMPARE(config.value(QStringLiteral("dpi1_value")).toInt(), 850);
+        QCOMPARE(config.value(QStringLiteral("report_rate")).toInt(), 2);
+
+        // The next run reads the mouse again and finds the change there.
+        const Run again = sim({QStringLiteral("settings"), QStringLiteral("--json")});
+        QCOMPARE(json(again).value(QStringLiteral("dpi1_value")).toInt(), 850);
+    }
+
+    void setIntoAnotherConfiguration()
+    {
+        QCOMPARE(sim({QStringLiteral("profile-create"), QStringLiteral("Game")}).status, 0);
+        const Run run = sim({QStringLiteral("set"), QStringLiteral("sleep_light=0"),
+                             QStringLiteral("--profile"), QStringLiteral("1")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(storedProfile(1)["defaultConfig"][QStringLiteral("sleep_light")].toInt(), 0);
+        QCOMPARE(storedProfile(0)["defaultConfig"][QStringLiteral("sleep_light")].toInt(), 10);
+        QCOMPARE(
+            sim({QStringLiteral("info"), QStringLiteral("--profile"), QStringLiteral("2")}).status,
+            2);
+    }
+
+    void setRefused_data()
+    {
+        QTest::addColumn<QString>("assignment");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown member") << "dpi7_value=800"
+                                        << "unknown member";
+        QTest::newRow("not MEMBER=VALUE") << "dpi1_value"
+                                          << "MEMBER=VALUE";
+        QTest::newRow("not a number") << "scroll_flag=up"
+                                      << "whole number";
+        QTest::newRow("DPI off the step") << "dpi1_value=1234"
+                                          << "200 to 10000 in steps of 50";
+        QTest::newRow("DPI below the limit") << "dpi2_value=150"
+                                             << "200 to 10000";
+        QTest::newRow("DPI above the limit") << "dpi6_value=12000"
+                                             << "200 to 10000";
+        QTest::newRow("report rate") << "report_rate=4"
+                                     << "0 to 3";
+        QTest::newRow("sleep") << "sleep_light=101"
+                               << "0 to 100";
+        QTest::newRow("stage beyond the count") << "dpi_index=6"
+                                                << "0 to 5";
+        QTest::newRow("stage count") << "dpi_count=0"
+                                     << "1 to 6";
+        QTest::newRow("dpi_flag is not written") << "dpi_flag=3"
+                                                 << "set dpi_count";
+    }
+    void setRefused()
+    {
+        QFETCH(QString, assignment);
+        QFETCH(QString, message);
+        // A good member before the bad one is not written either.
+        const Run run = sim({QStringLiteral("set"), QStringLiteral("sleep_light=5"), assignment});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(sent(15).isEmpty());
+        QCOMPARE(storedProfile(0)["defaultConfig"][QStringLiteral("sleep_light")].toInt(), 10);
+    }
+
+    void noDevice_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("simulate");
+        QTest::addColumn<QString>("message");
+        const QStringList mouseOff = {QStringLiteral("--simulate=receiver"),
+                                      QStringLiteral("--sim"), QStringLiteral("mouse-off")};
+        QTest::newRow("no mouse of that name")
+            << QStringList{QStringLiteral("info")}
+            << QStringList{QStringLiteral("--simulate=both"), QStringLiteral("--device"),
+                           QStringLiteral("Nope")}
+            << "no mouse named 'Nope'";
+        QTest::newRow("mouse off: set")
+            << QStringList{QStringLiteral("set"), QStringLiteral("dpi1_value=800")} << mouseOff
+            << "does not answer";
+        QTest::newRow("mouse off: assign")
+            << QStringList{QStringLiteral("assign"), QStringLiteral("3"), QStringLiteral("F5")}
+            << mouseOff << "does not answer";
+    }
+    void noDevice()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, simulate);
+        QFETCH(QString, message);
+        const Run run = sim(args, simulate);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(sent(15).isEmpty());
+        QVERIFY(sent(9).isEmpty());
+    }
+
+    void assign_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QList<int>>("bytes");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("system entry by key") << "copy" << QList<int>{16, 1, 6, 0} << "Copy";
+        QTest::newRow("command by name") << "Ctrl + Z" << QList<int>{16, 1, 29, 0} << "Ctrl + Z";
+        QTest::newRow("command, loosely") << "ctrl+z" << QList<int>{16, 1, 29, 0} << "Ctrl + Z";
+        QTest::newRow("command by what it does")
+            << "undo" << QList<int>{16, 1, 29, 0} << "Ctrl + Z";
+        QTest::newRow("keyboard key") << "F5" << QList<int>{16, 0, 62, 0} << "F5";
+        QTest::newRow("DPI step") << "DPI +" << QList<int>{240, 1, 1, 0} << "DPI +";
+        QTest::newRow("system entry by label")
+            << "Volume +" << QList<int>{48, 233, 0, 0} << "Volume +";
+        QTest::newRow("raw bytes") << "0x10:0:0x3e:0" << QList<int>{16, 0, 62, 0} << "F5";
+    }
+    void assign()
+    {
+        QFETCH(QString, action);
+        QFETCH(QList<int>, bytes);
+        QFETCH(QString, label);
+        const Run run =
+            sim({QStringLiteral("assign"), QStringLiteral("4"), action, QStringLiteral("--json")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(json(run).value(QStringLiteral("label")).toString(), label);
+        // The whole table goes out once; slot 4 sits at frame bytes 24 to 27.
+        const QStringList writes = sent(9);
+        QCOMPARE(writes.size(), 1);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(byteAt(writes.first(), 24 + i), bytes.at(i));
+        QCOMPARE(byteAt(writes.first(), 8), 32); // slot 0 untouched
+        const QJsonObject slot4 = storedProfile(0)["mouseKeys"].toArray().at(4).toObject();
+        QCOMPARE(slot4.value(QStringLiteral("type")).toInt(), bytes.at(0));
+        QCOMPARE(slot4.value(QStringLiteral("code2")).toInt(), bytes.at(2));
+    }
+
+    void assignRefused_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("left button") << "0"
+                                     << "copy" << 1 << "Left button modification not allowed";
+        QTest::newRow("no such slot") << "10"
+                                      << "copy" << 2 << "0 to 9";
+        QTest::newRow("no such action") << "3"
+                                        << "teleport" << 2 << "zt460rxctl actions";
+        QTest::newRow("byte out of range") << "3"
+                                           << "300:0:0:0" << 2 << "0 to 255";
+        QTest::newRow("no macro stored") << "3"
+                                         << "macro:0" << 2 << "no macro is stored";
+    }
+    void assignRefused()
+    {
+        QFETCH(QString, slot);
+        QFETCH(QString, action);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const Run run = sim({QStringLiteral("assign"), slot, action});
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(sent(9).isEmpty());
+    }
+
+    void resetButtons()
+    {
+        QCOMPARE(sim({QStringLiteral("assign"), QStringLiteral("3"), QStringLiteral("F5")}).status,
+                 0);
+        Run run =
+            sim({QStringLiteral("reset-buttons"), QStringLiteral("3"), QStringLiteral("--json")});
+        QCOMPARE(run.status, 0);
+        const QJsonObject slot3 = json(run)["buttons"].toArray().at(3).toObject();
+        QCOMPARE(slot3.value(QStringLiteral("type")).toInt(), 32);
+        QCOMPARE(slot3.value(QStringLiteral("code1")).toInt(), 8);
+        QCOMPARE(byteAt(sent(9).value(0), 2), 0); // a table write
+
+        run = sim({QStringLiteral("reset-buttons")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(sent(9).size(), 1);
+        QCOMPARE(byteAt(sent(9).first(), 2), 1); // the mouse's own reset
+    }
+
+    void macroAddAssignDelete()
+    {
+        writeFile(QStringLiteral("macro.json"),
+                  R"({"name": "Copy-paste", "type": 2, "actions": [
+                       {"type": 1, "webCode": "KeyA", "action": "keydown"},
+                       {"type": 2, "delay": 50},
+                       {"type": 1, "webCode": "KeyA", "action": "keyup"}]})");
+        Run run = sim({QStringLiteral("macro-add"), QStringLiteral("macro.json")});
+        QCOMPARE(run.status, 0);
+        QVERIFY(!sent(13).isEmpty());
+        QCOMPARE(sent(16).size(), 1);
+        QCOMPARE(stored(MACROS_KEY).toArray().size(), 1);
+
+        run = sim({QStringLiteral("assign"), QStringLiteral("3"), QStringLiteral("macro:0")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(byteAt(sent(9).first(), 20), 112);
+        QCOMPARE(byteAt(sent(9).first(), 23), 2); // the loop mode rides in code3
+
+        run = sim({QStringLiteral("macros"), QStringLiteral("--json")});
+        QCOMPARE(json(run)["macros"].toArray().at(0)[QStringLiteral("name")].toString(),
+                 QStringLiteral("Copy-paste"));
+
+        // Deleting it puts the button back and rewrites the macro memory.
+        run = sim({QStringLiteral("macro-delete"), QStringLiteral("0")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(byteAt(sent(9).first(), 20), 32);
+        QCOMPARE(sent(16).size(), 1);
+        QCOMPARE(stored(MACROS_KEY).toArray().size(), 0);
+        QCOMPARE(sim({QStringLiteral("macro-delete"), QStringLiteral("0")}).status, 2);
+    }
+
+    void macroAddRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("simulate");
+        QTest::addColumn<QString>("message");
+        const QStringList cable = {QStringLiteral("--simulate")};
+        QByteArray many = "[";
+        for (int i = 0; i < 33; ++i)
+            many += QByteArray(i ? "," : "") + R"({"name":"m","type":0,"actions":[]})";
+        many += "]";
+        QTest::newRow("not JSON") << QByteArray("{\"name\": ") << cable << "not valid JSON";
+        QTest::newRow("no macro record") << QByteArray(R"({"name": "m", "actions": [{"type": 9}]})")
+                                         << cable << "no macro record";
+        QTest::newRow("unknown loop mode")
+            << QByteArray(R"({"name":"m","type":7,"actions":[]})") << cable << "loop mode 7";
+        QTest::newRow("mode 4 on old firmware")
+            << QByteArray(R"({"name":"m","type":4,"actions":[]})")
+            << QStringList{QStringLiteral("--simulate"), QStringLiteral("--sim"),
+                           QStringLiteral("version=1.9.9")}
+            << "firmware 2.0.0";
+        QTest::newRow("more than 32") << many << cable << "32";
+    }
+    void macroAddRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, simulate);
+        QFETCH(QString, message);
+        writeFile(QStringLiteral("macro.json"), file);
+        const Run run = sim({QStringLiteral("macro-add"), QStringLiteral("macro.json")}, simulate);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(sent(13).isEmpty());
+        QVERIFY(stored(MACROS_KEY).toArray().isEmpty());
+    }
+
+    void profileExportImportSwitchDelete()
+    {
+        QCOMPARE(sim({QStringLiteral("profile-create"), QStringLiteral("Game")}).status, 0);
+        QCOMPARE(sim({QStringLiteral("profile-export"), QStringLiteral("1"),
+                      QStringLiteral("game.json")})
+                     .status,
+                 0);
+        QFile exported(path(QStringLiteral("game.json")));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QJsonObject file = QJsonDocument::fromJson(exported.readAll()).object();
+        QCOMPARE(file[QStringLiteral("deviceModel")].toString(),
+                 QStringLiteral("ZT460RX Gaming Mouse"));
+        QCOMPARE(file[QStringLiteral("profileData")][QStringLiteral("name")].toString(),
+                 QStringLiteral("Game"));
+
+        // Game and Game(1) are taken, so the second import becomes Game(2).
+        for (const char *expected : {"Game(1)", "Game(2)"}) {
+            const Run run = sim({QStringLiteral("profile-import"), QStringLiteral("game.json"),
+                                 QStringLiteral("--json")});
+            QCOMPARE(run.status, 0);
+            QCOMPARE(json(run)[QStringLiteral("name")].toString(), QLatin1String(expected));
+        }
+        QVERIFY(sent(9).isEmpty()); // importing writes nothing to the mouse
+
+        Run run = sim({QStringLiteral("profile-switch"), QStringLiteral("2")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(sent(9).size(), 1);
+        QCOMPARE(sent(15).size(), 1);
+        QVERIFY(storedProfile(2)[QStringLiteral("active")].toBool());
+        QVERIFY(!storedProfile(0)[QStringLiteral("active")].toBool());
+
+        run = sim({QStringLiteral("profile-delete"), QStringLiteral("2")});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.err.contains(QLatin1String("Can't delete in-use configuration schemes")));
+        QCOMPARE(sim({QStringLiteral("profile-delete"), QStringLiteral("0")}).status, 1);
+        QCOMPARE(sim({QStringLiteral("profile-delete"), QStringLiteral("3")}).status, 0);
+        QCOMPARE(stored(PROFILES_KEY).toArray().size(), 3);
+        QCOMPARE(sim({QStringLiteral("profile-delete"), QStringLiteral("3")}).status, 2);
+
+        run = sim({QStringLiteral("profiles")});
+        QVERIFY(run.out.contains(QLatin1String(">  0  Onboard configuration")));
+        QVERIFY(run.out.contains(QLatin1String("*   2  Game(1)")));
+    }
+
+    void profileImportRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not JSON") << QByteArray("{\"deviceModel\": ")
+                                  << "Import fail: Fail type error";
+        QTest::newRow("no profileData") << QByteArray(R"({"deviceModel": "x"})") << "Error type";
+        QTest::newRow("empty profileData")
+            << QByteArray(R"({"deviceModel": "x", "profileData": ""})") << "Error type";
+        QTest::newRow("no buttons or settings")
+            << QByteArray(R"({"deviceModel": "x", "profileData": {"name": "a"}})")
+            << "Fail type error";
+        QTest::newRow("empty file") << QByteArray() << "empty";
+        QTest::newRow("over 1 MiB")
+            << QByteArray(R"({"deviceModel": ")") + QByteArray(1024 * 1024, 'x') + "\"}"
+            << "larger than 1 MiB";
+    }
+    void profileImportRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        writeFile(QStringLiteral("import.json"), file);
+        const Run run = sim({QStringLiteral("profile-import"), QStringLiteral("import.json")});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(stored(PROFILES_KEY).toArray().size(), 1);
+    }
+
+    void profileImportFullList()
+    {
+        for (int i = 1; i < 6; ++i)
+            QCOMPARE(sim({QStringLiteral("profile-create"), QStringLiteral("P%1").arg(i)}).status,
+                     0);
+        QCOMPARE(
+            sim({QStringLiteral("profile-export"), QStringLiteral("1"), QStringLiteral("p.json")})
+                .status,
+            0);
+        Run run = sim({QStringLiteral("profile-import"), QStringLiteral("p.json")});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.err.contains(QLatin1String("Import fail: Max limit")));
+        run = sim({QStringLiteral("profile-create"), QStringLiteral("P6")});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(stored(PROFILES_KEY).toArray().size(), 6);
+    }
+
+    void profileNames_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("create: special character") << "create"
+                                                   << "a/b" << 1 << "配置名称不能包含特殊字符";
+        QTest::newRow("create: blank") << "create"
+                                       << "   " << 1 << "cannot be left blank";
+        QTest::newRow("create: 21 characters")
+            << "create" << QString(21, QLatin1Char('n')) << 1 << "1-20 characters";
+        QTest::newRow("create: taken") << "create"
+                                       << "Game" << 1 << "already exists";
+        QTest::newRow("create: 20 characters")
+            << "create" << QString(20, QLatin1Char('n')) << 0 << "";
+        QTest::newRow("rename: special character allowed") << "rename"
+                                                           << "a/b" << 0 << "";
+        QTest::newRow("rename: blank allowed") << "rename"
+                                               << "   " << 0 << "";
+        QTest::newRow("rename: taken") << "rename"
+                                       << "onboardConfig" << 1 << "IsHave";
+    }
+    void profileNames()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QCOMPARE(sim({QStringLiteral("profile-create"), QStringLiteral("Game")}).status, 0);
+        const Run run = command == QLatin1String("create")
+                            ? sim({QStringLiteral("profile-create"), name})
+                            : sim({QStringLiteral("profile-rename"), QStringLiteral("1"), name});
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        const QJsonArray list = stored(PROFILES_KEY).toArray();
+        const bool changed = command == QLatin1String("create")
+                                 ? list.size() == 3
+                                 : list.at(1)[QStringLiteral("name")].toString() == name;
+        QCOMPARE(changed, status == 0);
+    }
+
+    void factoryReset()
+    {
+        QCOMPARE(sim({QStringLiteral("set"), QStringLiteral("dpi1_value=850")}).status, 0);
+        const Run run = sim({QStringLiteral("factory-reset")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(sent(15).size(), 1);
+        QCOMPARE(byteAt(sent(15).first(), 13), 0x20); // 800 little-endian
+        QCOMPARE(byteAt(sent(15).first(), 14), 0x03);
+        QCOMPARE(byteAt(sent(9).value(0), 2), 1);
+        QCOMPARE(storedProfile(0)["defaultConfig"][QStringLiteral("dpi1_value")].toInt(), 800);
+    }
+
+    void firmwareOffer_data()
+    {
+        QTest::addColumn<QStringList>("simulate");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cable, older") << QStringList{QStringLiteral("--simulate")} << true << "";
+        QTest::newRow("receiver") << QStringList{QStringLiteral("--simulate=receiver")} << false
+                                  << "USB not connected";
+        QTest::newRow("up to date")
+            << QStringList{QStringLiteral("--simulate"), QStringLiteral("--sim"),
+                           QStringLiteral("version=3.2.2")}
+            << false << "already up to date";
+    }
+    void firmwareOffer()
+    {
+        QFETCH(QStringList, simulate);
+        QFETCH(bool, offered);
+        QFETCH(QString, reason);
+        const Run run = sim({QStringLiteral("firmware"), QStringLiteral("--json")}, simulate);
+        QCOMPARE(run.status, 0);
+        const QJsonObject info = json(run);
+        QCOMPARE(info[QStringLiteral("updateOffered")].toBool(), offered);
+        QCOMPARE(info[QStringLiteral("latestVersion")].toString(), QStringLiteral("3.2.2"));
+        QVERIFY(info[QStringLiteral("reason")].toString().contains(reason));
+
+        const Run update = sim({QStringLiteral("firmware-update")}, simulate);
+        if (!offered) {
+            QCOMPARE(update.status, 1);
+            QVERIFY2(update.err.contains(QLatin1String("firmware update refused")),
+                     qPrintable(update.err));
+            QVERIFY2(!update.out.contains(QLatin1String("%")), qPrintable(update.out));
+        }
+    }
+
+    void firmwareUpdate()
+    {
+        const Run run = sim({QStringLiteral("firmware-update")});
+        QCOMPARE(run.status, 0);
+        // Not a terminal: plain progress lines, ending at 100 %.
+        QVERIFY2(run.out.contains(QLatin1String("Updating firmware 3.1.9 -> 3.2.2: 100%\n")),
+                 qPrintable(run.out));
+        QVERIFY(!run.out.contains(QLatin1Char('\r')));
+        QVERIFY(run.out.contains(QLatin1String("The mouse restarted with firmware 3.2.2.")));
+        QFile trace(tracePath());
+        QVERIFY(trace.open(QIODevice::ReadOnly));
+        const QByteArray text = trace.readAll();
+        QVERIFY(text.contains(" out ab ")); // the update channel's reports are traced too
+        QVERIFY(text.contains(" in ab "));
+
+        const Run after = sim({QStringLiteral("firmware"), QStringLiteral("--json")});
+        QCOMPARE(json(after)[QStringLiteral("deviceVersion")].toString(), QStringLiteral("3.2.2"));
+    }
+
+    void firmwareUpdateRefusedByTheMouse()
+    {
+        const Run run = sim(
+            {QStringLiteral("firmware-update")},
+            {QStringLiteral("--simulate"), QStringLiteral("--sim"), QStringLiteral("ota-refuse")});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QLatin1String("Firmware upgrade failed")), qPrintable(run.err));
+        QVERIFY(run.err.contains(QLatin1String("does not allow")));
+    }
+
+    void languageFollowsTheStore()
+    {
+        QCOMPARE(sim({QStringLiteral("language")}).out, QStringLiteral("en_US (English)\n"));
+        QCOMPARE(sim({QStringLiteral("language"), QStringLiteral("tr")}).status, 0);
+        QCOMPARE(storedText(QStringLiteral("language")), QStringLiteral("tr_TR"));
+        const Run buttons = sim({QStringLiteral("buttons")});
+        QVERIFY2(buttons.out.contains(QStringLiteral("Sol Tuş")), qPrintable(buttons.out));
+        QVERIFY(buttons.out.startsWith(QLatin1String("SLOT BUTTON"))); // the tool stays English
+        const Run assign =
+            sim({QStringLiteral("assign"), QStringLiteral("3"), QStringLiteral("Kopyala")});
+        QCOMPARE(assign.status, 0);
+        QVERIFY(assign.out.contains(QLatin1String("Button 3 now does Kopyala")));
+        const Run bad = sim({QStringLiteral("language"), QStringLiteral("xx")});
+        QCOMPARE(bad.status, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZt460rxctl)
+#include "test_zt460rxctl.moc"
