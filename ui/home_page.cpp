@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPages)
 
@@ -243,7 +244,17 @@ QCoro::Task<> HomePage::addDevice()
 
 void HomePage::setDevices(const QList<DeviceEntry> &devices)
 {
+    // The same devices again (the usual refresh): the cards stay, and with them a hover.
+    const auto sameCard = [](const DeviceEntry &a, const DeviceEntry &b) {
+        return a.address == b.address && a.productName == b.productName;
+    };
+    const bool same = devices.size() == m_devices.size() &&
+                      std::equal(devices.cbegin(), devices.cend(), m_devices.cbegin(), sameCard);
     m_devices = devices;
+    if (same) {
+        retranslate();
+        return;
+    }
     while (QLayoutItem *item = m_cardLayout->takeAt(0)) {
         delete item->widget();
         delete item;

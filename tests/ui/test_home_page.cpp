@@ -221,7 +221,10 @@ void TestHomePage::cardRisesUnderPointer()
 {
     Pages pages(SimulatedBackend::Mode::Cable);
     QVERIFY(pages.openHome());
-    DeviceCard *card = pages.home()->cards().first();
+    QPointer<DeviceCard> card = pages.home()->cards().first();
+    // The opening's second listing finds the same device and keeps its card.
+    QTRY_COMPARE(pages.home()->refreshCounter(), 1);
+    QVERIFY(card);
     QCOMPARE(card->rise(), 0.0);
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), card->mapToGlobal(QPointF(10, 10)));
     QCoreApplication::sendEvent(card, &enter);
