@@ -32,6 +32,8 @@ MainWindow::MainWindow(const AssetStore *assets, QWidget *parent) : QWidget(pare
         m_pageHost->setPicture(Theme::picture(*assets, QStringLiteral("/dark_bg.png")));
     layout->addWidget(m_pageHost);
     m_toasts = new ToastOverlay(this);
+    // A full reload starts the page afresh: messages of the discarded page go with it.
+    connect(m_pageHost, &PageHost::documentReplaced, m_toasts, &ToastOverlay::clear);
 
     m_trayAvailable = [] {
         return QSystemTrayIcon::isSystemTrayAvailable();

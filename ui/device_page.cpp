@@ -2,6 +2,7 @@
 
 #include "device/device_link.h"
 #include "device/device_monitor.h"
+#include "device/hid_connection.h"
 #include "device/hid_discovery.h"
 #include "i18n/language_service.h"
 #include "protocol/mouse_device.h"
@@ -215,6 +216,16 @@ QCoro::Task<> DevicePage::openDevice(QString productName)
     if (!self)
         co_return;
     m_opening = false;
+    reportOpenFailure();
+}
+
+void DevicePage::reportOpenFailure()
+{
+    // Without this the page would show the product defaults as if the mouse had answered.
+    MouseDevice *mouse = m_store ? m_store->connectedMouse() : nullptr;
+    const HidConnection *hid = mouse ? mouse->api().getHID() : nullptr;
+    if (hid && !hid->isOpen() && !hid->openError().isEmpty())
+        emit openFailed(hid->openError());
 }
 
 void DevicePage::onArrival()

@@ -63,8 +63,12 @@ signals:
     void homeRequested();
     /// The frame appeared (true) or gave way to the blank page (false).
     void frameShownChanged(bool shown);
+    /// The mouse was found but its configuration interface could not be opened; `message`
+    /// tells the user why and how to fix it.
+    void openFailed(const QString &message);
 
 private:
+    void reportOpenFailure();
     QWidget *makeFrame();
     QWidget *makeHeader();
     QWidget *makeSidePanel();

@@ -3,10 +3,26 @@
 #include "ui/device_page.h"
 #include "ui/home_page.h"
 #include "ui/page_host.h"
+#include "ui/toast.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPages)
 
 namespace zt {
+
+namespace {
+
+/// Stays until closed: the user needs time to read the fix.
+void showOpenFailure(PageHost *host, const QString &message)
+{
+    qCWarning(lcPages).noquote() << message;
+    if (auto *toasts = host->window()->findChild<ToastOverlay *>())
+        toasts->error(message, ToastOptions{std::chrono::milliseconds(0), true, true});
+}
+
+} // namespace
 
 QWidget *makePage(PageHost *host, const Route &route, PageDocument *document)
 {
@@ -18,6 +34,8 @@ QWidget *makePage(PageHost *host, const Route &route, PageDocument *document)
         QObject::connect(page, &DevicePage::frameShownChanged, host, &PageHost::setPictureVisible);
         QObject::connect(page, &DevicePage::backRequested, host, [host] { host->back(); });
         QObject::connect(page, &DevicePage::homeRequested, host, [host] { host->reload(); });
+        QObject::connect(page, &DevicePage::openFailed, host,
+                         [host](const QString &message) { showOpenFailure(host, message); });
         return page;
     }
     case Route::Page::NotFound: {

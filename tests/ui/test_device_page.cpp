@@ -6,6 +6,7 @@
 #include "state/state_store.h"
 #include "ui/router.h"
 #include "ui/tab_frame.h"
+#include "ui/toast.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -39,6 +40,7 @@ private slots:
     void removalGoesHomeByFullReload();
     void backGoesToHomePage();
     void followsLanguage();
+    void permissionFailureNamesTheFix();
 };
 
 void TestDevicePage::showsFrameOnceSessionOpened()
@@ -219,6 +221,21 @@ void TestDevicePage::followsLanguage()
     QCOMPARE(page->backButton()->text(), QStringLiteral("My device"));
     QCOMPARE(page->tabFrame()->tabButton(QStringLiteral("mousekey"))->text(),
              QStringLiteral("Key remapping"));
+}
+
+void TestDevicePage::permissionFailureNamesTheFix()
+{
+    Pages pages(SimulatedBackend::Mode::Cable);
+    ToastOverlay toasts(&pages.host);
+    pages.backend.setOpenError(pages.backend.cable(), HidOpenError::PermissionDenied);
+    pages.host.load(Router::detailUrl(CableName));
+    QTRY_VERIFY(opened(pages) && pages.device()->isFrameShown());
+    QTRY_COMPARE(toasts.toasts().size(), 1);
+    const Toast *toast = toasts.toasts().first();
+    QCOMPARE(toast->kind(), ToastKind::Error);
+    QVERIFY(toast->text().contains(QStringLiteral("packaging/70-zt460rx.rules")));
+    // It stays until the user closes it.
+    QVERIFY(toast->closeButton());
 }
 
 QTEST_MAIN(TestDevicePage)
