@@ -242,7 +242,10 @@ void OtaManager::onDataReceived(const QByteArray &payload)
         while (payload.size() - at >= 3) {
             const int type = quint8(payload[at]);
             const int length = quint8(payload[at + 1]);
-            applyItem(type, payload.mid(at + 2, length));
+            // An item cut short by the end of the answer has no value of its length.
+            const QByteArray value = payload.mid(at + 2, length);
+            if (value.size() == length)
+                applyItem(type, value);
             at += 2 + length;
         }
         if (m_eventListener.onOtaReady)

@@ -177,6 +177,9 @@ private slots:
         QTest::newRow("item cut short") << QByteArray::fromHex("9200"
                                                                "0105190300")
                                         << QStringList{"ready"};
+        QTest::newRow("item cut short to the length of its kind") << QByteArray::fromHex("9200"
+                                                                                         "01051903")
+                                                                  << QStringList{"ready"};
         QTest::newRow("protocol version item")
             << QByteArray::fromHex("910007020a") << QStringList{"comVersion:2.10"};
         QTest::newRow("shorter than 3 bytes") << QByteArray::fromHex("9000") << QStringList{};
