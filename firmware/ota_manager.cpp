@@ -75,6 +75,7 @@ bool OtaManager::setOtaData(QByteArray image, const FirmwareManifest &manifest)
     m_approvedDeviceId = device ? device->id : 0;
     m_attemptActive = true;
     m_outcome.reset();
+    m_endingOutcome.reset();
     m_lastError.reset();
     if (m_eventListener.onOtaReady)
         m_eventListener.onOtaReady();
@@ -122,7 +123,8 @@ QCoro::Task<bool> OtaManager::startOTA()
 void OtaManager::release()
 {
     if (m_attemptActive)
-        endAttempt({false, std::nullopt, QStringLiteral("the update was cancelled")});
+        endAttempt(m_endingOutcome.value_or(
+            OtaOutcome{false, std::nullopt, QStringLiteral("the update was cancelled")}));
     ++m_epoch;
     ++m_blockGeneration;
     m_otaFirmwareVersion = UNDEFINED_FIRMWARE_VERSION;
@@ -518,6 +520,8 @@ void OtaManager::finish()
     cancelTimer();
     QPointer<OtaManager> self(this);
     qCInfo(lcOta).noquote() << "OtaManager: update complete";
+    // The listener may release the manager: the attempt still ends as a success.
+    m_endingOutcome = OtaOutcome{true, std::nullopt, {}};
     if (m_eventListener.onOtaFinish)
         m_eventListener.onOtaFinish();
     emit otaFinish();
@@ -525,6 +529,7 @@ void OtaManager::finish()
         return;
     endAttempt({true, std::nullopt, {}});
     release();
+    m_endingOutcome.reset();
 }
 
 void OtaManager::reportError(OtaError error)
@@ -533,6 +538,7 @@ void OtaManager::reportError(OtaError error)
     m_lastError = error;
     m_errorString = error.toString();
     qCWarning(lcOta).noquote() << "OtaManager: error" << error.name() << error.toString();
+    m_endingOutcome = OtaOutcome{false, error, error.toString()};
     if (m_eventListener.onOtaError)
         m_eventListener.onOtaError(error);
     emit otaError(error);
@@ -540,6 +546,7 @@ void OtaManager::reportError(OtaError error)
         return;
     endAttempt({false, error, error.toString()});
     release();
+    m_endingOutcome.reset();
 }
 
 void OtaManager::endAttempt(OtaOutcome outcome)
@@ -547,6 +554,7 @@ void OtaManager::endAttempt(OtaOutcome outcome)
     if (!m_attemptActive)
         return;
     m_attemptActive = false;
+    m_endingOutcome.reset();
     m_outcome = std::move(outcome);
     emit attemptEnded(m_outcome->success);
 }

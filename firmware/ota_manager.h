@@ -142,6 +142,7 @@ private:
     quint64 m_blockGeneration = 0;  ///< changes when a block send must stop
     bool m_attemptActive = false;
     std::optional<OtaOutcome> m_outcome;
+    std::optional<OtaOutcome> m_endingOutcome; ///< how the attempt ends while it is notified
     std::optional<OtaError> m_lastError;
     QString m_errorString;
 };

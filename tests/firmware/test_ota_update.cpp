@@ -57,6 +57,7 @@ struct Rig
     QList<int> progress;
     bool finished = false;
     std::optional<OtaError> error;
+    bool releaseOnEnd = false; ///< the listener releases the manager, as the dialog does
 
     explicit Rig(const QStringList &options, std::chrono::milliseconds timeout = 2000ms,
                  HidBackend *channelBackend = nullptr)
@@ -90,9 +91,13 @@ struct Rig
         };
         l.onOtaFinish = [this] {
             finished = true;
+            if (releaseOnEnd)
+                manager.release();
         };
         l.onOtaError = [this](const OtaError &e) {
             error = e;
+            if (releaseOnEnd)
+                manager.release();
         };
         l.onReceiveVersion = [](int) {
         };
@@ -255,6 +260,29 @@ private slots:
         QCOMPARE(rig.error->deviceErrorCode, 0x80);
         QCOMPARE(outcome.message, QStringLiteral("设备上报错误 (错误代码: 0x80)"));
         QCOMPARE(rig.backend.cable()->firmwareVersion(), QStringLiteral("3.1.9"));
+    }
+
+    void listenerThatReleasesKeepsTheOutcome_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("finish") << QStringList{} << true;
+        QTest::newRow("device error") << QStringList{"ota-status-at-block=1:128"} << false;
+    }
+    void listenerThatReleasesKeepsTheOutcome()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, success);
+        Rig rig(options);
+        rig.releaseOnEnd = true;
+        const OtaOutcome outcome = rig.run();
+        QCOMPARE(outcome.success, success);
+        QCOMPARE(rig.finished, success);
+        if (!success) {
+            QVERIFY(outcome.error);
+            QCOMPARE(outcome.error->kind, OtaErrorKind::REPORT_FROM_DEVICE);
+            QCOMPARE(outcome.error->deviceErrorCode, 0x80);
+        }
     }
 
     void silentDeviceTimesOut()
