@@ -1,6 +1,7 @@
 #include "buttons/button_action.h"
 
 #include <QJsonArray>
+#include <limits>
 
 namespace zt {
 
@@ -11,6 +12,9 @@ std::optional<int> readInt(const QJsonValue &v)
 {
     if (v.isDouble()) {
         const double d = v.toDouble();
+        // Checked before the conversion, which is undefined outside the range of int.
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()))
+            return std::nullopt;
         if (d != static_cast<double>(static_cast<int>(d)))
             return std::nullopt;
         return static_cast<int>(d);

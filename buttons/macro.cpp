@@ -1,22 +1,28 @@
 #include "buttons/macro.h"
 
 #include <QUuid>
+#include <limits>
 
 namespace zt {
 
 namespace {
 
+/// A number of a stored or imported macro; one outside the range of int counts as none, so
+/// that no later conversion to int is undefined.
 std::optional<double> readNumber(const QJsonValue &v)
 {
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString()) {
+    std::optional<double> d;
+    if (v.isDouble()) {
+        d = v.toDouble();
+    } else if (v.isString()) {
         bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
+        const double parsed = v.toString().trimmed().toDouble(&ok);
         if (ok)
-            return d;
+            d = parsed;
     }
-    return std::nullopt;
+    if (d && !(*d >= std::numeric_limits<int>::min() && *d <= std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return d;
 }
 
 template <typename T> std::optional<T> failWith(QString *error, const QString &text)

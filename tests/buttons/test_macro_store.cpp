@@ -1,3 +1,4 @@
+#include "buttons/button_action.h"
 #include "buttons/macro_store.h"
 #include "storage/storage.h"
 
@@ -132,6 +133,25 @@ private slots:
         QCOMPARE(list[0].actions[2].buttonNumber(), 2);
         QCOMPARE(list[0].actions[1].delay, std::optional(40.0));
         QCOMPARE(list[0].repeatCount(), 1);
+    }
+
+    void numbersOutsideIntAreNone()
+    {
+        // An imported or hand-edited record may hold any JSON number.
+        const auto macro =
+            Macro::fromJson(QJsonDocument::fromJson(
+                                R"({"name":"m","type":1e300,"cycle":-1e300,"actions":[
+                {"id":"a","type":3,"webCode":1e300,"action":"mousedown"}]})")
+                                .object());
+        QVERIFY(macro);
+        QCOMPARE(macro->type, Macro().type);
+        QCOMPARE(macro->cycle, Macro().cycle);
+        QCOMPARE(macro->actions[0].buttonNumber(), -1);
+        const auto record = ButtonActionRecord::fromJson(
+            QJsonDocument::fromJson(
+                R"({"index":1,"keyValue":1,"keyName":"x","lang":"x","type":1e300,"code1":0,"code2":0,"code3":0})")
+                .object());
+        QVERIFY(!record);
     }
 };
 
