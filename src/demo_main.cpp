@@ -1,16 +1,23 @@
 #include "sim/simulated_backend.h"
+#include "sim/simulated_updater.h"
+#include "src/app_identity.h"
 #include "src/main_window.h"
 #include "src/native_services.h"
 #include "src/shell.h"
 #include "storage/storage.h"
 #include "ui/pages.h"
 
-// The program over the simulated mouse on its cable, for trying it without the hardware.
+// The program over the simulated mouse on its cable, for trying it without the hardware. It
+// keeps its own store and instance lock, apart from the program's.
 int main(int argc, char **argv)
 {
-    return zt::runShell(argc, argv, [](zt::Shell &shell) {
-        auto *backend = new zt::SimulatedBackend(zt::SimulatedBackend::Mode::Cable, {}, &shell);
-        auto *storage = new zt::Storage({}, &shell);
-        zt::installPages(shell.window()->pageHost(), backend, storage, shell.services());
-    });
+    return zt::runShell(
+        argc, argv,
+        [](zt::Shell &shell) {
+            auto *backend = new zt::SimulatedBackend(zt::SimulatedBackend::Mode::Cable, {}, &shell);
+            zt::SimulatedUpdater::attachTo(backend);
+            auto *storage = new zt::Storage({}, &shell);
+            zt::installPages(shell.window()->pageHost(), backend, storage, shell.services());
+        },
+        zt::AppIdentity::DEMO_IDENTIFIER);
 }

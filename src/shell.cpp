@@ -59,16 +59,17 @@ void Shell::activateFromSecondStart()
     m_window->activateFromSecondStart();
 }
 
-int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configure)
+int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configure,
+             const QString &identifier)
 {
     QApplication app(argc, argv);
-    AppIdentity::apply(app);
+    AppIdentity::apply(app, identifier);
     QGuiApplication::setApplicationDisplayName(AppIdentity::PRODUCT_NAME);
-    QGuiApplication::setDesktopFileName(AppIdentity::IDENTIFIER);
+    QGuiApplication::setDesktopFileName(AppIdentity::DESKTOP_FILE_NAME);
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Decided before any window exists: a later start shows nothing and ends with 0.
-    SingleInstance instance(AppIdentity::IDENTIFIER);
+    SingleInstance instance(identifier);
     if (instance.start(QDir::currentPath(), QCoreApplication::arguments()) ==
         SingleInstance::Role::HandedOver)
         return 0;

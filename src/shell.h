@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/app_identity.h"
 #include "ui/page_host.h"
 
 #include <QObject>
@@ -47,7 +48,9 @@ private:
 };
 
 /// Runs the program: single instance, identity, theme, shell and event loop. `configure` gives
-/// the page host its document and page factories. Yields the exit code.
-int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configure);
+/// the page host its document and page factories; `identifier` names the instance lock and the
+/// data folder. Yields the exit code.
+int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configure,
+             const QString &identifier = AppIdentity::IDENTIFIER);
 
 } // namespace zt
