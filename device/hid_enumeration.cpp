@@ -1,8 +1,25 @@
 #include "device/hid_enumeration.h"
 
+#include <algorithm>
 #include <hidapi/hidapi.h>
 
 namespace zt {
+
+namespace {
+
+bool isProtectedCollection(const HidCollection &collection)
+{
+    constexpr int genericDesktop = 0x01;
+    constexpr int mouse = 0x02, keyboard = 0x06, keypad = 0x07;
+    constexpr int keyboardPage = 0x07;
+    if (collection.usagePage == keyboardPage)
+        return true;
+    return collection.usagePage == genericDesktop &&
+           (collection.usage == mouse || collection.usage == keyboard ||
+            collection.usage == keypad);
+}
+
+} // namespace
 
 QList<HidDeviceInfo> groupHidEnumeration(const hid_device_info *list)
 {
@@ -49,6 +66,109 @@ bool reportDescriptorUsesReportIds(const QByteArray &descriptor)
         i += 1 + size;
     }
     return false;
+}
+
+QHash<quint8, QList<HidCollection>> inputReportCollections(const QByteArray &descriptor)
+{
+    // Item types and the tags read here.
+    constexpr int mainItem = 0, globalItem = 1, localItem = 2;
+    constexpr int inputTag = 0x8, collectionTag = 0xA, endCollectionTag = 0xC;
+    constexpr int usagePageTag = 0x0, reportIdTag = 0x8, pushTag = 0xA, popTag = 0xB;
+    constexpr int usageTag = 0x0;
+    constexpr quint8 longItemPrefix = 0xFE;
+
+    struct Globals
+    {
+        quint32 usagePage = 0;
+        quint32 reportId = 0;
+    };
+    Globals globals;
+    QList<Globals> pushed;
+    // A collection takes its first Usage; a four-byte Usage carries its own page.
+    quint32 firstUsage = 0;
+    bool haveUsage = false;
+    bool extendedUsage = false;
+    HidCollection topLevel;
+    int depth = 0;
+    bool numbered = false;
+    QHash<quint8, QList<HidCollection>> owners;
+
+    const qsizetype end = descriptor.size();
+    qsizetype i = 0;
+    while (i < end) {
+        const auto prefix = static_cast<quint8>(descriptor[i]);
+        if (prefix == longItemPrefix) {
+            if (i + 1 >= end || i + 3 + static_cast<quint8>(descriptor[i + 1]) > end)
+                return {};
+            i += 3 + static_cast<quint8>(descriptor[i + 1]);
+            continue;
+        }
+        const int sizeBits = prefix & 0x03;
+        const int size = sizeBits == 3 ? 4 : sizeBits;
+        if (i + 1 + size > end)
+            return {};
+        quint32 data = 0;
+        for (int k = 0; k < size; ++k)
+            data |= quint32(static_cast<quint8>(descriptor[i + 1 + k])) << (8 * k);
+        i += 1 + size;
+        const int type = (prefix >> 2) & 0x03;
+        const int tag = prefix >> 4;
+
+        if (type == mainItem) {
+            if (tag == inputTag) {
+                QList<HidCollection> &list = owners[quint8(globals.reportId)];
+                if (!list.contains(topLevel))
+                    list.append(topLevel);
+            } else if (tag == collectionTag) {
+                if (depth == 0) {
+                    const quint32 usage = haveUsage ? firstUsage : 0;
+                    topLevel = extendedUsage ? HidCollection{int(usage >> 16), int(usage & 0xFFFF)}
+                                             : HidCollection{int(globals.usagePage & 0xFFFF),
+                                                             int(usage & 0xFFFF)};
+                }
+                ++depth;
+            } else if (tag == endCollectionTag) {
+                if (depth == 0)
+                    return {};
+                if (--depth == 0)
+                    topLevel = HidCollection{};
+            }
+            haveUsage = extendedUsage = false; // local items last until the next Main item
+        } else if (type == globalItem) {
+            if (tag == usagePageTag) {
+                globals.usagePage = data;
+            } else if (tag == reportIdTag) {
+                if (data == 0 || data > 0xFF)
+                    return {};
+                globals.reportId = data;
+                numbered = true;
+            } else if (tag == pushTag) {
+                pushed.append(globals);
+            } else if (tag == popTag) {
+                if (pushed.isEmpty())
+                    return {};
+                globals = pushed.takeLast();
+            }
+        } else if (type == localItem && tag == usageTag && !haveUsage) {
+            firstUsage = data;
+            haveUsage = true;
+            extendedUsage = size == 4;
+        }
+    }
+    if (depth != 0 || !numbered)
+        return {};
+    return owners;
+}
+
+QSet<quint8> protectedInputReportIds(const QByteArray &descriptor)
+{
+    QSet<quint8> ids;
+    const auto owners = inputReportCollections(descriptor);
+    for (auto it = owners.constBegin(); it != owners.constEnd(); ++it) {
+        if (std::all_of(it->cbegin(), it->cend(), isProtectedCollection))
+            ids.insert(it.key());
+    }
+    return ids;
 }
 
 bool DevicePresence::sameObject(const HidDeviceInfo &a, const HidDeviceInfo &b)

@@ -68,26 +68,38 @@ std::optional<QByteArray> readReportDescriptor(const QByteArray &path)
 }
 #endif
 
-bool usesNumberedReports([[maybe_unused]] hid_device *device,
-                         [[maybe_unused]] const QByteArray &path)
+// What the descriptor tells of the input reports; unknown without it.
+struct InputReportLayout
 {
+    // The mouse numbers its reports (240, 171); assume so when the descriptor is unknown.
+    bool numbered = true;
+    QSet<quint8> dropped;
+};
+
+InputReportLayout inputReportLayout([[maybe_unused]] hid_device *device,
+                                    [[maybe_unused]] const QByteArray &path)
+{
+    std::optional<QByteArray> descriptor;
 #ifdef Q_OS_LINUX
-    if (const auto descriptor = readReportDescriptor(path))
-        return reportDescriptorUsesReportIds(*descriptor);
+    descriptor = readReportDescriptor(path);
 #elif HID_API_VERSION >= HID_API_MAKE_VERSION(0, 14, 0)
     unsigned char buffer[HID_API_MAX_REPORT_DESCRIPTOR_SIZE];
     const int n = hid_get_report_descriptor(device, buffer, sizeof buffer);
     if (n > 0)
-        return reportDescriptorUsesReportIds(QByteArray(reinterpret_cast<const char *>(buffer), n));
+        descriptor = QByteArray(reinterpret_cast<const char *>(buffer), n);
 #endif
-    // The mouse numbers its reports (240, 171); assume so when the descriptor is unknown.
-    return true;
+    InputReportLayout layout;
+    if (descriptor) {
+        layout.numbered = reportDescriptorUsesReportIds(*descriptor);
+        layout.dropped = protectedInputReportIds(*descriptor);
+    }
+    return layout;
 }
 
 struct OpenedDevice
 {
     hid_device *device = nullptr;
-    bool numberedReports = true;
+    InputReportLayout layout;
     HidOpenError error = HidOpenError::None;
     QString message;
 };
@@ -109,7 +121,10 @@ OpenedDevice openDevice(const QByteArray &path)
 #endif
         return result;
     }
-    result.numberedReports = usesNumberedReports(result.device, path);
+    result.layout = inputReportLayout(result.device, path);
+    if (!result.layout.dropped.isEmpty())
+        qCDebug(lcDevice) << path << "drops the pointer and keyboard input reports"
+                          << result.layout.dropped;
     return result;
 }
 
@@ -227,7 +242,8 @@ QCoro::Task<HidOpenResult> HidapiBackend::open(HidDeviceInfo info)
     if (opened.device) {
         // Made here, on the GUI thread, so that its signals arrive on it.
         result.handle =
-            std::make_unique<HidapiHandle>(opened.device, std::move(info), opened.numberedReports);
+            std::make_unique<HidapiHandle>(opened.device, std::move(info), opened.layout.numbered,
+                                           std::move(opened.layout.dropped));
     } else {
         result.error = opened.error;
         result.message = opened.message;

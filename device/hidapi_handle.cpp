@@ -58,9 +58,10 @@ void SerialWorker::run()
 }
 
 HidapiHandle::HidapiHandle(hid_device *device, HidDeviceInfo info, bool numberedReports,
-                           QObject *parent)
+                           QSet<quint8> droppedReportIds, QObject *parent)
     : HidHandle(parent), m_device(device), m_info(std::move(info)),
-      m_numberedReports(numberedReports), m_reader([this] { readLoop(); })
+      m_numberedReports(numberedReports), m_droppedReportIds(std::move(droppedReportIds)),
+      m_reader([this] { readLoop(); })
 {
 }
 
@@ -117,6 +118,11 @@ void HidapiHandle::readLoop()
     while (!m_stopReading) {
         const int n = hid_read_timeout(m_device, reinterpret_cast<unsigned char *>(buffer.data()),
                                        static_cast<size_t>(buffer.size()), readPollMs);
+        // A pointer or keyboard collection on the same interface would otherwise put its input
+        // between a command and its answer; dropped here, before it reaches the event queue.
+        if (n > 0 && m_numberedReports &&
+            m_droppedReportIds.contains(static_cast<quint8>(buffer.constData()[0])))
+            continue;
         if (n > 0) {
             QByteArray raw(buffer.constData(), n);
             // Queued to the handle's thread; dropped by Qt if the handle is gone by then.

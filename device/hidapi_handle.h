@@ -2,6 +2,7 @@
 
 #include "device/hid_backend.h"
 
+#include <QSet>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -44,9 +45,9 @@ class HidapiHandle final : public HidHandle
     Q_OBJECT
 public:
     /// Takes ownership of `device`; `numberedReports` says whether input reports begin with
-    /// their report ID.
+    /// their report ID; input reports with an ID in `droppedReportIds` are never delivered.
     HidapiHandle(hid_device_ *device, HidDeviceInfo info, bool numberedReports,
-                 QObject *parent = nullptr);
+                 QSet<quint8> droppedReportIds = {}, QObject *parent = nullptr);
     ~HidapiHandle() override;
 
     const HidDeviceInfo &info() const override { return m_info; }
@@ -61,6 +62,7 @@ private:
     hid_device_ *m_device;
     HidDeviceInfo m_info;
     bool m_numberedReports;
+    const QSet<quint8> m_droppedReportIds; // read by the reader thread, never changed
     std::atomic<bool> m_stopReading{false};
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_lost{false};

@@ -1,6 +1,7 @@
 #include "device/hid_enumeration.h"
 
 #include <QTest>
+#include <algorithm>
 #include <hidapi/hidapi.h>
 
 using namespace zt;
@@ -43,6 +44,31 @@ HidDeviceInfo device(const QByteArray &path, int vendor)
     return info;
 }
 
+// "id=page:usage,..." for each report ID in ascending order, page and usage in hex.
+QString describe(const QHash<quint8, QList<HidCollection>> &owners)
+{
+    QList<quint8> ids = owners.keys();
+    std::sort(ids.begin(), ids.end());
+    QStringList parts;
+    for (quint8 id : ids) {
+        QStringList collections;
+        for (const HidCollection &c : owners[id])
+            collections << QStringLiteral("%1:%2").arg(c.usagePage, 0, 16).arg(c.usage, 0, 16);
+        parts << QStringLiteral("%1=%2").arg(id).arg(collections.join(u','));
+    }
+    return parts.join(u' ');
+}
+
+// A mouse (ID 1, buttons and axes in a nested physical collection), a keyboard (ID 2, with an
+// LED output report), the vendor command collection (ID 240) and the update collection (171).
+const QByteArray mouseInterface = QByteArray::fromHex(
+    "0501 0902 a101 8501 0901 a100 0509 1901 2905 1500 2501 9505 7501 8102 9501 7503 8101"
+    "0501 0930 0931 160180 26ff7f 7510 9502 8106 c0 c0"
+    "0501 0906 a101 8502 0507 19e0 29e7 1500 2501 7501 9508 8102"
+    "9505 7501 0508 1901 2905 9102 9506 7508 1500 26ff00 0507 1900 2aff00 8100 c0"
+    "0601ff 0910 a101 85f0 0901 7508 953f 8102 0901 9102 c0"
+    "06abff 0901 a101 85ab 0901 7508 953f 8102 c0");
+
 } // namespace
 
 class TestHidEnumeration : public QObject
@@ -54,6 +80,8 @@ private slots:
     void presenceKeepsIdsWhilePlugged();
     void reportIds_data();
     void reportIds();
+    void inputReportOwners_data();
+    void inputReportOwners();
 };
 
 void TestHidEnumeration::groupsByPathAndDropsRepeatedCollections()
@@ -126,6 +154,56 @@ void TestHidEnumeration::reportIds()
     QFETCH(QByteArray, descriptor);
     QFETCH(bool, numbered);
     QCOMPARE(reportDescriptorUsesReportIds(descriptor), numbered);
+}
+
+void TestHidEnumeration::inputReportOwners_data()
+{
+    QTest::addColumn<QByteArray>("descriptor");
+    QTest::addColumn<QString>("owners");
+    QTest::addColumn<QList<int>>("dropped");
+
+    QTest::newRow("mouse, keyboard, vendor and update collections")
+        << mouseInterface << QStringLiteral("1=1:2 2=1:6 171=ffab:1 240=ff01:10")
+        << QList<int>{1, 2};
+    QTest::newRow("ID shared by the mouse and the vendor collection is kept")
+        << QByteArray::fromHex("0501 0902 a101 8501 7508 9501 8102 c0"
+                               "0601ff 0910 a101 8501 7508 9501 8102 c0")
+        << QStringLiteral("1=1:2,ff01:10") << QList<int>{};
+    QTest::newRow("keypad and keyboard-page collections; consumer control kept")
+        << QByteArray::fromHex("0501 0907 a101 8503 7508 9501 8100 c0"
+                               "0507 0901 a101 8504 7508 9501 8100 c0"
+                               "050c 0901 a101 8505 7510 9501 8100 c0")
+        << QStringLiteral("3=1:7 4=7:1 5=c:1") << QList<int>{3, 4};
+    QTest::newRow("four-byte usage names its own page")
+        << QByteArray::fromHex("0501 0b1000 01ff a101 85f0 7508 9501 8102 c0")
+        << QStringLiteral("240=ff01:10") << QList<int>{};
+    QTest::newRow("pop restores the report ID")
+        << QByteArray::fromHex("0501 0902 a101 8501 a4 85f0 b4 7508 9501 8102 c0")
+        << QStringLiteral("1=1:2") << QList<int>{1};
+    QTest::newRow("no report IDs")
+        << QByteArray::fromHex("0501 0902 a101 0509 1901 2903 1500 2501 9503 7501 8102 c0")
+        << QString() << QList<int>{};
+    QTest::newRow("cut inside an item") << mouseInterface.chopped(2) << QString() << QList<int>{};
+    QTest::newRow("collection left open") << mouseInterface.chopped(1) << QString() << QList<int>{};
+    QTest::newRow("end collection without collection")
+        << QByteArray::fromHex("0501 0902 a101 8501 7508 9501 8102 c0 c0") << QString()
+        << QList<int>{};
+    QTest::newRow("report ID 0") << QByteArray::fromHex("0501 0902 a101 8500 7508 9501 8102 c0")
+                                 << QString() << QList<int>{};
+    QTest::newRow("empty") << QByteArray() << QString() << QList<int>{};
+}
+
+void TestHidEnumeration::inputReportOwners()
+{
+    QFETCH(QByteArray, descriptor);
+    QFETCH(QString, owners);
+    QFETCH(QList<int>, dropped);
+    QCOMPARE(describe(inputReportCollections(descriptor)), owners);
+    QList<int> ids;
+    for (quint8 id : protectedInputReportIds(descriptor))
+        ids << id;
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, dropped);
 }
 
 QTEST_GUILESS_MAIN(TestHidEnumeration)
