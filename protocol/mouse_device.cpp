@@ -109,7 +109,9 @@ QString MouseDevice::getConnectMode() const
 QCoro::Task<int> MouseDevice::getConnectStatus()
 {
     QByteArray frame = commandFrame(CMD_CONNECT_STATUS);
-    const QByteArray answer = co_await m_api.sendDeviceData(std::move(frame));
+    // Awaited tasks are named, not temporaries: GCC 12 destroys some co_await temporaries twice.
+    auto sending = m_api.sendDeviceData(std::move(frame));
+    const QByteArray answer = co_await sending;
     if (byteAt(answer, 0) != CMD_CONNECT_STATUS || answer.size() <= 8)
         co_return 0;
     co_return byteAt(answer, 8);
@@ -118,7 +120,8 @@ QCoro::Task<int> MouseDevice::getConnectStatus()
 QCoro::Task<QString> MouseDevice::getMouseInfo()
 {
     QByteArray frame = commandFrame(CMD_MOUSE_INFO, 1, MOUSE_INFO_LENGTH);
-    const QByteArray answer = co_await m_api.sendDeviceData(std::move(frame));
+    auto sending = m_api.sendDeviceData(std::move(frame));
+    const QByteArray answer = co_await sending;
     if (byteAt(answer, 0) != CMD_MOUSE_INFO || byteAt(answer, 8) == 0)
         co_return QString();
     // Each byte is one character; trailing zero bytes stay as NUL characters.
@@ -142,7 +145,8 @@ QCoro::Task<std::optional<QString>> MouseDevice::getVersionInfo()
     // The answer paired with command 4 is not used: the version comes through the listener,
     // whether the version report is that answer or arrives later.
     QByteArray frame = commandFrame(CMD_VERSION);
-    co_await m_api.sendDeviceData(std::move(frame));
+    auto sending = m_api.sendDeviceData(std::move(frame));
+    co_await sending;
     if (!self)
         co_return std::nullopt;
 
@@ -150,7 +154,8 @@ QCoro::Task<std::optional<QString>> MouseDevice::getVersionInfo()
     const QDeadlineTimer deadline(m_versionTimeout);
     while (!version->has_value() && !deadline.hasExpired()) {
         const std::chrono::milliseconds remaining(deadline.remainingTime());
-        co_await qCoro(this, &MouseDevice::versionReported, remaining);
+        auto reported = qCoro(this, &MouseDevice::versionReported, remaining);
+        co_await reported;
         if (!self)
             co_return std::nullopt;
     }
@@ -164,7 +169,8 @@ QCoro::Task<std::optional<QString>> MouseDevice::getVersionInfo()
 QCoro::Task<std::optional<DeviceSettings>> MouseDevice::getMouseConfigInfo()
 {
     QByteArray frame = commandFrame(CMD_GET_CONFIG, 0, GET_CONFIG_LENGTH);
-    const QByteArray answer = co_await m_api.sendDeviceData(std::move(frame));
+    auto sending = m_api.sendDeviceData(std::move(frame));
+    const QByteArray answer = co_await sending;
     if (answer.isEmpty())
         co_return std::nullopt;
     // A report the mouse pushed at the same moment is no settings answer.
@@ -182,7 +188,8 @@ QCoro::Task<> MouseDevice::setMouseConfigData(DeviceSettings settings)
 {
     const QByteArray frame = settingsFrame(settings);
     QByteArray sent = frame;
-    co_await m_api.sendDeviceData(std::move(sent));
+    auto sending = m_api.sendDeviceData(std::move(sent));
+    co_await sending;
     qCDebug(lcProtocol).noquote() << "setMouseConfigData" << frame.toHex(' ');
 }
 

@@ -10,19 +10,23 @@ namespace zt {
 
 QCoro::Task<std::optional<ButtonTable>> MouseDevice::getMouseKeys()
 {
-    const QByteArray answer = co_await m_api.sendDeviceData(ButtonSlots::readFrame());
+    // Awaited tasks are named, not temporaries: GCC 12 destroys some co_await temporaries twice.
+    auto sending = m_api.sendDeviceData(ButtonSlots::readFrame());
+    const QByteArray answer = co_await sending;
     co_return ButtonSlots::decodeTable(answer);
 }
 
 QCoro::Task<> MouseDevice::setMouseKeys(ButtonTable table)
 {
     // The mouse's answer to a table write carries nothing to check.
-    co_await m_api.sendDeviceData(ButtonSlots::writeFrame(table));
+    auto sending = m_api.sendDeviceData(ButtonSlots::writeFrame(table));
+    co_await sending;
 }
 
 QCoro::Task<> MouseDevice::resetAllMouseKeys()
 {
-    co_await m_api.sendDeviceData(ButtonSlots::resetFrame());
+    auto sending = m_api.sendDeviceData(ButtonSlots::resetFrame());
+    co_await sending;
 }
 
 QCoro::Task<bool> MouseDevice::setMacro(QList<Macro> macros, int bank)
@@ -38,11 +42,13 @@ QCoro::Task<bool> MouseDevice::setMacro(QList<Macro> macros, int bank)
     // meanwhile (a table write not waited for) goes out between two chunks.
     const int chunks = MacroEncoder::chunkCount(area->size());
     for (int j = 0; j < chunks; ++j) {
-        co_await m_api.sendDeviceData(MacroEncoder::chunkFrame(*area, j, bank));
+        auto sending = m_api.sendDeviceData(MacroEncoder::chunkFrame(*area, j, bank));
+        co_await sending;
         if (!self)
             co_return false;
     }
-    co_await m_api.sendDeviceData(MacroEncoder::closingFrame());
+    auto closing = m_api.sendDeviceData(MacroEncoder::closingFrame());
+    co_await closing;
     co_return true;
 }
 
