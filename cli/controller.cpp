@@ -72,8 +72,7 @@ MouseDevice *Controller::mouse() const
 bool Controller::mouseIsSimulated() const
 {
     const MouseDevice *device = mouse();
-    const HidConnection *hid = device ? const_cast<MouseDevice *>(device)->api().getHID() : nullptr;
-    return hid && hid->device() && hid->device()->simulated;
+    return device && device->isSimulated();
 }
 
 QString Controller::connectionLabel(int vendorId) const
@@ -246,9 +245,8 @@ QCoro::Task<int> Controller::openMouse()
                        QStringLiteral("no ZT460RX mouse found: connect it by cable or plug in "
                                       "its receiver (or try --simulate)"));
     }
-    if (const HidConnection *hid = mouse()->api().getHID();
-        hid && !hid->isOpen() && !hid->openError().isEmpty())
-        co_return fail(EXIT_FAILED, hid->openError());
+    if (const QString why = m_store->openError(); !why.isEmpty())
+        co_return fail(EXIT_FAILED, why);
 
     const int count = int(m_store->profile()->profiles().size());
     if (m_options.profile >= count)

@@ -3,7 +3,6 @@
 #include "device/hid_connection.h"
 #include "protocol/protocol_log.h"
 
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <memory>
 #include <qcoro/qcorosignal.h>
@@ -15,8 +14,6 @@ using namespace mouse_protocol;
 namespace {
 
 constexpr int WIRED_VENDOR_ID = 0xA8A4;
-
-const QString VERSION_TEMP = QStringLiteral("version_temp");
 
 int byteAt(const QByteArray &body, int index)
 {
@@ -38,21 +35,16 @@ MouseDevice::MouseDevice(DeviceTransport transport, std::chrono::milliseconds ve
     addListeners();
 }
 
-quint64 MouseDevice::addListener(const QString &name, std::function<void(const PushedReport &)> fb)
+QString MouseDevice::openError() const
 {
-    const quint64 token = m_nextToken++;
-    m_listeners.append(MouseListener{name, std::move(fb), token});
-    return token;
+    const HidConnection *hid = m_api.getHID();
+    return hid && !hid->isOpen() ? hid->openError() : QString();
 }
 
-void MouseDevice::removeListeners(const QString &name)
+bool MouseDevice::isSimulated() const
 {
-    m_listeners.removeIf([&name](const MouseListener &l) { return l.name == name; });
-}
-
-void MouseDevice::removeListener(quint64 token)
-{
-    m_listeners.removeIf([token](const MouseListener &l) { return l.token == token; });
+    const HidConnection *hid = m_api.getHID();
+    return hid && hid->device() && hid->device()->simulated;
 }
 
 void MouseDevice::addListeners()
@@ -80,24 +72,22 @@ void MouseDevice::dispatchReport(const QByteArray &body)
     if (report->kind == PushedReport::Kind::MouseStatus)
         qCDebug(lcProtocol).noquote() << "鼠标数据:" << body.toHex(' ');
 
-    if (report->kind == PushedReport::Kind::Version) {
-        // Every version listener hears it; a callback may change the list, so walk a copy.
-        const QList<MouseListener> listeners = m_listeners;
-        for (const MouseListener &l : listeners) {
-            if ((l.name == QLatin1String("version") || l.name == VERSION_TEMP) && l.fb)
-                l.fb(*report);
-        }
-        return;
-    }
-    const QString name = listenerName(report->kind);
-    for (const MouseListener &l : m_listeners) {
-        if (l.name == name) {
-            if (l.fb) {
-                const auto fb = l.fb; // the callback may remove itself
-                fb(*report);
-            }
-            return;
-        }
+    switch (report->kind) {
+    case PushedReport::Kind::Status:
+        emit statusReported(report->dpi, report->reportRate);
+        break;
+    case PushedReport::Kind::Battery:
+        emit batteryReported(report->battery, report->charge_flag);
+        break;
+    case PushedReport::Kind::MouseStatus:
+        emit mouseStatusReported(report->mouse_status);
+        break;
+    case PushedReport::Kind::Version:
+        emit versionReported(report->version);
+        break;
+    case PushedReport::Kind::Match:
+        emit matchReported();
+        break;
     }
 }
 
@@ -133,16 +123,16 @@ QCoro::Task<QString> MouseDevice::getMouseInfo()
 
 QCoro::Task<std::optional<QString>> MouseDevice::getVersionInfo()
 {
+    // Caught from before the command: the version report may be the command's own answer.
     auto version = std::make_shared<std::optional<QString>>();
     QPointer<MouseDevice> self(this);
-    const quint64 token = addListener(VERSION_TEMP, [this, version](const PushedReport &report) {
-        removeListeners(VERSION_TEMP);
+    QObject catcher;
+    connect(this, &MouseDevice::versionReported, &catcher, [version](const QString &reported) {
         if (!version->has_value())
-            *version = report.version;
-        emit versionReported();
+            *version = reported;
     });
 
-    // The answer paired with command 4 is not used: the version comes through the listener,
+    // The answer paired with command 4 is not used: the version comes through the report,
     // whether the version report is that answer or arrives later.
     QByteArray frame = commandFrame(CMD_VERSION);
     auto sending = m_api.sendDeviceData(std::move(frame));
@@ -151,18 +141,16 @@ QCoro::Task<std::optional<QString>> MouseDevice::getVersionInfo()
         co_return std::nullopt;
 
     // A receiver whose mouse is off never reports a version: give up after the time-out.
-    const QDeadlineTimer deadline(m_versionTimeout);
-    while (!version->has_value() && !deadline.hasExpired()) {
-        const std::chrono::milliseconds remaining(deadline.remainingTime());
-        auto reported = qCoro(this, &MouseDevice::versionReported, remaining);
-        co_await reported;
+    if (!version->has_value()) {
+        auto reported = qCoro(this, &MouseDevice::versionReported, m_versionTimeout);
+        const std::optional<QString> heard = co_await reported;
         if (!self)
             co_return std::nullopt;
+        if (heard && !version->has_value())
+            *version = *heard;
     }
-    if (!version->has_value()) {
-        removeListener(token);
+    if (!version->has_value())
         qCInfo(lcProtocol) << "no version report within" << m_versionTimeout.count() << "ms";
-    }
     co_return *version;
 }
 

@@ -12,23 +12,13 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace zt {
 
-/// A named receiver of the reports the mouse pushes ("statu", "battery", "mouse_status",
-/// "version", "version_temp", "match").
-struct MouseListener
-{
-    QString name;
-    std::function<void(const PushedReport &report)> fb;
-    quint64 token = 0; ///< set by addListener, so one listener can be removed alone
-};
-
-/// The open mouse: one asynchronous operation per command, over the device's transport, and the
-/// named listeners that receive what the mouse pushes. Making one takes over the device's single
+/// The open mouse: one asynchronous operation per command, over the device's transport, and one
+/// typed signal per kind of report the mouse pushes. Making one takes over the device's single
 /// report handler; an earlier MouseDevice of the same device then receives nothing.
 class MouseDevice : public QObject
 {
@@ -49,15 +39,11 @@ public:
     int vendorId() const { return m_vendorId; }
     int productId() const { return m_productId; }
     QString productName() const { return m_productName; }
-
-    /// The listener list; callers may change it directly.
-    QList<MouseListener> &onListeners() { return m_listeners; }
-    /// Appends a listener and yields its token.
-    quint64 addListener(const QString &name, std::function<void(const PushedReport &)> fb);
-    /// Removes every listener of that name.
-    void removeListeners(const QString &name);
-    /// Removes the one listener of that token.
-    void removeListener(quint64 token);
+    /// Why the device's connection could not be opened, with the fix for the user; empty while
+    /// it is open or before any attempt.
+    QString openError() const;
+    /// Whether this is the simulated mouse rather than hardware.
+    bool isSimulated() const;
 
     /// "有线连接" for a cabled mouse (vendor 0xA8A4), else "2.4G连接"; sends nothing.
     QString getConnectMode() const;
@@ -90,12 +76,20 @@ public:
     /// Installs the dispatcher of pushed reports in the device's report handler slot.
     void addListeners();
 
-    /// Hands one input report body to the listeners its kind names.
+    /// Emits the signal of the pushed report in `body`; other reports are ignored.
     void dispatchReport(const QByteArray &body);
 
 signals:
-    /// A version report reached the version query.
-    void versionReported();
+    /// Status report (250): the active DPI stage (from 0) and the report-rate index.
+    void statusReported(int dpi, int reportRate);
+    /// Battery report (48): the level and whether the mouse charges.
+    void batteryReported(int battery, int chargeFlag);
+    /// Connection status (237, pushed or as an answer): 1 while the mouse is reachable.
+    void mouseStatusReported(int mouseStatus);
+    /// Version report (4, pushed or as an answer), as "3.2.2".
+    void versionReported(const QString &version);
+    /// The receiver paired with a mouse (19).
+    void matchReported();
 
 private:
     DeviceTransport m_api;
@@ -104,8 +98,6 @@ private:
     int m_vendorId = -1;
     int m_productId = -1;
     QString m_productName;
-    QList<MouseListener> m_listeners;
-    quint64 m_nextToken = 1;
 };
 
 } // namespace zt

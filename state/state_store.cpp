@@ -282,25 +282,24 @@ QCoro::Task<bool> StateStore::connectMouse(QList<HidFilter> filters, QString pro
 
 void StateStore::registerListeners(MouseDevice *device)
 {
-    QPointer<StateStore> self(this);
-    device->addListener(QStringLiteral("statu"), [self](const PushedReport &r) {
-        if (!self)
-            return;
-        self->setMouseDpi(r.dpi);
-        self->setMouseReportRate(r.reportRate);
+    // The connections end with the store or the device, whichever goes first.
+    connect(device, &MouseDevice::statusReported, this, [this](int dpi, int reportRate) {
+        setMouseDpi(dpi);
+        setMouseReportRate(reportRate);
     });
-    device->addListener(QStringLiteral("battery"), [self](const PushedReport &r) {
-        if (!self)
-            return;
-        self->setBattery(r.battery);
-        self->setChargeFlag(r.charge_flag);
+    connect(device, &MouseDevice::batteryReported, this, [this](int battery, int chargeFlag) {
+        setBattery(battery);
+        setChargeFlag(chargeFlag);
     });
-    device->addListener(QStringLiteral("mouse_status"), [self](const PushedReport &r) {
-        if (!self)
-            return;
-        qCInfo(lcState) << "mouse_status" << r.mouse_status;
-        self->setMouseStatus(r.mouse_status);
+    connect(device, &MouseDevice::mouseStatusReported, this, [this](int status) {
+        qCInfo(lcState) << "mouse_status" << status;
+        setMouseStatus(status);
     });
+}
+
+QString StateStore::openError() const
+{
+    return m_connectedMouse ? m_connectedMouse->openError() : QString();
 }
 
 void StateStore::disconnectMouse()

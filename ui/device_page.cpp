@@ -2,7 +2,6 @@
 
 #include "device/device_link.h"
 #include "device/device_monitor.h"
-#include "device/hid_connection.h"
 #include "device/hid_discovery.h"
 #include "i18n/language_service.h"
 #include "protocol/mouse_device.h"
@@ -222,10 +221,8 @@ QCoro::Task<> DevicePage::openDevice(QString productName)
 void DevicePage::reportOpenFailure()
 {
     // Without this the page would show the product defaults as if the mouse had answered.
-    MouseDevice *mouse = m_store ? m_store->connectedMouse() : nullptr;
-    const HidConnection *hid = mouse ? mouse->api().getHID() : nullptr;
-    if (hid && !hid->isOpen() && !hid->openError().isEmpty())
-        emit openFailed(hid->openError());
+    if (const QString why = m_store ? m_store->openError() : QString(); !why.isEmpty())
+        emit openFailed(why);
 }
 
 void DevicePage::onArrival()

@@ -66,7 +66,7 @@ private slots:
     void readsWholeDevice();
     void writtenSettingsReadBack();
     void versionReportAfterTheAnswer();
-    void pushedReportsReachNamedListeners();
+    void pushedReportsReachTheirSignals();
     void connectStatusAnswerAlsoReachesListener();
     void newDeviceTakesOverReports();
     void destroyedDeviceIsNotCalled();
@@ -128,7 +128,6 @@ void TestMouseDevice::readsWholeDevice()
                                    : DeviceSettings::builtInDefaults());
     }
     QCOMPARE(rig.mouse()->receivedCommands(), (QList<int>{237, 82, 4, 14}));
-    QVERIFY(device->onListeners().isEmpty()); // the version listener removed itself
 }
 
 void TestMouseDevice::writtenSettingsReadBack()
@@ -155,43 +154,40 @@ void TestMouseDevice::versionReportAfterTheAnswer()
     auto device = rig.open(1000ms);
     QVERIFY(device);
     QCOMPARE(QCoro::waitFor(device->getVersionInfo()), std::optional<QString>("3.1.9"));
-    QVERIFY(device->onListeners().isEmpty());
 }
 
-void TestMouseDevice::pushedReportsReachNamedListeners()
+void TestMouseDevice::pushedReportsReachTheirSignals()
 {
     Rig rig;
     auto device = rig.open();
     QVERIFY(device);
-    QList<PushedReport> status, secondStatus, battery, mouseStatus, match;
-    device->addListener("statu", [&](const PushedReport &r) { status << r; });
-    device->addListener("statu", [&](const PushedReport &r) { secondStatus << r; });
-    device->addListener("battery", [&](const PushedReport &r) { battery << r; });
-    device->addListener("mouse_status", [&](const PushedReport &r) { mouseStatus << r; });
-    device->addListener("match", [&](const PushedReport &r) { match << r; });
+    QList<QPair<int, int>> status, battery;
+    QList<int> mouseStatus;
+    int matches = 0;
+    auto *listener = new QObject;
+    connect(device.get(), &MouseDevice::statusReported, listener,
+            [&](int dpi, int rate) { status << qMakePair(dpi, rate); });
+    connect(device.get(), &MouseDevice::batteryReported,
+            [&](int level, int charge) { battery << qMakePair(level, charge); });
+    connect(device.get(), &MouseDevice::mouseStatusReported,
+            [&](int value) { mouseStatus << value; });
+    connect(device.get(), &MouseDevice::matchReported, [&] { ++matches; });
 
     rig.mouse()->pushStatus(2, 3);
     rig.mouse()->pushBattery(80, 1);
     rig.mouse()->pushConnectStatus(1);
     rig.mouse()->pushMatch();
-    QTRY_COMPARE(match.size(), 1);
+    QTRY_COMPARE(matches, 1);
+    QCOMPARE(status, (QList<QPair<int, int>>{{2, 3}}));
+    QCOMPARE(battery, (QList<QPair<int, int>>{{80, 1}}));
+    QCOMPARE(mouseStatus, QList<int>{1});
 
-    QCOMPARE(status.size(), 1);
-    QCOMPARE(status.first().dpi, 2);
-    QCOMPARE(status.first().reportRate, 3);
-    QVERIFY(secondStatus.isEmpty()); // only the first listener of a name
-    QCOMPARE(battery.size(), 1);
-    QCOMPARE(battery.first().battery, 80);
-    QCOMPARE(battery.first().charge_flag, 1);
-    QCOMPARE(mouseStatus.size(), 1);
-    QCOMPARE(mouseStatus.first().mouse_status, 1);
-
-    device->removeListeners("statu");
+    // A subscription ends with its owner.
+    delete listener;
     rig.mouse()->pushStatus(1, 1);
     rig.mouse()->pushMatch();
-    QTRY_COMPARE(match.size(), 2);
+    QTRY_COMPARE(matches, 2);
     QCOMPARE(status.size(), 1);
-    QVERIFY(secondStatus.isEmpty());
 }
 
 void TestMouseDevice::connectStatusAnswerAlsoReachesListener()
@@ -201,8 +197,9 @@ void TestMouseDevice::connectStatusAnswerAlsoReachesListener()
     QVERIFY(device);
     QList<int> heard;
     QStringList versions;
-    device->addListener("mouse_status", [&](const PushedReport &r) { heard << r.mouse_status; });
-    device->addListener("version", [&](const PushedReport &r) { versions << r.version; });
+    connect(device.get(), &MouseDevice::mouseStatusReported, [&](int value) { heard << value; });
+    connect(device.get(), &MouseDevice::versionReported,
+            [&](const QString &version) { versions << version; });
     QCOMPARE(QCoro::waitFor(device->getConnectStatus()), 1);
     QCOMPARE(QCoro::waitFor(device->getVersionInfo()), std::optional<QString>("3.1.9"));
     QCOMPARE(heard, QList<int>{1});
@@ -215,10 +212,10 @@ void TestMouseDevice::newDeviceTakesOverReports()
     auto first = rig.open();
     QVERIFY(first);
     int heardByFirst = 0, heardBySecond = 0;
-    first->addListener("battery", [&](const PushedReport &) { ++heardByFirst; });
+    connect(first.get(), &MouseDevice::batteryReported, [&] { ++heardByFirst; });
     auto second = rig.open();
     QVERIFY(second);
-    second->addListener("battery", [&](const PushedReport &) { ++heardBySecond; });
+    connect(second.get(), &MouseDevice::batteryReported, [&] { ++heardBySecond; });
     rig.mouse()->pushBattery(50, 0);
     QTRY_COMPARE(heardBySecond, 1);
     QCOMPARE(heardByFirst, 0);
@@ -230,7 +227,7 @@ void TestMouseDevice::destroyedDeviceIsNotCalled()
     auto device = rig.open();
     QVERIFY(device);
     int heard = 0;
-    device->addListener("battery", [&](const PushedReport &) { ++heard; });
+    connect(device.get(), &MouseDevice::batteryReported, [&] { ++heard; });
     rig.mouse()->pushBattery(50, 0);
     QTRY_COMPARE(heard, 1);
     device.reset();
