@@ -297,6 +297,11 @@ void StateStore::registerListeners(MouseDevice *device)
     });
 }
 
+bool StateStore::initProfiles(const QString &deviceId)
+{
+    return m_profile.initProfiles(deviceId);
+}
+
 QString StateStore::openError() const
 {
     return m_connectedMouse ? m_connectedMouse->openError() : QString();

@@ -89,6 +89,9 @@ public:
     /// lowest vendor ID) and reads everything from it: commands 237, 82, 4, 8, 14. Yields false
     /// when no device was found (nothing changes) or the product defaults cannot be loaded.
     QCoro::Task<bool> connectMouse(QList<HidFilter> filters = {}, QString productName = {});
+    /// Loads the configurations stored for `deviceId` (the built-in list when none are); no
+    /// device traffic. Yields whether a list was stored.
+    bool initProfiles(const QString &deviceId);
     /// Why the mouse chosen by the last connectMouse could not be opened, with the fix for the
     /// user (for example the missing udev rule); empty when it is open or none was found.
     QString openError() const;

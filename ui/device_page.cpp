@@ -286,7 +286,7 @@ void DevicePage::loadProfilesIfNeeded()
         return;
     // initProfiles announces its list, which brings us back here.
     m_loadingProfiles = true;
-    m_store->profile()->initProfiles(deviceId);
+    m_store->initProfiles(deviceId);
     m_loadingProfiles = false;
 }
 
