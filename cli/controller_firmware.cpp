@@ -119,7 +119,7 @@ QCoro::Task<int> Controller::cmdFirmwareUpdate()
     if (!co_await channel.findDevice(api.getVendorIdId(), api.getProductId()))
         co_return fail(EXIT_FAILED, QStringLiteral("%1 (%2)").arg(failed, channel.errorString()));
 
-    OtaManager manager(OtaUpdateListener{}, &channel);
+    OtaManager manager(&channel);
     const QString step = QStringLiteral("Updating firmware %1 -> %2").arg(from, manifest->version);
     connect(&manager, &OtaManager::otaStart, this, [this, step] { m_console->progress(step, 0); });
     connect(&manager, &OtaManager::otaProgress, this,

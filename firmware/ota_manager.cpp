@@ -23,11 +23,10 @@ const char *boolText(bool value)
 
 } // namespace
 
-OtaManager::OtaManager(OtaUpdateListener eventListener, OtaHidManager *hidManager,
-                       std::chrono::milliseconds answerTimeout,
+OtaManager::OtaManager(OtaHidManager *hidManager, std::chrono::milliseconds answerTimeout,
                        std::chrono::milliseconds finalTimeout, QObject *parent)
-    : QObject(parent), m_eventListener(std::move(eventListener)), m_hidManager(hidManager),
-      m_answerTimeout(answerTimeout), m_finalTimeout(finalTimeout)
+    : QObject(parent), m_hidManager(hidManager), m_answerTimeout(answerTimeout),
+      m_finalTimeout(finalTimeout)
 {
     m_timeoutTimer.setSingleShot(true);
     m_timeoutTimer.setTimerType(Qt::PreciseTimer);
@@ -77,8 +76,6 @@ bool OtaManager::setOtaData(QByteArray image, const FirmwareManifest &manifest)
     m_outcome.reset();
     m_endingOutcome.reset();
     m_lastError.reset();
-    if (m_eventListener.onOtaReady)
-        m_eventListener.onOtaReady();
     emit otaReady();
     return true;
 }
@@ -112,8 +109,6 @@ QCoro::Task<bool> OtaManager::startOTA()
     if (!readyToSend())
         co_return false;
     QPointer<OtaManager> self(this);
-    if (m_eventListener.onOtaStart)
-        m_eventListener.onOtaStart();
     emit otaStart();
     if (!self || !m_dataProvider)
         co_return false;
@@ -250,8 +245,6 @@ void OtaManager::onDataReceived(const QByteArray &payload)
                 applyItem(type, value);
             at += 2 + length;
         }
-        if (m_eventListener.onOtaReady)
-            m_eventListener.onOtaReady();
         emit otaReady();
         break;
     }
@@ -268,8 +261,6 @@ void OtaManager::applyItem(int type, const QByteArray &value)
         if (value.size() == 2) {
             const int version = le<qint16>(value, 0);
             m_deviceFirmwareVersion = version;
-            if (m_eventListener.onReceiveVersion)
-                m_eventListener.onReceiveVersion(version);
             emit receiveVersion(version);
         }
         break;
@@ -300,8 +291,6 @@ void OtaManager::applyItem(int type, const QByteArray &value)
             qCDebug(lcOta).noquote()
                 << "OtaManager: isAllowedOTA: "
                 << boolText(flags & OtaCommandGenerator::INFO_CAPABILITIES_OTA);
-            if (m_eventListener.onReceiveIsTWS)
-                m_eventListener.onReceiveIsTWS(isTWS);
             emit receiveIsTWS(isTWS);
         }
         break;
@@ -310,8 +299,6 @@ void OtaManager::applyItem(int type, const QByteArray &value)
             const bool connected =
                 le<quint16>(value, 0) & OtaCommandGenerator::INFO_STATUS_TWS_CONNECTED;
             qCDebug(lcOta).noquote() << "OtaManager: isTwsConnected: " << boolText(connected);
-            if (m_eventListener.onReceiveTWSConnected)
-                m_eventListener.onReceiveTWSConnected(connected);
             emit receiveTWSConnected(connected);
         }
         break;
@@ -320,8 +307,6 @@ void OtaManager::applyItem(int type, const QByteArray &value)
             const bool isLeft = quint8(value[0]) == OtaCommandGenerator::INFO_CHANNEL_LEFT;
             qCDebug(lcOta).noquote()
                 << (isLeft ? "OtaManager: Channel: Left" : "OtaManager: Channel: Right");
-            if (m_eventListener.onReceiveChannel)
-                m_eventListener.onReceiveChannel(isLeft);
             emit receiveChannel(isLeft);
         }
         break;
@@ -330,8 +315,6 @@ void OtaManager::applyItem(int type, const QByteArray &value)
             const QString version =
                 QStringLiteral("%1.%2").arg(quint8(value[0])).arg(quint8(value[1]));
             qCDebug(lcOta).noquote() << "OtaManager: Communication protocol version: " << version;
-            if (m_eventListener.onReceiveComVersion)
-                m_eventListener.onReceiveComVersion(version);
             emit receiveComVersion(version);
         }
         break;
@@ -478,15 +461,11 @@ void OtaManager::handleStatus(int status)
         m_allowedUpdate = false;
         m_isUpdatePause = true;
         qCDebug(lcOta).noquote() << "OtaManager: pause";
-        if (m_eventListener.onOtaPause)
-            m_eventListener.onOtaPause();
         emit otaPause();
         return;
     case OtaCommandGenerator::STATE_CONTINUE:
         cancelTimer();
         qCDebug(lcOta).noquote() << "OtaManager: continue";
-        if (m_eventListener.onOtaContinue)
-            m_eventListener.onOtaContinue();
         emit otaContinue();
         m_isUpdatePause = false;
         continueUpdate(); // runs on by itself; the version answer leads to the update request
@@ -510,8 +489,6 @@ void OtaManager::handleStatus(int status)
 void OtaManager::notifyProgress()
 {
     const int percent = m_dataProvider->getProgress();
-    if (m_eventListener.onOtaProgress)
-        m_eventListener.onOtaProgress(percent);
     emit otaProgress(percent);
 }
 
@@ -520,10 +497,8 @@ void OtaManager::finish()
     cancelTimer();
     QPointer<OtaManager> self(this);
     qCInfo(lcOta).noquote() << "OtaManager: update complete";
-    // The listener may release the manager: the attempt still ends as a success.
+    // A slot may release the manager: the attempt still ends as a success.
     m_endingOutcome = OtaOutcome{true, std::nullopt, {}};
-    if (m_eventListener.onOtaFinish)
-        m_eventListener.onOtaFinish();
     emit otaFinish();
     if (!self)
         return;
@@ -539,8 +514,6 @@ void OtaManager::reportError(OtaError error)
     m_errorString = error.toString();
     qCWarning(lcOta).noquote() << "OtaManager: error" << error.name() << error.toString();
     m_endingOutcome = OtaOutcome{false, error, error.toString()};
-    if (m_eventListener.onOtaError)
-        m_eventListener.onOtaError(error);
     emit otaError(error);
     if (!self)
         return;

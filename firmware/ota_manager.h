@@ -5,7 +5,6 @@
 #include "firmware/ota_data_provider.h"
 #include "firmware/ota_defaults.h"
 #include "firmware/ota_error.h"
-#include "firmware/ota_update_listener.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,7 +28,8 @@ struct OtaOutcome
 
 /// Drives one firmware update over the update channel, from the first contact to the
 /// mouse's final status: items, blocks, status handling, pause, continue, one resend per
-/// block, and the answer timer. Notifies an OtaUpdateListener and emits the same as signals.
+/// block, and the answer timer. Every notification is a signal; a slot may release the
+/// manager (the attempt keeps its outcome), but must not delete it synchronously.
 ///
 /// Safety: the image must match its manifest, and a stand-in image goes only to a simulated
 /// device; otherwise setOtaData refuses it and nothing is ever sent.
@@ -44,21 +44,21 @@ public:
     static constexpr std::chrono::milliseconds DELAY_BETWEEN_DATA_PACKETS{1};
 
     /// A manager on `hidManager` (which must outlive it); installs its answer handler there.
-    OtaManager(OtaUpdateListener eventListener, OtaHidManager *hidManager,
-               std::chrono::milliseconds answerTimeout = DEFAULT_TIMEOUT,
-               std::chrono::milliseconds finalTimeout = DEFAULT_FINAL_TIMEOUT,
-               QObject *parent = nullptr);
+    explicit OtaManager(OtaHidManager *hidManager,
+                        std::chrono::milliseconds answerTimeout = DEFAULT_TIMEOUT,
+                        std::chrono::milliseconds finalTimeout = DEFAULT_FINAL_TIMEOUT,
+                        QObject *parent = nullptr);
     ~OtaManager() override;
 
     /// Takes the image for the next attempt, once it is checked against its manifest and the
-    /// device bound to the channel; notifies onOtaReady. A refused or unreadable image is
-    /// reported through onOtaError (STAND_IN_IMAGE, IMAGE_MISMATCH, DATA_READER_ERROR) and
+    /// device bound to the channel; emits otaReady. A refused or unreadable image is
+    /// reported through otaError (STAND_IN_IMAGE, IMAGE_MISMATCH, DATA_READER_ERROR) and
     /// yields false.
     bool setOtaData(QByteArray image, const FirmwareManifest &manifest);
     /// Sends the identification sequence (first time only) and the all-information request.
     /// False with errorString() when no checked image is set or a send fails.
     QCoro::Task<bool> prepareToUpdate();
-    /// Notifies onOtaStart and sends the version request; the rest follows the answers.
+    /// Emits otaStart and sends the version request; the rest follows the answers.
     /// False with errorString() when no checked image is set or the send fails.
     QCoro::Task<bool> startOTA();
     /// Ends the attempt: flags and versions back to their initial values, timer stopped,
@@ -86,10 +86,15 @@ public:
     QString errorString() const { return m_errorString; }
 
 signals:
+    /// The version request of startOTA is about to go out.
     void otaStart();
+    /// Share of the image sent, 0 to 100 (may go back after a pause and continue).
     void otaProgress(int percent);
+    /// The mouse reported completion; the manager releases itself right after.
     void otaFinish();
+    /// The attempt failed; the manager releases itself right after.
     void otaError(const zt::OtaError &error);
+    /// An image was taken, or the mouse answered the all-information request.
     void otaReady();
     void otaPause();
     void otaContinue();
@@ -121,7 +126,6 @@ private:
     bool readyToSend();
     void notifyProgress();
 
-    OtaUpdateListener m_eventListener;
     QPointer<OtaHidManager> m_hidManager;
     OtaCommandGenerator m_commandGenerator;
     std::unique_ptr<OtaDataProvider> m_dataProvider;

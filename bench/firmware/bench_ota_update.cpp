@@ -63,11 +63,8 @@ void BM_WholeUpdate(benchmark::State &state)
         auto *updater = new SimulatedUpdater(backend.cable());
         OtaHidManager channel(&backend);
         int packets = 0;
-        OtaUpdateListener listener;
-        listener.onOtaProgress = [&packets](int) {
-            ++packets;
-        };
-        OtaManager manager(listener, &channel);
+        OtaManager manager(&channel);
+        QObject::connect(&manager, &OtaManager::otaProgress, &manager, [&packets] { ++packets; });
         if (!QCoro::waitFor(channel.findDevice(0xA8A4, 0x2255))) {
             state.SkipWithError("no update channel");
             return;

@@ -49,7 +49,7 @@ QByteArray updateAnswer(quint32 start, quint32 blockSize, quint16 packetSize, qu
     return a;
 }
 
-// One manager on a fake update channel, with a listener that records what it is told.
+// One manager on a fake update channel; every signal it emits is recorded as an event.
 struct Fixture
 {
     OtaFakeBackend backend;
@@ -65,42 +65,32 @@ struct Fixture
         backend.devices << OtaFakeBackend::device(7, 0xA8A4, {{0xFF01, 0x10}, {0xFFAB, 1}},
                                                   simulated);
         QCoro::waitFor(channel.findDevice(0xA8A4, 0x2255));
-        OtaUpdateListener l;
-        l.onOtaStart = [this] {
-            events << "start";
-        };
-        l.onOtaFinish = [this] {
-            events << "finish";
-        };
-        l.onOtaError = [this](const OtaError &e) {
-            events
-                << QStringLiteral("error:%1:%2").arg(e.name()).arg(e.deviceErrorCode.value_or(-1));
-        };
-        l.onOtaReady = [this] {
-            events << "ready";
-        };
-        l.onOtaPause = [this] {
-            events << "pause";
-        };
-        l.onOtaContinue = [this] {
-            events << "continue";
-        };
-        l.onReceiveVersion = [this](int v) {
-            events << QStringLiteral("version:%1").arg(v);
-        };
-        l.onReceiveIsTWS = [this](bool v) {
-            events << QStringLiteral("tws:%1").arg(v);
-        };
-        l.onReceiveTWSConnected = [this](bool v) {
-            events << QStringLiteral("twsConnected:%1").arg(v);
-        };
-        l.onReceiveChannel = [this](bool left) {
-            events << (left ? QStringLiteral("channel:left") : QStringLiteral("channel:right"));
-        };
-        l.onReceiveComVersion = [this](const QString &v) {
-            events << "comVersion:" + v;
-        };
-        manager = std::make_unique<OtaManager>(l, &channel, 100ms, 150ms);
+        manager = std::make_unique<OtaManager>(&channel, 100ms, 150ms);
+        record(&OtaManager::otaStart, [] { return QStringLiteral("start"); });
+        record(&OtaManager::otaFinish, [] { return QStringLiteral("finish"); });
+        record(&OtaManager::otaError, [](const OtaError &e) {
+            return QStringLiteral("error:%1:%2").arg(e.name()).arg(e.deviceErrorCode.value_or(-1));
+        });
+        record(&OtaManager::otaReady, [] { return QStringLiteral("ready"); });
+        record(&OtaManager::otaPause, [] { return QStringLiteral("pause"); });
+        record(&OtaManager::otaContinue, [] { return QStringLiteral("continue"); });
+        record(&OtaManager::receiveVersion,
+               [](int v) { return QStringLiteral("version:%1").arg(v); });
+        record(&OtaManager::receiveIsTWS, [](bool v) { return QStringLiteral("tws:%1").arg(v); });
+        record(&OtaManager::receiveTWSConnected,
+               [](bool v) { return QStringLiteral("twsConnected:%1").arg(v); });
+        record(&OtaManager::receiveChannel, [](bool left) {
+            return left ? QStringLiteral("channel:left") : QStringLiteral("channel:right");
+        });
+        record(&OtaManager::receiveComVersion,
+               [](const QString &v) { return QStringLiteral("comVersion:") + v; });
+    }
+
+    /// Adds the text `describe` makes of each emission of `signal` to the events.
+    template <typename Signal, typename Describe> void record(Signal signal, Describe describe)
+    {
+        QObject::connect(manager.get(), signal, manager.get(),
+                         [this, describe](auto &&...args) { events << describe(args...); });
     }
 
     bool contact()

@@ -45,7 +45,7 @@ private:
 };
 
 // One update attempt against a simulated cable mouse with the given options, driven the way
-// the update dialog drives it: its listener has no pause, continue or channel members.
+// the update dialog drives it: it follows progress, finish and error only.
 struct Rig
 {
     SimulatedBackend backend;
@@ -57,15 +57,17 @@ struct Rig
     QList<int> progress;
     bool finished = false;
     std::optional<OtaError> error;
-    bool releaseOnEnd = false; ///< the listener releases the manager, as the dialog does
+    bool releaseOnEnd =
+        false; ///< the finish and error slots release the manager, as the dialog does
 
     explicit Rig(const QStringList &options, std::chrono::milliseconds timeout = 2000ms,
                  HidBackend *channelBackend = nullptr)
         : backend(SimulatedBackend::Mode::Cable, parse(options)),
           updater(new SimulatedUpdater(backend.cable())),
           channel(channelBackend ? channelBackend : &backend),
-          manager(dialogListener(), &channel, timeout, 2 * timeout)
+          manager(&channel, timeout, 2 * timeout)
     {
+        followDialogWay(&manager);
         const AssetStore assets;
         const FirmwareLoader loader(&assets);
         image = loader.loadFirmware(QString::fromLatin1(FIRMWARE_IMAGE_ADDRESS)).value();
@@ -81,27 +83,20 @@ struct Rig
         return *parsed;
     }
 
-    OtaUpdateListener dialogListener()
+    /// Connects the slots the update dialog has to `m`'s signals.
+    void followDialogWay(OtaManager *m)
     {
-        OtaUpdateListener l;
-        l.onOtaStart = [] {
-        };
-        l.onOtaProgress = [this](int p) {
-            progress << p;
-        };
-        l.onOtaFinish = [this] {
+        QObject::connect(m, &OtaManager::otaProgress, m, [this](int p) { progress << p; });
+        QObject::connect(m, &OtaManager::otaFinish, m, [this, m] {
             finished = true;
             if (releaseOnEnd)
-                manager.release();
-        };
-        l.onOtaError = [this](const OtaError &e) {
+                m->release();
+        });
+        QObject::connect(m, &OtaManager::otaError, m, [this, m](const OtaError &e) {
             error = e;
             if (releaseOnEnd)
-                manager.release();
-        };
-        l.onReceiveVersion = [](int) {
-        };
-        return l;
+                m->release();
+        });
     }
 
     OtaOutcome run()
@@ -186,7 +181,8 @@ private slots:
         QVERIFY(!QCoro::waitFor(settings.sendDeviceData(QByteArray::fromHex("f004"))).isEmpty());
 
         OtaHidManager channel(&link);
-        OtaManager manager(rig.dialogListener(), &channel, 2000ms);
+        OtaManager manager(&channel, 2000ms);
+        rig.followDialogWay(&manager);
         QVERIFY(
             QCoro::waitFor(channel.findDevice(settings.getVendorIdId(), settings.getProductId())));
         const OtaOutcome outcome = QCoro::waitFor(manager.update(rig.image, rig.manifest));
@@ -262,14 +258,14 @@ private slots:
         QCOMPARE(rig.backend.cable()->firmwareVersion(), QStringLiteral("3.1.9"));
     }
 
-    void listenerThatReleasesKeepsTheOutcome_data()
+    void slotThatReleasesKeepsTheOutcome_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<bool>("success");
         QTest::newRow("finish") << QStringList{} << true;
         QTest::newRow("device error") << QStringList{"ota-status-at-block=1:128"} << false;
     }
-    void listenerThatReleasesKeepsTheOutcome()
+    void slotThatReleasesKeepsTheOutcome()
     {
         QFETCH(QStringList, options);
         QFETCH(bool, success);
