@@ -2,6 +2,7 @@
 
 #include "buttons/key_codes.h"
 #include "buttons/macro.h"
+#include "wire/mouse_wire.h"
 
 #include <QByteArray>
 #include <QList>
@@ -38,13 +39,16 @@ public:
     /// The keyboard usage of a key event code, or nothing when the code has none.
     using KeyCodeLookup = std::function<std::optional<int>(const QString &)>;
 
-    static constexpr int OffsetTableSize = 64;
-    static constexpr int HeaderSize = 68;
-    static constexpr int BankSize = 2048;
-    static constexpr int ChunkSize = 56;
+    /// The macro area: an offset table of one 16-bit entry per macro, a 4-byte end marker,
+    /// then the events.
+    static constexpr int OffsetTableSize = 2 * Macro::MaxCount;
+    static constexpr int HeaderSize = OffsetTableSize + 4;
     static constexpr int MaxPause = 65535;
-    static constexpr quint8 DataCommand = 13;
-    static constexpr quint8 CloseCommand = 16;
+    // The frames that carry the area (values in the wire header).
+    static constexpr int BankSize = wire::MACRO_BANK_SIZE;
+    static constexpr int ChunkSize = wire::MACRO_CHUNK_SIZE;
+    static constexpr quint8 DataCommand = wire::CMD_MACRO_DATA;
+    static constexpr quint8 CloseCommand = wire::CMD_MACRO_END;
 
     /// An encoder that finds key usages with `keyCode` (the event-code map by default).
     explicit MacroEncoder(KeyCodeLookup keyCode = &keyCodeFromEventCode);

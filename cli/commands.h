@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zt_version.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,12 +30,12 @@ const CommandInfo *closestCommand(const QString &name);
 QString toolHelp();
 /// The help of one subcommand.
 QString commandHelp(const CommandInfo &command);
-/// "zt460rxctl 1.3.5".
+/// "zt460rxctl <version>".
 QString versionText();
 
 /// The program's name in messages.
 inline constexpr char PROGRAM[] = "zt460rxctl";
 /// The tool's version: the version of the program it ships with.
-inline constexpr char VERSION[] = "1.3.5";
+inline constexpr char VERSION[] = ZT_PROGRAM_VERSION;
 
 } // namespace zt::cli

@@ -1,28 +1,10 @@
 #include "device/command_queue.h"
 
+#include "wire/mouse_wire.h"
+
 #include <algorithm>
-#include <array>
 
 namespace zt {
-
-namespace {
-constexpr std::array<quint8, 3> pushedCodes{250, 48, 19};
-constexpr std::array<quint8, 4> echoingCommands{4, 8, 82, 237};
-// The status (237) and version (4) reports also come unasked; for any other command they are
-// never the answer.
-constexpr std::array<quint8, 2> unaskedAnswerCodes{237, 4};
-} // namespace
-
-bool isPushedReport(quint8 code)
-{
-    return std::find(pushedCodes.begin(), pushedCodes.end(), code) != pushedCodes.end();
-}
-
-bool answerEchoesCommand(quint8 command)
-{
-    return std::find(echoingCommands.begin(), echoingCommands.end(), command) !=
-           echoingCommands.end();
-}
 
 bool CommandQueueRecord::takesAsAnswer(quint8 command, const QByteArray &body,
                                        Clock::time_point now)
@@ -30,19 +12,18 @@ bool CommandQueueRecord::takesAsAnswer(quint8 command, const QByteArray &body,
     if (body.isEmpty())
         return false;
     m_lateAnswers.removeIf([now](const LateAnswer &late) { return late.until <= now; });
-    const auto code = static_cast<quint8>(body[0]);
-    if (isPushedReport(code))
+    const auto code = static_cast<quint8>(body[wire::KIND_BYTE]);
+    if (wire::isPushedKind(code))
         return false;
     if (code == command)
         return true;
-    if (std::find(unaskedAnswerCodes.begin(), unaskedAnswerCodes.end(), code) !=
-        unaskedAnswerCodes.end()) {
+    if (wire::comesUnasked(code)) {
         consumeLateAnswer(code);
         return false;
     }
     if (consumeLateAnswer(code))
         return false;
-    return !answerEchoesCommand(command);
+    return !wire::answerEchoesCommand(command);
 }
 
 void CommandQueueRecord::noteTimeout(quint8 command, Clock::time_point now,

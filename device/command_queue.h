@@ -10,11 +10,6 @@
 
 namespace zt {
 
-/// Reports the mouse sends on its own: status (250), battery (48), match (19).
-bool isPushedReport(quint8 code);
-/// Commands whose answer repeats the command code in body byte 0: 4, 8, 82 and 237.
-bool answerEchoesCommand(quint8 command);
-
 /// Where a queued command's answer goes once its command has run.
 struct CommandCompletion
 {
@@ -37,10 +32,11 @@ struct CommandQueueRecord
     bool isFlushing = false;
     std::deque<PendingCommand> commandQueue;
 
-    /// Whether `body` answers `command`. A pushed report never does, nor a status (237) or
-    /// version (4) report for another command; for a command whose answer echoes its code only a
-    /// report with that code does; and a report carrying the code of a different, earlier command
-    /// that timed out is that command's late answer, not this one's.
+    /// Whether `body` answers `command`, by the pairing rule of wire/mouse_wire.h. A pushed
+    /// report never does, nor a status (237) or version (4) report for another command; for a
+    /// command whose answer echoes its code only a report with that code does; and a report
+    /// carrying the code of a different, earlier command that timed out is that command's late
+    /// answer, not this one's.
     bool takesAsAnswer(quint8 command, const QByteArray &body, Clock::time_point now);
     /// Remembers that `command` timed out, so that its answer, if it still comes within
     /// `window`, is not taken for another command's.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/command_queue.h"
+#include "wire/mouse_wire.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -20,7 +21,7 @@ class HidConnection;
 class DeviceTransport
 {
 public:
-    static constexpr int FRAME_SIZE = 64;
+    static constexpr int FRAME_SIZE = wire::FRAME_SIZE;
 
     DeviceTransport(DeviceLink *link, QString address);
 

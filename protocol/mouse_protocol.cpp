@@ -1,5 +1,6 @@
 #include "protocol/mouse_protocol.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zt {
@@ -8,15 +9,7 @@ namespace mouse_protocol {
 
 namespace {
 
-// Settings payload positions in the command 15 frame; the command 14 answer holds the same
-// field one byte earlier (its body has no report ID).
-constexpr int SET_LIGHT_MODE = 9;
-constexpr int SET_REPORT_RATE = 10;
-constexpr int SET_DPI_COUNT = 11;
-constexpr int SET_DPI_INDEX = 12;
-constexpr int SET_DPI1 = 13; // six 16-bit little-endian values
-constexpr int SET_SCROLL_FLAG = 48;
-constexpr int SET_WAKEUP_MOVE = 54;
+using namespace wire;
 
 struct ByteField
 {
@@ -26,13 +19,13 @@ struct ByteField
 
 // Fields that travel as one plain byte.
 constexpr std::array<ByteField, 7> PLAIN_FIELDS{{
-    {SET_LIGHT_MODE, &DeviceSettings::light_mode},
-    {SET_SCROLL_FLAG, &DeviceSettings::scroll_flag},
-    {SET_SCROLL_FLAG + 1, &DeviceSettings::lod_value},
-    {SET_SCROLL_FLAG + 2, &DeviceSettings::sensor_flag},
-    {SET_SCROLL_FLAG + 3, &DeviceSettings::key_respond},
-    {SET_SCROLL_FLAG + 4, &DeviceSettings::sleep_light},
-    {SET_SCROLL_FLAG + 5, &DeviceSettings::highspeed_mode},
+    {SETTINGS_LIGHT_MODE, &DeviceSettings::light_mode},
+    {SETTINGS_SCROLL_FLAG, &DeviceSettings::scroll_flag},
+    {SETTINGS_LOD_VALUE, &DeviceSettings::lod_value},
+    {SETTINGS_SENSOR_FLAG, &DeviceSettings::sensor_flag},
+    {SETTINGS_KEY_RESPOND, &DeviceSettings::key_respond},
+    {SETTINGS_SLEEP_LIGHT, &DeviceSettings::sleep_light},
+    {SETTINGS_HIGHSPEED_MODE, &DeviceSettings::highspeed_mode},
 }};
 
 quint8 byteOf(std::optional<int> value, int add = 0)
@@ -52,9 +45,9 @@ QByteArray commandFrame(quint8 command, quint8 parameter, quint8 length)
 {
     QByteArray frame(FRAME_SIZE, '\0');
     frame[0] = char(REPORT_ID);
-    frame[1] = char(command);
-    frame[2] = char(parameter);
-    frame[4] = char(length);
+    frame[COMMAND_BYTE] = char(command);
+    frame[PARAMETER_BYTE] = char(parameter);
+    frame[LENGTH_BYTE] = char(length);
     return frame;
 }
 
@@ -63,46 +56,49 @@ QByteArray settingsFrame(const DeviceSettings &s)
     QByteArray frame = commandFrame(CMD_SET_CONFIG, 0, SET_CONFIG_LENGTH);
     for (const auto &f : PLAIN_FIELDS)
         frame[f.frameByte] = char(byteOf(s.*f.field));
-    frame[SET_REPORT_RATE] = char(byteOf(s.report_rate, 1));
-    frame[SET_DPI_COUNT] = char(byteOf(s.dpi_count));
-    frame[SET_DPI_INDEX] = char(byteOf(s.dpi_index, 1));
-    for (int stage = 0; stage < 6; ++stage) {
+    frame[SETTINGS_REPORT_RATE] = char(byteOf(s.report_rate, 1));
+    frame[SETTINGS_DPI_COUNT] = char(byteOf(s.dpi_count));
+    frame[SETTINGS_DPI_INDEX] = char(byteOf(s.dpi_index, 1));
+    for (int stage = 0; stage < SETTINGS_DPI_STAGES; ++stage) {
         const auto value = s.dpiValue(stage);
-        frame[SET_DPI1 + 2 * stage] = char(byteOf(value));
-        frame[SET_DPI1 + 2 * stage + 1] = char(value ? quint8((*value >> 8) & 0xFF) : 0);
+        frame[SETTINGS_DPI1 + 2 * stage] = char(byteOf(value));
+        frame[SETTINGS_DPI1 + 2 * stage + 1] = char(value ? quint8((*value >> 8) & 0xFF) : 0);
     }
-    frame[SET_WAKEUP_MOVE] =
+    frame[SETTINGS_WAKEUP_MOVE] =
         char(quint8(((byteOf(s.wakeup_flag) << 4) | byteOf(s.move_light_flag)) & 0xFF));
     return frame;
 }
 
 bool holdsSettings(const QByteArray &body)
 {
-    return body.size() >= SET_WAKEUP_MOVE; // the last payload byte is body byte 53
+    return body.size() > inBody(SETTINGS_WAKEUP_MOVE); // the last field of the payload
 }
 
 bool isBlankSettings(const QByteArray &body)
 {
-    const int a = at(body, 13), b = at(body, 14), c = at(body, 15);
-    return (a == 0 && b == 0 && c == 0) || (a == 255 && b == 255 && c == 255);
+    const auto all = [&body](int value) {
+        return std::all_of(SETTINGS_BLANK_BYTES.begin(), SETTINGS_BLANK_BYTES.end(),
+                           [&body, value](int index) { return at(body, index) == value; });
+    };
+    return all(0) || all(255);
 }
 
 DeviceSettings decodeSettings(const QByteArray &body)
 {
     DeviceSettings s;
     for (const auto &f : PLAIN_FIELDS)
-        s.*f.field = at(body, f.frameByte - 1);
-    s.report_rate = at(body, SET_REPORT_RATE - 1) - 1;
-    s.dpi_count = at(body, SET_DPI_COUNT - 1);
+        s.*f.field = at(body, inBody(f.frameByte));
+    s.report_rate = at(body, inBody(SETTINGS_REPORT_RATE)) - 1;
+    s.dpi_count = at(body, inBody(SETTINGS_DPI_COUNT));
     s.dpi_flag = s.dpi_count;
-    const int index = at(body, SET_DPI_INDEX - 1) - 1;
+    const int index = at(body, inBody(SETTINGS_DPI_INDEX)) - 1;
     s.dpi_index = index > 0 ? index : 0;
-    for (int stage = 0; stage < 6; ++stage) {
-        const int low = at(body, SET_DPI1 - 1 + 2 * stage);
-        const int high = at(body, SET_DPI1 + 2 * stage);
+    for (int stage = 0; stage < SETTINGS_DPI_STAGES; ++stage) {
+        const int low = at(body, inBody(SETTINGS_DPI1 + 2 * stage));
+        const int high = at(body, inBody(SETTINGS_DPI1 + 2 * stage + 1));
         s.setDpiValue(stage, validateDpiValue(low | (high << 8)));
     }
-    const int flags = at(body, SET_WAKEUP_MOVE - 1);
+    const int flags = at(body, inBody(SETTINGS_WAKEUP_MOVE));
     s.wakeup_flag = flags >> 4;
     s.move_light_flag = flags & 0x0F;
     return s;
@@ -111,7 +107,7 @@ DeviceSettings decodeSettings(const QByteArray &body)
 QString versionText(const QByteArray &body)
 {
     QString text;
-    for (int index : {25, 27, 29}) {
+    for (int index : VERSION_DIGIT_BYTES) {
         const int b = at(body, index);
         if (!text.isEmpty())
             text += QLatin1Char('.');
@@ -122,9 +118,7 @@ QString versionText(const QByteArray &body)
 
 bool isPushedReport(const QByteArray &body)
 {
-    const int kind = at(body, 0);
-    return !body.isEmpty() &&
-           (kind == REPORT_STATUS || kind == REPORT_BATTERY || kind == REPORT_MATCH);
+    return !body.isEmpty() && isPushedKind(quint8(at(body, KIND_BYTE)));
 }
 
 } // namespace mouse_protocol
@@ -148,7 +142,7 @@ QString listenerName(PushedReport::Kind kind)
 
 std::optional<PushedReport> decodePushedReport(const QByteArray &body)
 {
-    using namespace mouse_protocol;
+    using namespace wire;
     if (body.isEmpty())
         return std::nullopt;
     const auto byte = [&body](int i) {
@@ -156,29 +150,29 @@ std::optional<PushedReport> decodePushedReport(const QByteArray &body)
     };
     PushedReport report;
     report.body = body;
-    switch (byte(0)) {
+    switch (byte(KIND_BYTE)) {
     case REPORT_STATUS:
-        if (byte(8) == 0xD0)
+        if (byte(STATUS_STAGE_BYTE) == STATUS_NO_STAGE)
             return std::nullopt;
         report.kind = PushedReport::Kind::Status;
-        report.dpi = byte(8) - 1;
-        report.reportRate = byte(9) - 1;
+        report.dpi = byte(STATUS_STAGE_BYTE) - 1;
+        report.reportRate = byte(STATUS_RATE_BYTE) - 1;
         return report;
     case REPORT_BATTERY:
         report.kind = PushedReport::Kind::Battery;
-        report.battery = byte(7);
-        report.charge_flag = byte(8);
+        report.battery = byte(BATTERY_LEVEL_BYTE);
+        report.charge_flag = byte(BATTERY_CHARGE_BYTE);
         return report;
     case CMD_CONNECT_STATUS:
         report.kind = PushedReport::Kind::MouseStatus;
-        report.mouse_status = byte(7);
+        report.mouse_status = byte(MOUSE_STATUS_BYTE);
         return report;
     case CMD_VERSION:
         report.kind = PushedReport::Kind::Version;
-        report.version = versionText(body);
+        report.version = mouse_protocol::versionText(body);
         return report;
     case REPORT_MATCH:
-        if (byte(1) != 0xE2)
+        if (byte(MATCH_MARK_BYTE) != MATCH_MARK)
             return std::nullopt;
         report.kind = PushedReport::Kind::Match;
         return report;

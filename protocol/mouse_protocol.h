@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/device_settings.h"
+#include "wire/mouse_wire.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,27 +13,28 @@ namespace zt {
 /// frame (report ID at 0); answer and report bytes count in the body (the report without its ID).
 namespace mouse_protocol {
 
-constexpr quint8 REPORT_ID = 0xF0;
-constexpr int FRAME_SIZE = 64;
+// The names the device operations use; the values live in wire/mouse_wire.h.
+constexpr quint8 REPORT_ID = wire::REPORT_ID;
+constexpr int FRAME_SIZE = wire::FRAME_SIZE;
 
-constexpr quint8 CMD_VERSION = 4;
-constexpr quint8 CMD_GET_KEYS = 8;
-constexpr quint8 CMD_SET_KEYS = 9;
-constexpr quint8 CMD_MACRO_DATA = 13;
-constexpr quint8 CMD_GET_CONFIG = 14;
-constexpr quint8 CMD_SET_CONFIG = 15;
-constexpr quint8 CMD_MACRO_END = 16;
-constexpr quint8 CMD_MOUSE_INFO = 82;
-constexpr quint8 CMD_CONNECT_STATUS = 237;
+constexpr quint8 CMD_VERSION = wire::CMD_VERSION;
+constexpr quint8 CMD_GET_KEYS = wire::CMD_GET_KEYS;
+constexpr quint8 CMD_SET_KEYS = wire::CMD_SET_KEYS;
+constexpr quint8 CMD_MACRO_DATA = wire::CMD_MACRO_DATA;
+constexpr quint8 CMD_GET_CONFIG = wire::CMD_GET_CONFIG;
+constexpr quint8 CMD_SET_CONFIG = wire::CMD_SET_CONFIG;
+constexpr quint8 CMD_MACRO_END = wire::CMD_MACRO_END;
+constexpr quint8 CMD_MOUSE_INFO = wire::CMD_MOUSE_INFO;
+constexpr quint8 CMD_CONNECT_STATUS = wire::CMD_CONNECT_STATUS;
 
-constexpr quint8 REPORT_STATUS = 250;
-constexpr quint8 REPORT_BATTERY = 48;
-constexpr quint8 REPORT_MATCH = 19;
+constexpr quint8 REPORT_STATUS = wire::REPORT_STATUS;
+constexpr quint8 REPORT_BATTERY = wire::REPORT_BATTERY;
+constexpr quint8 REPORT_MATCH = wire::REPORT_MATCH;
 
-constexpr int GET_CONFIG_LENGTH = 46;
-constexpr int SET_CONFIG_LENGTH = 47;
-constexpr int MOUSE_INFO_LENGTH = 26;
-constexpr int MOUSE_INFO_TEXT_SIZE = 24;
+constexpr int GET_CONFIG_LENGTH = wire::GET_CONFIG_LENGTH;
+constexpr int SET_CONFIG_LENGTH = wire::SET_CONFIG_LENGTH;
+constexpr int MOUSE_INFO_LENGTH = wire::MOUSE_INFO_LENGTH;
+constexpr int MOUSE_INFO_TEXT_SIZE = wire::MOUSE_INFO_TEXT_SIZE;
 
 /// A 64-byte frame: report ID, command, parameter and length; every other byte 0.
 QByteArray commandFrame(quint8 command, quint8 parameter = 0, quint8 length = 0);

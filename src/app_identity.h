@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zt_version.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -9,7 +11,7 @@ namespace zt {
 struct AppIdentity
 {
     static inline const QString PRODUCT_NAME = QStringLiteral("ZT460RX Gaming Mouse");
-    static inline const QString VERSION = QStringLiteral("1.3.5");
+    static inline const QString VERSION = QStringLiteral(ZT_PROGRAM_VERSION);
     /// Names the per-user instance lock and the per-user data folder.
     static inline const QString IDENTIFIER =
         QStringLiteral("com.administrator.ZT460RXGamingMouseQZL");
