@@ -60,10 +60,18 @@ inline constexpr Byte CMD_SET_CONFIG = 15;      ///< setMouseConfigData
 inline constexpr Byte CMD_MACRO_DATA = 13;      ///< setMacro, one per data chunk
 inline constexpr Byte CMD_MACRO_END = 16;       ///< setMacro, the closing command
 
+/// Every command the program sends.
 inline constexpr std::array<Byte, 9> COMMANDS{
     CMD_CONNECT_STATUS, CMD_MOUSE_INFO, CMD_VERSION,    CMD_GET_KEYS,  CMD_SET_KEYS,
     CMD_GET_CONFIG,     CMD_SET_CONFIG, CMD_MACRO_DATA, CMD_MACRO_END,
 };
+static_assert(
+    [] {
+        auto codes = COMMANDS;
+        std::sort(codes.begin(), codes.end());
+        return std::adjacent_find(codes.begin(), codes.end()) == codes.end();
+    }(),
+    "every command has its own code");
 
 // Reports the mouse sends on its own, by body byte 0
 
