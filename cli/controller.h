@@ -43,10 +43,6 @@ public:
     /// Runs the subcommand and yields the exit status.
     QCoro::Task<int> run();
 
-signals:
-    /// The mouse came back after a firmware update restarted it.
-    void mouseReturned();
-
 private:
     int fail(int status, const QString &message);
     int setUpStorage();
@@ -91,15 +87,11 @@ private:
     int cmdFirmware();
     QCoro::Task<int> cmdFirmwareUpdate();
 
-    /// Why the update is not offered, or empty when it is.
-    QString updateRefusal() const;
-
     CliOptions m_options;
     Console *m_console;
     AssetStore m_assets;
     QFile m_traceFile;
     bool m_batteryReported = false;
-    bool m_mouseReturned = false;
 
     // Declared in the order of construction, so that each goes before what it uses.
     std::unique_ptr<Storage> m_storage;

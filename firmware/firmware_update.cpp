@@ -1,0 +1,198 @@
+#include "firmware/firmware_update.h"
+
+#include "device/device_link.h"
+#include "firmware/firmware_loader.h"
+#include "firmware/firmware_version.h"
+#include "firmware/ota_hid_manager.h"
+#include "firmware/ota_log.h"
+
+#include <QPointer>
+#include <qcoro/qcorosignal.h>
+
+namespace zt {
+
+namespace {
+
+/// Why an attempt failed, in the user's words; the manager logs its own text.
+QString whyFailed(const OtaOutcome &outcome)
+{
+    if (!outcome.error)
+        return outcome.message;
+    switch (outcome.error->kind) {
+    case OtaErrorKind::REPORT_FROM_DEVICE:
+        return QStringLiteral("the mouse reported error status 0x%1")
+            .arg(outcome.error->deviceErrorCode.value_or(0), 2, 16, QLatin1Char('0'));
+    case OtaErrorKind::REFUSED_BY_DEVICE:
+        return QStringLiteral("the mouse does not allow the update");
+    case OtaErrorKind::TIMEOUT_RECEIVE_RESPONSE:
+        return QStringLiteral("the mouse stopped answering");
+    case OtaErrorKind::DATA_READER_ERROR:
+        return QStringLiteral("the image could not be read or sent");
+    case OtaErrorKind::STAND_IN_IMAGE:
+    case OtaErrorKind::IMAGE_MISMATCH:
+        break;
+    }
+    return outcome.error->description();
+}
+
+/// What a run yields when its object went away under it.
+FirmwareUpdateOutcome cancelled()
+{
+    FirmwareUpdateOutcome outcome;
+    outcome.reason = QStringLiteral("the update was cancelled");
+    return outcome;
+}
+
+} // namespace
+
+FirmwareUpdate::FirmwareUpdate(HidBackend *backend, const AssetStore &assets,
+                               FirmwareUpdateTimeouts timeouts, QObject *parent)
+    : QObject(parent), m_backend(backend), m_assets(&assets), m_timeouts(timeouts)
+{
+}
+
+FirmwareUpdate::FirmwareUpdate(DeviceLink *link, const AssetStore &assets,
+                               FirmwareUpdateTimeouts timeouts, QObject *parent)
+    : FirmwareUpdate(link->backend(), assets, timeouts, parent)
+{
+}
+
+// The manager goes before the channel it sends on; together they end a running attempt.
+FirmwareUpdate::~FirmwareUpdate() = default;
+
+QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::run(int vendorId, int productId)
+{
+    if (m_running) {
+        FirmwareUpdateOutcome busy;
+        busy.reason = QStringLiteral("an update is already running");
+        co_return busy;
+    }
+    m_running = true;
+    m_mouseReturned = false;
+    m_imageVersion.clear();
+    watchArrivals(vendorId);
+
+    QPointer<FirmwareUpdate> self(this);
+    auto sending = attempt(vendorId, productId);
+    FirmwareUpdateOutcome outcome = co_await sending;
+    if (!self)
+        co_return cancelled();
+    closeChannel();
+    if (outcome.success) {
+        setStep(FirmwareUpdateStep::WaitingForRestart);
+        auto waiting = waitForRestart();
+        co_await waiting;
+        if (!self)
+            co_return cancelled();
+    }
+    co_return end(std::move(outcome));
+}
+
+QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::attempt(int vendorId, int productId)
+{
+    setStep(FirmwareUpdateStep::LoadingImage);
+    const FirmwareLoader loader(m_assets);
+    QString error;
+    const auto manifest = loader.loadManifest(&error);
+    const auto image = manifest ? loader.loadFirmware(QLatin1String(FIRMWARE_IMAGE_ADDRESS), &error)
+                                : std::nullopt;
+    if (!manifest || !image)
+        co_return failure(error);
+    m_imageVersion = manifest->version;
+
+    setStep(FirmwareUpdateStep::FindingUpdater);
+    QPointer<FirmwareUpdate> self(this);
+    m_channel = std::make_unique<OtaHidManager>(m_backend);
+    auto finding = m_channel->findDevice(vendorId, productId);
+    const bool found = co_await finding;
+    if (!self)
+        co_return cancelled();
+    if (!found)
+        co_return failure(m_channel->errorString());
+
+    m_manager =
+        std::make_unique<OtaManager>(m_channel.get(), m_timeouts.answer, m_timeouts.finalStatus);
+    connect(m_manager.get(), &OtaManager::otaStart, this,
+            [this] { setStep(FirmwareUpdateStep::Updating); });
+    connect(m_manager.get(), &OtaManager::otaProgress, this, &FirmwareUpdate::progress);
+    auto updating = m_manager->update(*image, *manifest);
+    const OtaOutcome outcome = co_await updating;
+    if (!self)
+        co_return cancelled();
+    if (!outcome.success)
+        co_return failure(whyFailed(outcome), outcome.error);
+    FirmwareUpdateOutcome done;
+    done.success = true;
+    co_return done;
+}
+
+QCoro::Task<> FirmwareUpdate::waitForRestart()
+{
+    if (m_mouseReturned)
+        co_return;
+    qCInfo(lcOta).noquote() << "FirmwareUpdate: waiting for the mouse to restart";
+    // Bounded: a mouse that does not come back ends the wait, not the run.
+    auto back = qCoro(this, &FirmwareUpdate::mouseCameBack, m_timeouts.restart);
+    co_await back;
+}
+
+void FirmwareUpdate::watchArrivals(int vendorId)
+{
+    // Watched before anything is sent: the mouse may restart while the last answers are still
+    // being handled, and that arrival must not be missed.
+    QObject::disconnect(m_arrivals);
+    m_arrivals = connect(m_backend, &HidBackend::deviceArrived, this,
+                         [this, vendorId](const HidDeviceInfo &info) {
+                             if (info.vendorId != vendorId || m_mouseReturned)
+                                 return;
+                             m_mouseReturned = true;
+                             emit mouseCameBack();
+                         });
+}
+
+void FirmwareUpdate::setStep(FirmwareUpdateStep step)
+{
+    if (step == m_step)
+        return;
+    m_step = step;
+    emit stepChanged(step);
+}
+
+FirmwareUpdateOutcome FirmwareUpdate::failure(QString reason, std::optional<OtaError> error)
+{
+    qCWarning(lcOta).noquote() << "FirmwareUpdate: the update failed:" << reason;
+    FirmwareUpdateOutcome outcome;
+    outcome.failedStep = m_step;
+    outcome.error = std::move(error);
+    outcome.reason = std::move(reason);
+    return outcome;
+}
+
+FirmwareUpdateOutcome FirmwareUpdate::end(FirmwareUpdateOutcome outcome)
+{
+    QObject::disconnect(m_arrivals);
+    m_running = false;
+    outcome.imageVersion = m_imageVersion;
+    outcome.mouseReturned = m_mouseReturned;
+    if (outcome.success)
+        outcome.failedStep = FirmwareUpdateStep::Done;
+    setStep(outcome.success ? FirmwareUpdateStep::Done : FirmwareUpdateStep::Failed);
+    emit finished(outcome);
+    return outcome;
+}
+
+void FirmwareUpdate::closeChannel()
+{
+    // Both are freed from the event loop: the manager's own coroutine may be on the stack
+    // that resumed this run.
+    if (m_manager) {
+        m_manager->release();
+        m_manager.release()->deleteLater();
+    }
+    if (m_channel) {
+        m_channel->disconnect();
+        m_channel.release()->deleteLater();
+    }
+}
+
+} // namespace zt

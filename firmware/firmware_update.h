@@ -1,0 +1,127 @@
+#pragma once
+
+#include "firmware/ota_error.h"
+#include "firmware/ota_manager.h"
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace zt {
+
+class AssetStore;
+class DeviceLink;
+class HidBackend;
+class OtaHidManager;
+
+/// The named steps of one firmware update run, in their order.
+enum class FirmwareUpdateStep
+{
+    Idle,
+    LoadingImage,      ///< reading the image and its manifest from the program's assets
+    FindingUpdater,    ///< opening the update collection, checking the image, first contact
+    Updating,          ///< the image goes out; progress() says how far
+    WaitingForRestart, ///< the mouse took the image and restarts; waiting for it to come back
+    Done,
+    Failed,
+};
+
+/// How long a run waits for the mouse; tests shorten them.
+struct FirmwareUpdateTimeouts
+{
+    /// For each answer of the updater.
+    std::chrono::milliseconds answer = OtaManager::DEFAULT_TIMEOUT;
+    /// For the final status after the last block, while the mouse checks the image.
+    std::chrono::milliseconds finalStatus = OtaManager::DEFAULT_FINAL_TIMEOUT;
+    /// For the mouse to come back after it restarted with the new firmware.
+    std::chrono::milliseconds restart = std::chrono::seconds(20);
+};
+
+/// How one run ended.
+struct FirmwareUpdateOutcome
+{
+    bool success = false;
+    /// The step that failed (LoadingImage, FindingUpdater or Updating); Done on success.
+    FirmwareUpdateStep failedStep = FirmwareUpdateStep::Idle;
+    /// The update manager's error, when it was what ended the attempt.
+    std::optional<OtaError> error;
+    /// Why it failed, in words for the user; empty on success.
+    QString reason;
+    /// The version of the image, once it was read.
+    QString imageVersion;
+    /// A device of the mouse's vendor arrived during the run; after a success the run waits
+    /// for it up to the restart time-out.
+    bool mouseReturned = false;
+};
+
+/// One firmware update of the mouse, from loading the image to the mouse's return after its
+/// restart, in named steps. Each run builds its own update channel and manager and releases
+/// and closes both however it ends; destroying the object ends a running attempt. Finding the
+/// mouse again for its settings is the caller's part: the outcome says whether it came back.
+///
+/// Signals are emitted while the run goes on: a slot must not delete the object synchronously.
+class FirmwareUpdate : public QObject
+{
+    Q_OBJECT
+public:
+    /// Updates over `backend` (the device link's backend), with the image `assets` carries;
+    /// both must outlive the object.
+    FirmwareUpdate(HidBackend *backend, const AssetStore &assets,
+                   FirmwareUpdateTimeouts timeouts = {}, QObject *parent = nullptr);
+    /// Updates over the backend of the device page's link.
+    FirmwareUpdate(DeviceLink *link, const AssetStore &assets, FirmwareUpdateTimeouts timeouts = {},
+                   QObject *parent = nullptr);
+    ~FirmwareUpdate() override;
+
+    /// Sends the program's image to the mouse of `vendorId` and `productId` through its update
+    /// collection and waits for the updater to the end of the attempt, then (after a success)
+    /// up to the restart time-out for a device of `vendorId` to arrive. Never throws: a missing
+    /// image, a missing updater, a refusal, an error status or a silent mouse yield a failed
+    /// outcome with its reason; a run started while another goes on fails at once.
+    QCoro::Task<FirmwareUpdateOutcome> run(int vendorId, int productId);
+
+    FirmwareUpdateStep step() const { return m_step; }
+    /// Whether the run is going on.
+    bool isRunning() const { return m_running; }
+    /// The version of the image of the current or last run, once read.
+    QString imageVersion() const { return m_imageVersion; }
+    /// Whether the mouse has come back since the current or last run started.
+    bool mouseReturned() const { return m_mouseReturned; }
+
+signals:
+    /// The run entered `step`.
+    void stepChanged(zt::FirmwareUpdateStep step);
+    /// Share of the image sent, 0 to 100, while Updating.
+    void progress(int percent);
+    /// A device of the updated mouse's vendor arrived during the run (once per run).
+    void mouseCameBack();
+    /// The run ended with `outcome`; the same outcome is what run() yields.
+    void finished(const zt::FirmwareUpdateOutcome &outcome);
+
+private:
+    QCoro::Task<FirmwareUpdateOutcome> attempt(int vendorId, int productId);
+    QCoro::Task<> waitForRestart();
+    void watchArrivals(int vendorId);
+    void setStep(FirmwareUpdateStep step);
+    FirmwareUpdateOutcome failure(QString reason, std::optional<OtaError> error = std::nullopt);
+    FirmwareUpdateOutcome end(FirmwareUpdateOutcome outcome);
+    void closeChannel();
+
+    HidBackend *m_backend;
+    const AssetStore *m_assets;
+    FirmwareUpdateTimeouts m_timeouts;
+    std::unique_ptr<OtaHidManager> m_channel;
+    std::unique_ptr<OtaManager> m_manager;
+    QMetaObject::Connection m_arrivals;
+    FirmwareUpdateStep m_step = FirmwareUpdateStep::Idle;
+    QString m_imageVersion;
+    bool m_running = false;
+    bool m_mouseReturned = false;
+};
+
+} // namespace zt
+
+Q_DECLARE_METATYPE(zt::FirmwareUpdateOutcome)
