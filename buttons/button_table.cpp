@@ -29,15 +29,15 @@ QByteArray emptyFrame(quint8 command, quint8 parameter)
 {
     QByteArray frame(FrameSize, '\0');
     frame[0] = static_cast<char>(ReportId);
-    frame[1] = static_cast<char>(command);
-    frame[2] = static_cast<char>(parameter);
-    frame[4] = static_cast<char>(TableLength);
+    frame[wire::COMMAND_BYTE] = static_cast<char>(command);
+    frame[wire::PARAMETER_BYTE] = static_cast<char>(parameter);
+    frame[wire::LENGTH_BYTE] = static_cast<char>(TableLength);
     return frame;
 }
 
 void putSlot(QByteArray &frame, int slot, const ButtonAction &a)
 {
-    const int at = 8 + 4 * slot;
+    const int at = wire::keySlotByte(slot);
     frame[at] = static_cast<char>(a.type & 0xFF);
     frame[at + 1] = static_cast<char>(a.code1 & 0xFF);
     frame[at + 2] = static_cast<char>(a.code2 & 0xFF);
@@ -94,17 +94,18 @@ QByteArray writeFrame(const ButtonTable &table)
 
 QByteArray resetFrame()
 {
-    return builtInFrame(1);
+    return builtInFrame(wire::KEYS_RESET_PARAMETER);
 }
 
 std::optional<ButtonTable> decodeTable(const QByteArray &answerBody)
 {
-    // Slot i sits at body bytes 7 + 4i .. 10 + 4i; the last slot ends at byte 46.
-    if (answerBody.size() < 7 + 4 * Count || static_cast<quint8>(answerBody[0]) != ReadCommand)
+    // The answer has no report ID, so every slot sits one byte before its place in a request.
+    if (answerBody.size() < wire::inBody(wire::keySlotByte(Count)) ||
+        static_cast<quint8>(answerBody[wire::KIND_BYTE]) != ReadCommand)
         return std::nullopt;
     ButtonTable table;
     for (int i = 0; i < Count; ++i) {
-        const int at = 7 + 4 * i;
+        const int at = wire::inBody(wire::keySlotByte(i));
         ButtonActionRecord r;
         r.index = i;
         r.keyValue = i;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buttons/button_action.h"
+#include "wire/mouse_wire.h"
 
 #include <QByteArray>
 #include <array>
@@ -14,13 +15,13 @@ struct Macro;
 /// The ten programmable slots of the mouse and the frames that carry their table.
 namespace ButtonSlots {
 
-inline constexpr int Count = 10;
-/// Command codes and the table length field of the frames.
-inline constexpr quint8 ReadCommand = 8;
-inline constexpr quint8 WriteCommand = 9;
-inline constexpr quint8 TableLength = 44;
-inline constexpr quint8 ReportId = 0xF0;
-inline constexpr int FrameSize = 64;
+inline constexpr int Count = wire::KEY_SLOT_COUNT;
+/// Command codes and the table length field of the frames (the values live in the wire header).
+inline constexpr quint8 ReadCommand = wire::CMD_GET_KEYS;
+inline constexpr quint8 WriteCommand = wire::CMD_SET_KEYS;
+inline constexpr quint8 TableLength = wire::KEY_TABLE_LENGTH;
+inline constexpr quint8 ReportId = wire::REPORT_ID;
+inline constexpr int FrameSize = wire::FRAME_SIZE;
 
 /// The factory action of every slot, as the device operations send them: left, right,
 /// middle, backward, forward, DPI cycle, wheel up, wheel down, DPI +, DPI -.
