@@ -3,6 +3,7 @@
 #include "device/device_link.h"
 #include "device/device_log.h"
 #include "device/hid_connection.h"
+#include "wire/mouse_wire.h"
 
 #include <QDateTime>
 
@@ -106,7 +107,7 @@ QCoro::Task<QByteArray> DeviceTransport::writeAndRead(std::shared_ptr<CommandQue
 {
     if (!hid)
         co_return QByteArray();
-    const auto command = static_cast<quint8>(frame[1]);
+    const auto command = static_cast<quint8>(frame[wire::COMMAND_BYTE]);
     const std::chrono::milliseconds timeout = hid->readTimeout();
     // Reports from the moment of writing count: the answer may overtake the write's completion.
     const qint64 since = QDateTime::currentMSecsSinceEpoch();

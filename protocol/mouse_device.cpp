@@ -2,6 +2,7 @@
 
 #include "device/hid_connection.h"
 #include "protocol/protocol_log.h"
+#include "wire/mouse_wire.h"
 
 #include <QPointer>
 #include <memory>
@@ -102,9 +103,10 @@ QCoro::Task<int> MouseDevice::getConnectStatus()
     // Awaited tasks are named, not temporaries: GCC 12 destroys some co_await temporaries twice.
     auto sending = m_api.sendDeviceData(std::move(frame));
     const QByteArray answer = co_await sending;
-    if (byteAt(answer, 0) != CMD_CONNECT_STATUS || answer.size() <= 8)
+    if (byteAt(answer, wire::KIND_BYTE) != CMD_CONNECT_STATUS ||
+        answer.size() <= wire::CONNECT_STATUS_BYTE)
         co_return 0;
-    co_return byteAt(answer, 8);
+    co_return byteAt(answer, wire::CONNECT_STATUS_BYTE);
 }
 
 QCoro::Task<QString> MouseDevice::getMouseInfo()
@@ -112,11 +114,13 @@ QCoro::Task<QString> MouseDevice::getMouseInfo()
     QByteArray frame = commandFrame(CMD_MOUSE_INFO, 1, MOUSE_INFO_LENGTH);
     auto sending = m_api.sendDeviceData(std::move(frame));
     const QByteArray answer = co_await sending;
-    if (byteAt(answer, 0) != CMD_MOUSE_INFO || byteAt(answer, 8) == 0)
+    if (byteAt(answer, wire::KIND_BYTE) != CMD_MOUSE_INFO ||
+        byteAt(answer, wire::MOUSE_INFO_TEXT_BYTE) == 0)
         co_return QString();
     // Each byte is one character; trailing zero bytes stay as NUL characters.
     QString text;
-    for (int i = 8; i < 8 + MOUSE_INFO_TEXT_SIZE; ++i)
+    for (int i = wire::MOUSE_INFO_TEXT_BYTE;
+         i < wire::MOUSE_INFO_TEXT_BYTE + wire::MOUSE_INFO_TEXT_SIZE; ++i)
         text += QChar(byteAt(answer, i));
     co_return text;
 }
