@@ -59,8 +59,9 @@ struct FirmwareUpdateOutcome
 
 /// One firmware update of the mouse, from loading the image to the mouse's return after its
 /// restart, in named steps. Each run builds its own update channel and manager and releases
-/// and closes both however it ends; destroying the object ends a running attempt. Finding the
-/// mouse again for its settings is the caller's part: the outcome says whether it came back.
+/// and closes both however it ends; destroying the object stops a running attempt (whose task
+/// then never completes). Finding the mouse again for its settings is the caller's part: the
+/// outcome says whether it came back.
 ///
 /// Signals are emitted while the run goes on: a slot must not delete the object synchronously.
 class FirmwareUpdate : public QObject
@@ -77,12 +78,14 @@ public:
     ~FirmwareUpdate() override;
 
     /// Sends the program's image to the mouse of `vendorId` and `productId` through its update
-    /// collection and waits for the updater to the end of the attempt, then (after a success)
-    /// up to the restart time-out for a device of `vendorId` to arrive. Never throws: a missing
-    /// image, a missing updater, a refusal, an error status or a silent mouse yield a failed
-    /// outcome with its reason; a run started while another goes on fails at once.
+    /// collection (the settings connection stays open beside it) and waits for the updater to
+    /// the end of the attempt, then, after a success, up to the restart time-out for a device
+    /// of `vendorId` to arrive. Never throws: a missing image, no updater, a stand-in image for
+    /// a real mouse, a refusal, an error status or a silent mouse yield a failed outcome with
+    /// its reason; a run started while another goes on fails at once.
     QCoro::Task<FirmwareUpdateOutcome> run(int vendorId, int productId);
 
+    /// The step the current or last run is in.
     FirmwareUpdateStep step() const { return m_step; }
     /// Whether the run is going on.
     bool isRunning() const { return m_running; }

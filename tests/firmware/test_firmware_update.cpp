@@ -1,0 +1,222 @@
+// The firmware update run end to end against the simulated mouse's updater: its steps, its
+// failures, and the wait for the mouse after its restart.
+
+#include "assets/asset_store.h"
+#include "firmware/firmware_update.h"
+#include "sim/simulated_backend.h"
+#include "sim/simulated_updater.h"
+
+#include <QPointer>
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+using namespace zt;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int CABLE = SimulatedBackend::CABLE_VENDOR_ID;
+constexpr int PRODUCT = SimulatedBackend::PRODUCT_ID;
+
+/// The simulated backend seen through a watcher: it keeps every handle opened through it, and
+/// can keep the arrivals to itself, as if the mouse never came back.
+class WatchedBackend : public HidBackend
+{
+public:
+    explicit WatchedBackend(HidBackend *inner) : m_inner(inner)
+    {
+        connect(inner, &HidBackend::deviceArrived, this, [this](const HidDeviceInfo &info) {
+            if (!withholdArrivals)
+                emit deviceArrived(info);
+        });
+    }
+    QList<HidDeviceInfo> enumerate() override { return m_inner->enumerate(); }
+    QCoro::Task<HidOpenResult> open(HidDeviceInfo info) override
+    {
+        auto opening = m_inner->open(std::move(info));
+        HidOpenResult opened = co_await opening;
+        if (opened.handle)
+            handles << QPointer<HidHandle>(opened.handle.get());
+        co_return opened;
+    }
+    /// Whether every handle opened through the watcher is closed.
+    bool allClosed() const
+    {
+        for (const auto &h : handles)
+            if (h && h->isOpen())
+                return false;
+        return true;
+    }
+
+    bool withholdArrivals = false;
+    QList<QPointer<HidHandle>> handles;
+
+private:
+    HidBackend *m_inner;
+};
+
+// A cable mouse at 3.1.9 with its updater, and a run over it that records what it says.
+struct Rig
+{
+    SimulatedBackend sim;
+    SimulatedUpdater *updater;
+    WatchedBackend backend{&sim};
+    AssetStore assets;
+    FirmwareUpdate update;
+    QList<FirmwareUpdateStep> steps;
+    QList<int> progress;
+    QList<FirmwareUpdateOutcome> finished;
+
+    explicit Rig(const QStringList &options = {}, FirmwareUpdateTimeouts timeouts = shortWaits())
+        : sim(SimulatedBackend::Mode::Cable, parse(options)),
+          updater(new SimulatedUpdater(sim.cable())), update(&backend, assets, timeouts)
+    {
+        QObject::connect(&update, &FirmwareUpdate::stepChanged, &update,
+                         [this](FirmwareUpdateStep s) { steps << s; });
+        QObject::connect(&update, &FirmwareUpdate::progress, &update,
+                         [this](int p) { progress << p; });
+        QObject::connect(&update, &FirmwareUpdate::finished, &update,
+                         [this](const FirmwareUpdateOutcome &o) { finished << o; });
+    }
+
+    static FirmwareUpdateTimeouts shortWaits() { return FirmwareUpdateTimeouts{300ms, 600ms, 5s}; }
+
+    static SimOptions parse(const QStringList &options)
+    {
+        QString error;
+        const auto parsed = SimOptions::parse(options, &error);
+        if (!parsed)
+            qFatal("bad options: %s", qPrintable(error));
+        return *parsed;
+    }
+
+    FirmwareUpdateOutcome run(int productId = PRODUCT)
+    {
+        return QCoro::waitFor(update.run(CABLE, productId));
+    }
+};
+
+using Step = FirmwareUpdateStep;
+
+} // namespace
+
+class TestFirmwareUpdate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void updatesAndTheMouseComesBack()
+    {
+        Rig rig;
+        const quint64 before = rig.sim.cable()->info().id;
+        const FirmwareUpdateOutcome outcome = rig.run();
+        QVERIFY2(outcome.success, qPrintable(outcome.reason));
+        QCOMPARE(rig.steps, (QList<Step>{Step::LoadingImage, Step::FindingUpdater, Step::Updating,
+                                         Step::WaitingForRestart, Step::Done}));
+        QCOMPARE(outcome.failedStep, Step::Done);
+        QVERIFY(outcome.reason.isEmpty());
+        QCOMPARE(outcome.imageVersion, QStringLiteral("3.2.2"));
+        QCOMPARE(rig.progress.last(), 100);
+        QVERIFY(std::is_sorted(rig.progress.cbegin(), rig.progress.cend()));
+        QCOMPARE(rig.finished.size(), 1);
+        QVERIFY(rig.finished.first().success);
+
+        // It came back as a new device object with the new version; the channel is closed.
+        QVERIFY(outcome.mouseReturned);
+        QVERIFY(rig.sim.cable()->isPlugged());
+        QVERIFY(rig.sim.cable()->info().id != before);
+        QCOMPARE(rig.sim.cable()->firmwareVersion(), outcome.imageVersion);
+        QVERIFY(rig.backend.allClosed());
+        QVERIFY(!rig.update.isRunning());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("productId");
+        QTest::addColumn<Step>("failedStep");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("errorKind"); // -1: not the update manager's error
+
+        QTest::newRow("no updater for this product")
+            << QStringList{} << 0x1234 << Step::FindingUpdater << "No device found" << -1;
+        QTest::newRow("the updater refuses")
+            << QStringList{"ota-refuse"} << PRODUCT << Step::Updating
+            << "the mouse does not allow the update" << int(OtaErrorKind::REFUSED_BY_DEVICE);
+        QTest::newRow("the updater goes silent")
+            << QStringList{"ota-silent-after-block=2"} << PRODUCT << Step::Updating
+            << "the mouse stopped answering" << int(OtaErrorKind::TIMEOUT_RECEIVE_RESPONSE);
+        QTest::newRow("the updater reports an error")
+            << QStringList{"ota-status-at-block=1:128"} << PRODUCT << Step::Updating
+            << "the mouse reported error status 0x80" << int(OtaErrorKind::REPORT_FROM_DEVICE);
+    }
+    void failures()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, productId);
+        QFETCH(Step, failedStep);
+        QFETCH(QString, reason);
+        QFETCH(int, errorKind);
+        Rig rig(options);
+        const FirmwareUpdateOutcome outcome = rig.run(productId);
+        QVERIFY(!outcome.success);
+        QCOMPARE(outcome.failedStep, failedStep);
+        QCOMPARE(outcome.reason, reason);
+        QCOMPARE(outcome.error ? int(outcome.error->kind) : -1, errorKind);
+        QCOMPARE(rig.steps.last(), Step::Failed);
+        QVERIFY(!rig.steps.contains(Step::WaitingForRestart));
+        QCOMPARE(rig.finished.size(), 1);
+        QCOMPARE(rig.finished.first().reason, reason);
+        QVERIFY(!outcome.mouseReturned);
+        QCOMPARE(rig.sim.cable()->firmwareVersion(), QStringLiteral("3.1.9"));
+        QVERIFY(rig.backend.allClosed());
+
+        // The channel was released: the next run finds the updater and contacts it afresh
+        // (a silent updater stays silent, so that one is left out).
+        if (options.value(0).startsWith(QLatin1String("ota-silent")))
+            return;
+        rig.updater->setOptions({});
+        const FirmwareUpdateOutcome again = rig.run();
+        QVERIFY2(again.success, qPrintable(again.reason));
+    }
+
+    void mouseThatDoesNotComeBack()
+    {
+        Rig rig({}, FirmwareUpdateTimeouts{300ms, 600ms, 100ms});
+        rig.backend.withholdArrivals = true;
+        const FirmwareUpdateOutcome outcome = rig.run();
+        QVERIFY2(outcome.success, qPrintable(outcome.reason));
+        QVERIFY(!outcome.mouseReturned);
+        QCOMPARE(rig.steps.mid(rig.steps.size() - 2),
+                 (QList<Step>{Step::WaitingForRestart, Step::Done}));
+        QVERIFY(rig.backend.allClosed());
+    }
+
+    void arrivalDuringTheLastAnswersIsNotMissed()
+    {
+        // The restart wait is long: only an arrival caught before it began ends it at once.
+        Rig rig({}, FirmwareUpdateTimeouts{300ms, 600ms, 60s});
+        rig.backend.withholdArrivals = true;
+        QObject::connect(&rig.update, &FirmwareUpdate::progress, &rig.backend, [&rig](int p) {
+            if (p == 100 && !rig.update.mouseReturned())
+                emit rig.backend.deviceArrived(rig.sim.cable()->info());
+        });
+        const FirmwareUpdateOutcome outcome = rig.run();
+        QVERIFY2(outcome.success, qPrintable(outcome.reason));
+        QVERIFY(outcome.mouseReturned);
+    }
+
+    void oneRunAtATime()
+    {
+        Rig rig;
+        auto first = rig.update.run(CABLE, PRODUCT);
+        const FirmwareUpdateOutcome second = QCoro::waitFor(rig.update.run(CABLE, PRODUCT));
+        QVERIFY(!second.success);
+        QCOMPARE(second.reason, QStringLiteral("an update is already running"));
+        const FirmwareUpdateOutcome outcome = QCoro::waitFor(first);
+        QVERIFY2(outcome.success, qPrintable(outcome.reason));
+        QCOMPARE(rig.finished.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFirmwareUpdate)
+#include "test_firmware_update.moc"
