@@ -79,6 +79,11 @@ bool isFactoryAction(int slot, const ButtonAction &action)
     return slot < 6 || action.code2 == f.code2;
 }
 
+QString reassignRefusal(int slot)
+{
+    return slot == 0 ? QStringLiteral("leftBtnNoChange") : QString();
+}
+
 QByteArray readFrame()
 {
     return emptyFrame(ReadCommand, 0);

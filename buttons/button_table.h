@@ -45,6 +45,10 @@ ButtonTable factoryRecords();
 /// slots 6 to 9 (the assignment panel's rule).
 bool isFactoryAction(int slot, const ButtonAction &action);
 
+/// The message key of a slot that cannot be given another action: "leftBtnNoChange" for slot
+/// 0, since a mouse without its left button could no longer click; empty for every other slot.
+QString reassignRefusal(int slot);
+
 /// The command 8 frame that asks for the table.
 QByteArray readFrame();
 /// The command 9 frame carrying `table`: record i fills slot i; slots the list does not reach

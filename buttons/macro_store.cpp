@@ -9,7 +9,7 @@ MacroStore::MacroStore(Storage *storage, QObject *parent) : QObject(parent), m_s
 void MacroStore::setMacroList(const QList<Macro> &list)
 {
     m_list = list;
-    store(false);
+    store(true);
     emit macroListChanged();
 }
 
@@ -48,10 +48,10 @@ QList<Macro> MacroStore::changeMacro(int position, const Macro &macro)
     return m_list;
 }
 
-bool MacroStore::checkName(const QString &name) const
+bool MacroStore::checkName(const QString &name, int exceptPosition) const
 {
-    for (const auto &m : m_list)
-        if (m.name == name)
+    for (qsizetype i = 0; i < m_list.size(); ++i)
+        if (i != exceptPosition && m_list.at(i).name == name)
             return true;
     return false;
 }

@@ -22,7 +22,8 @@ public:
 
     /// The current list of macros.
     const QList<Macro> &macroList() const { return m_list; }
-    /// Replaces the list and stores it.
+    /// Replaces the list and stores it, the empty list too: a list put back after a failed
+    /// save must replace what the save stored.
     void setMacroList(const QList<Macro> &list);
     /// Replaces the list by what `change` makes of the current one, and stores it.
     void setMacroList(const std::function<QList<Macro>(const QList<Macro> &)> &change);
@@ -33,8 +34,9 @@ public:
     /// Puts `macro` at `position` (the end of the list appends; a position past it is ignored)
     /// and yields a copy of the new list. A macro without a loop mode gets mode 0.
     QList<Macro> changeMacro(int position, const Macro &macro);
-    /// Whether some macro has exactly this name.
-    bool checkName(const QString &name) const;
+    /// Whether some macro other than the one at `exceptPosition` has exactly this name (an
+    /// editor passes the position of the macro it edits).
+    bool checkName(const QString &name, int exceptPosition = -1) const;
     /// Removes the macro at `position`; later macros move up one. The list is stored even when
     /// it becomes empty, so that deleted macros do not come back.
     void deleteMacro(int position);

@@ -230,7 +230,8 @@ QCoro::Task<int> Controller::dispatch()
 
 QCoro::Task<int> Controller::openMouse()
 {
-    const bool opened = co_await m_store->connectMouse({}, m_options.device);
+    auto connecting = m_store->connectMouse({}, m_options.device);
+    const bool opened = co_await connecting;
     if (!opened) {
         if (m_store->deviceStatus())
             co_return fail(EXIT_FAILED, QStringLiteral("the product definition of the mouse "
@@ -299,15 +300,15 @@ std::optional<int> Controller::slot(const QString &text)
 
 QString Controller::profileLabel(int position) const
 {
-    const QString name = m_store->profile()->profiles().at(position).name;
-    return display(name);
+    return m_store->profileDisplayName(position);
 }
 
 // --- subcommands without an open mouse ---------------------------------------------------------
 
 QCoro::Task<int> Controller::cmdList()
 {
-    QList<DeviceEntry> entries = co_await m_link->discovery()->devices(false, listingFilters());
+    auto listing = m_link->discovery()->devices(false, listingFilters());
+    QList<DeviceEntry> entries = co_await listing;
     std::stable_sort(
         entries.begin(), entries.end(),
         [](const DeviceEntry &a, const DeviceEntry &b) { return a.vendorId < b.vendorId; });

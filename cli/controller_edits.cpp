@@ -3,14 +3,14 @@
 
 #include "buttons/button_table.h"
 #include "buttons/key_vocabulary.h"
-#include "buttons/macro_encoder.h"
 #include "buttons/macro_store.h"
 #include "cli/action_resolver.h"
 #include "cli/console.h"
 #include "cli/controller.h"
-#include "cli/settings_edit.h"
+#include "cli/setting_description.h"
 #include "i18n/language_service.h"
 #include "protocol/mouse_device.h"
+#include "protocol/settings_edit.h"
 #include "state/state_store.h"
 
 #include <QFile>
@@ -34,6 +34,21 @@ QString loopModeKey(int mode)
         if (info.mode == mode)
             return QLatin1String(info.nameKey);
     return {};
+}
+
+/// The line for a refused macro save; `which` names the file (and the macro in it).
+QString macroRefusal(const MacroSaveResult &result, const QString &which)
+{
+    using Error = MacroSaveResult::Error;
+    switch (result.error) {
+    case Error::Name:
+        return QStringLiteral("%1: %2; no macro added").arg(which, result.message);
+    case Error::LoopMode:
+    case Error::LoopMode4:
+        return QStringLiteral("%1: %2").arg(which, result.message);
+    default:
+        return QStringLiteral("%1; no macro added").arg(result.message);
+    }
 }
 
 } // namespace
@@ -69,7 +84,8 @@ QCoro::Task<int> Controller::cmdSet()
                                            DpiLimits::fromInfo(m_store->mouseDPIInfo()), &error);
     if (!record)
         co_return fail(EXIT_USAGE, error);
-    co_await m_store->applyMouseConfig(*record);
+    auto write = m_store->applyMouseConfig(*record);
+    co_await write;
     if (m_console->json()) {
         m_console->document(QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
                                         {QStringLiteral("settings"), record->toJson()}});
@@ -124,8 +140,9 @@ QCoro::Task<int> Controller::cmdAssign()
     const auto target = slot(m_options.arguments.at(0));
     if (!target)
         co_return EXIT_USAGE;
-    if (*target == 0)
-        co_return fail(EXIT_FAILED, tr(QStringLiteral("leftBtnNoChange")));
+    const QString refusal = ButtonSlots::reassignRefusal(*target);
+    if (!refusal.isEmpty())
+        co_return fail(EXIT_FAILED, tr(refusal));
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
 
@@ -141,7 +158,9 @@ QCoro::Task<int> Controller::cmdAssign()
     if (!action)
         co_return fail(EXIT_USAGE, error);
 
-    co_await m_store->changeButton(*target, action->keyName, action->action);
+    auto change = m_store->changeButton(*target, action->keyName, action->action);
+    if (!co_await change)
+        co_return fail(EXIT_FAILED, tr(refusal));
     const QString shown =
         action->action.type == ButtonActionType::Macro ? action->keyName : display(action->keyName);
     if (m_console->json()) {
@@ -168,10 +187,9 @@ QCoro::Task<int> Controller::cmdResetButtons()
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
     QPointer<MouseDevice> device = mouse();
-    if (target)
-        co_await m_store->resetSingleKey(device, *target);
-    else
-        co_await m_store->resetAllMouseKeys(device);
+    auto reset =
+        target ? m_store->resetSingleKey(device, *target) : m_store->resetAllMouseKeys(device);
+    co_await reset;
     if (m_console->json()) {
         m_console->document(
             QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
@@ -241,58 +259,27 @@ QCoro::Task<int> Controller::cmdMacroAdd()
             co_return fail(
                 EXIT_FAILED,
                 QStringLiteral("%1 is no macro record: %2; no macro added").arg(which, error));
-        if (macro->name.trimmed().isEmpty() || macro->name.size() > Macro::MaxNameLength)
-            co_return fail(EXIT_FAILED, QStringLiteral("%1: a macro's name has 1 to %2 characters; "
-                                                       "no macro added")
-                                            .arg(which)
-                                            .arg(Macro::MaxNameLength));
-        if (macro->type == MacroLoopMode::Unset)
-            macro->type = MacroLoopMode::Repeat; // as a macro saved before a mode was chosen
-        if (loopModeKey(macro->type).isEmpty())
-            co_return fail(EXIT_FAILED, QStringLiteral("%1: loop mode %2 does not exist; the modes "
-                                                       "are 0, 2, 3 and 4")
-                                            .arg(which)
-                                            .arg(macro->type));
-        if (macro->type == MacroLoopMode::UntilSameKey && !m_store->hasMacroType4())
-            co_return fail(EXIT_FAILED, QStringLiteral("%1: loop mode 4 needs firmware 2.0.0 or "
-                                                       "later (the mouse has %2)")
-                                            .arg(which, m_store->deviceVersion()));
+        if (const MacroSaveResult check = m_store->checkMacros({*macro}); !check.ok())
+            co_return fail(EXIT_FAILED, macroRefusal(check, which));
         added << *macro;
     }
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
 
-    MacroStore *store = m_store->macro();
-    const QList<Macro> before = store->macroList();
-    QString error;
-    // Refused here, before anything is stored or sent, when the list no longer fits the mouse.
-    if (!MacroEncoder().buildArea(before + added, &error))
-        co_return fail(EXIT_FAILED, QStringLiteral("%1; no macro added").arg(error));
-
-    for (const Macro &m : added)
-        store->changeMacro(int(store->macroList().size()), m);
-    const QList<Macro> list = store->macroList();
-    QPointer<MouseDevice> device = mouse();
-    const bool written = co_await device->setMacro(list);
-    if (!written) {
-        store->setMacroList(before);
-        co_return fail(EXIT_FAILED, QStringLiteral("the mouse's macro memory was not written; no "
-                                                   "macro added"));
-    }
-    // Buttons that play one of the earlier macros get its current loop mode again.
-    ButtonTable table = m_store->mouseKeys();
-    for (auto &r : table)
-        if (r.type == ButtonActionType::Macro && r.code1 >= 0 && r.code1 < before.size())
-            r.code3 = list.at(r.code1).type;
-    co_await m_store->applyMouseKeys(table);
+    const qsizetype before = m_store->macro()->macroList().size();
+    auto saving = m_store->saveMacros(int(before), added);
+    const MacroSaveResult saved = co_await saving;
+    if (!saved.ok())
+        co_return fail(EXIT_FAILED, macroRefusal(saved, path));
 
     if (m_console->json()) {
-        m_console->document(QJsonObject{{QStringLiteral("macros"), macroListToJson(list)}});
+        m_console->document(QJsonObject{
+            {QStringLiteral("macros"), macroListToJson(m_store->macro()->macroList())}});
         co_return EXIT_OK;
     }
     for (qsizetype i = 0; i < added.size(); ++i)
         m_console->line(
-            QStringLiteral("Added macro %1 (%2).").arg(before.size() + i).arg(added.at(i).name));
+            QStringLiteral("Added macro %1 (%2).").arg(before + i).arg(added.at(i).name));
     co_return EXIT_OK;
 }
 
@@ -312,7 +299,8 @@ QCoro::Task<int> Controller::cmdMacroDelete()
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
     const QString name = list.at(k).name;
-    co_await m_store->deleteMacro(k);
+    auto deleting = m_store->deleteMacro(k);
+    co_await deleting;
     if (m_console->json()) {
         m_console->document(QJsonObject{
             {QStringLiteral("macros"), macroListToJson(m_store->macro()->macroList())}});
@@ -327,7 +315,8 @@ QCoro::Task<int> Controller::cmdFactoryReset()
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
     QPointer<MouseDevice> device = mouse();
-    co_await m_store->restoreFactorySettings(device);
+    auto reset = m_store->restoreFactorySettings(device);
+    co_await reset;
     if (m_console->json()) {
         const auto &record = m_store->mouseConfigInfo();
         m_console->document(QJsonObject{

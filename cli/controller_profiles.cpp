@@ -1,5 +1,5 @@
-// The configuration subcommands: the list's own operations, with the name rules and the
-// messages of the window's configuration list.
+// The configuration subcommands: the state store's configuration operations, which hold the
+// rules of the window's configuration list, with its messages.
 
 #include "cli/console.h"
 #include "cli/controller.h"
@@ -9,19 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QSaveFile>
 
 namespace zt::cli {
 
 int Controller::cmdProfiles()
 {
-    ProfileStore *store = m_store->profile();
     // As the window's list does when it is first shown.
-    store->normalizeOnboardNames();
-    const QList<Profile> &list = store->profiles();
+    m_store->normalizeOnboardNames();
+    const QList<Profile> &list = m_store->profile()->profiles();
     const int editing = m_store->profileIndex();
     if (m_console->json()) {
         QJsonArray rows;
@@ -56,7 +53,7 @@ int Controller::cmdProfileExport()
     if (!n)
         return EXIT_USAGE;
     const QString path = m_options.arguments.at(1);
-    const QByteArray text = m_store->profile()->exportProfile(*n, m_store->deviceName());
+    const QByteArray text = m_store->exportProfile(*n);
     if (path == QLatin1String("-")) {
         m_console->raw(text + '\n');
         return EXIT_OK;
@@ -86,9 +83,8 @@ int Controller::cmdProfileImport()
     // One byte more than the limit tells a file that is too large from one that just fits.
     const QByteArray text = file.read(ProfileStore::MaxImportSize + 1);
     QString name;
-    const auto result = m_store->profile()->importProfile(text, &name);
-    const QString failType = tr(QStringLiteral("importFail")) + QStringLiteral(": ") +
-                             tr(QStringLiteral("failTypeError"));
+    QString why;
+    const auto result = m_store->importProfile(text, &name, &why);
     switch (result) {
     case ProfileStore::ImportResult::Imported:
         break;
@@ -104,20 +100,10 @@ int Controller::cmdProfileImport()
                                    "configurations)")
                         .arg(tr(QStringLiteral("importFail")), tr(QStringLiteral("maxLimit")))
                         .arg(ProfileStore::MaxProfiles));
-    case ProfileStore::ImportResult::FailTypeError: {
-        QString why;
-        QJsonParseError parseError{};
-        if (text.size() > ProfileStore::MaxImportSize)
-            why = QStringLiteral("larger than 1 MiB");
-        else if (QJsonDocument::fromJson(text, &parseError);
-                 parseError.error != QJsonParseError::NoError)
-            why = QStringLiteral("not valid JSON: %1 at byte %2")
-                      .arg(parseError.errorString())
-                      .arg(parseError.offset);
-        else
-            why = QStringLiteral("its configuration lacks the buttons or the settings");
-        return fail(EXIT_FAILED, QStringLiteral("%1 (%2 is %3)").arg(failType, path, why));
-    }
+    case ProfileStore::ImportResult::FailTypeError:
+        return fail(EXIT_FAILED, QStringLiteral("%1: %2 (%3 is %4)")
+                                     .arg(tr(QStringLiteral("importFail")),
+                                          tr(QStringLiteral("failTypeError")), path, why));
     }
     const int position = int(m_store->profile()->profiles().size()) - 1;
     if (m_console->json())
@@ -136,8 +122,7 @@ QCoro::Task<int> Controller::cmdProfileSwitch()
     const auto n = profilePosition(m_options.arguments.at(0));
     if (!n)
         co_return EXIT_USAGE;
-    const Profile profile = m_store->profile()->profiles().at(*n);
-    if (profile.active) {
+    if (m_store->checkSwitchProfile(*n).outcome == ProfileChange::Outcome::AlreadyActive) {
         m_console->line(QStringLiteral("Configuration %1 (%2) is already in use; nothing written.")
                             .arg(*n)
                             .arg(profileLabel(*n)));
@@ -148,9 +133,8 @@ QCoro::Task<int> Controller::cmdProfileSwitch()
     }
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
-    m_store->setProfileIndex(*n);
-    m_store->profile()->activeProfile(*n);
-    co_await m_store->loadCustomProfile(profile);
+    auto switching = m_store->switchProfile(*n);
+    co_await switching;
     if (m_console->json())
         m_console->document(
             QJsonObject{{QStringLiteral("position"), *n}, {QStringLiteral("written"), true}});
@@ -163,25 +147,23 @@ QCoro::Task<int> Controller::cmdProfileSwitch()
 
 int Controller::cmdProfileCreate()
 {
-    ProfileStore *store = m_store->profile();
     const QString name = m_options.arguments.at(0);
-    if (store->profiles().size() >= ProfileStore::MaxProfiles)
+    const ProfileChange created = m_store->createProfile(name);
+    if (created.outcome == ProfileChange::Outcome::MaxLimit)
         return fail(EXIT_FAILED, QStringLiteral("%1 (a device keeps at most %2 configurations; "
                                                 "delete one first)")
-                                     .arg(tr(QStringLiteral("maxLimit")))
+                                     .arg(tr(created.messageKey))
                                      .arg(ProfileStore::MaxProfiles));
-    if (const QString rule = store->createNameError(name); !rule.isEmpty())
-        return fail(EXIT_FAILED, tr(rule));
-    store->createProfile(name, m_store->profileIndex());
-    const int position = int(store->profiles().size()) - 1;
+    if (!created.ok())
+        return fail(EXIT_FAILED, tr(created.messageKey));
     if (m_console->json())
-        m_console->document(QJsonObject{{QStringLiteral("position"), position},
+        m_console->document(QJsonObject{{QStringLiteral("position"), created.position},
                                         {QStringLiteral("name"), name},
                                         {QStringLiteral("source"), m_store->profileIndex()}});
     else
         m_console->line(QStringLiteral("%1: configuration %2 (%3), a copy of configuration %4.")
                             .arg(tr(QStringLiteral("createSuccess")))
-                            .arg(position)
+                            .arg(created.position)
                             .arg(name)
                             .arg(m_store->profileIndex()));
     return EXIT_OK;
@@ -192,14 +174,13 @@ int Controller::cmdProfileRename()
     const auto n = profilePosition(m_options.arguments.at(0));
     if (!n)
         return EXIT_USAGE;
-    if (*n == 0)
+    const QString name = m_options.arguments.at(1);
+    const ProfileChange renamed = m_store->renameProfile(*n, name);
+    if (renamed.outcome == ProfileChange::Outcome::OnBoard)
         return fail(EXIT_FAILED,
                     QStringLiteral("the on-board configuration (0) cannot be renamed"));
-    ProfileStore *store = m_store->profile();
-    const QString name = m_options.arguments.at(1);
-    if (const QString rule = store->renameNameError(*n, name); !rule.isEmpty())
-        return fail(EXIT_FAILED, tr(rule));
-    store->renameProfile(*n, name);
+    if (!renamed.ok())
+        return fail(EXIT_FAILED, tr(renamed.messageKey));
     if (m_console->json())
         m_console->document(
             QJsonObject{{QStringLiteral("position"), *n}, {QStringLiteral("name"), name}});
@@ -216,15 +197,16 @@ int Controller::cmdProfileDelete()
     const auto n = profilePosition(m_options.arguments.at(0));
     if (!n)
         return EXIT_USAGE;
-    ProfileStore *store = m_store->profile();
-    if (*n == 0)
+    const QString label = profileLabel(*n);
+    const ProfileChange deleted = m_store->deleteProfile(*n);
+    if (deleted.outcome == ProfileChange::Outcome::OnBoard)
         return fail(EXIT_FAILED,
                     QStringLiteral("the on-board configuration (0) cannot be deleted"));
-    if (store->profiles().at(*n).active)
+    if (deleted.outcome == ProfileChange::Outcome::InUse)
         return fail(EXIT_FAILED, QStringLiteral("%1 (switch to another configuration first)")
-                                     .arg(tr(QStringLiteral("noAllowDel"))));
-    const QString label = profileLabel(*n);
-    store->delProfile(*n);
+                                     .arg(tr(deleted.messageKey)));
+    if (!deleted.ok())
+        return fail(EXIT_FAILED, tr(deleted.messageKey));
     if (m_console->json())
         m_console->document(
             QJsonObject{{QStringLiteral("position"), *n}, {QStringLiteral("name"), label}});

@@ -231,16 +231,23 @@ QByteArray ProfileStore::exportProfile(int position, const QString &deviceModel)
 }
 
 ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
-                                                       QString *importedName)
+                                                       QString *importedName, QString *reason)
 {
+    const auto failType = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return ImportResult::FailTypeError;
+    };
     if (text.isEmpty())
         return ImportResult::EmptyFile;
     if (text.size() > MaxImportSize)
-        return ImportResult::FailTypeError;
+        return failType(QStringLiteral("larger than 1 MiB"));
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
-        return ImportResult::FailTypeError;
+        return failType(QStringLiteral("not valid JSON: %1 at byte %2")
+                            .arg(error.errorString())
+                            .arg(error.offset));
     const QJsonObject file = doc.object();
     if (!doc.isObject() || isNothing(file.value(QStringLiteral("deviceModel"))) ||
         isNothing(file.value(QStringLiteral("profileData"))))
@@ -249,7 +256,7 @@ ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
         return ImportResult::MaxLimit;
     auto profile = Profile::fromJson(file.value(QStringLiteral("profileData")));
     if (!profile)
-        return ImportResult::FailTypeError;
+        return failType(QStringLiteral("its configuration lacks the buttons or the settings"));
 
     const auto taken = [this](const QString &name) {
         for (const auto &p : m_profiles)

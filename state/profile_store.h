@@ -79,8 +79,10 @@ public:
         FailTypeError
     };
     /// Imports a configuration file's text: appends its configuration, inactive, under its name
-    /// or the first free "name(n)". `importedName` receives the name it got.
-    ImportResult importProfile(const QByteArray &text, QString *importedName = nullptr);
+    /// or the first free "name(n)". `importedName` receives the name it got; `reason` says, for
+    /// FailTypeError, what is wrong with the text.
+    ImportResult importProfile(const QByteArray &text, QString *importedName = nullptr,
+                               QString *reason = nullptr);
     /// The largest configuration file an import reads.
     static constexpr qsizetype MaxImportSize = 1024 * 1024;
 

@@ -217,7 +217,8 @@ int StateStore::compareVersions(const QString &a, const QString &b)
 QCoro::Task<MouseDevice *> StateStore::selectDevice(QList<HidFilter> filters, QString productName)
 {
     QPointer<StateStore> self(this);
-    QList<DeviceEntry> entries = co_await m_link->discovery()->devices(false, filters);
+    auto listing = m_link->discovery()->devices(false, filters);
+    QList<DeviceEntry> entries = co_await listing;
     if (!self || entries.isEmpty())
         co_return nullptr;
     std::stable_sort(
@@ -245,34 +246,39 @@ QCoro::Task<bool> StateStore::connectMouse(QList<HidFilter> filters, QString pro
     QPointer<StateStore> self(this);
     if (filters.isEmpty())
         filters = connectionFilters();
-    MouseDevice *device = co_await selectDevice(filters, productName);
+    auto selecting = selectDevice(filters, productName);
+    MouseDevice *device = co_await selecting;
     if (!self)
         co_return false;
     if (!device) {
         qCWarning(lcState) << "connectedMouse undefined, not find device!";
         co_return false;
     }
-    const int status = co_await device->getConnectStatus();
+    auto statusQuery = device->getConnectStatus();
+    const int status = co_await statusQuery;
     if (!self)
         co_return false;
     setMouseStatus(status);
     setDeviceStatus(true);
     setConnectedMouse(device);
 
-    const QString timeId = co_await device->getMouseInfo();
+    auto infoQuery = device->getMouseInfo();
+    const QString timeId = co_await infoQuery;
     if (!self)
         co_return false;
     setDeviceTimeId(timeId);
     qCInfo(lcState) << "deviceTimeId" << timeId;
 
-    const auto defaults = co_await device->loadDefaultConfig();
+    auto loading = device->loadDefaultConfig();
+    const auto defaults = co_await loading;
     if (!self)
         co_return false;
     if (!defaults)
         co_return false;
     applyProductDefaults(*defaults);
 
-    co_await initAllMouseData(device);
+    auto reading = initAllMouseData(device);
+    co_await reading;
     if (!self)
         co_return false;
     setDpiSyncData(true);
@@ -325,7 +331,8 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
 
     setConnectMode(device->getConnectMode());
 
-    const auto version = co_await device->getVersionInfo();
+    auto versionQuery = device->getVersionInfo();
+    const auto version = co_await versionQuery;
     if (!self || !guard)
         co_return;
     if (version) {
@@ -337,13 +344,15 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
     }
     setHasMacroType4(compareVersions(m_deviceVersion, QStringLiteral("2.0.0")) != -1);
 
-    const auto defaults = co_await device->loadDefaultConfig();
+    auto loading = device->loadDefaultConfig();
+    const auto defaults = co_await loading;
     if (!self || !guard)
         co_return;
     if (defaults)
         m_defaults = defaults;
 
-    const auto keys = co_await device->getMouseKeys();
+    auto keysQuery = device->getMouseKeys();
+    const auto keys = co_await keysQuery;
     if (!self || !guard)
         co_return;
     if (keys) {
@@ -353,7 +362,8 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
         m_profile.updateMouseKeys(m_profileIndex, merged);
     }
 
-    const auto settings = co_await device->getMouseConfigInfo();
+    auto settingsQuery = device->getMouseConfigInfo();
+    const auto settings = co_await settingsQuery;
     if (!self || !guard)
         co_return;
     if (settings && settings->dpi1_value.value_or(0) > 0 && *settings->dpi1_value < 65000) {
@@ -365,25 +375,12 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
     }
 }
 
-QCoro::Task<> StateStore::loadCustomProfile(Profile profile)
-{
-    setMouseConfigInfo(profile.defaultConfig);
-    setMouseKeys(profile.mouseKeys);
-    setDpiSyncData(true);
-    if (!m_connectedMouse)
-        co_return;
-    // Both writes enter the queue now, table first; the queue keeps that order.
-    QCoro::Task<> keys = m_connectedMouse->setMouseKeys(profile.mouseKeys);
-    QCoro::Task<> config = m_connectedMouse->setMouseConfigData(profile.defaultConfig);
-    co_await keys;
-    co_await config;
-}
-
 QCoro::Task<> StateStore::restoreFactorySettings(MouseDevice *device)
 {
     QPointer<StateStore> self(this);
     QPointer<MouseDevice> guard(device);
-    const auto defaults = co_await device->loadDefaultConfig();
+    auto loading = device->loadDefaultConfig();
+    const auto defaults = co_await loading;
     if (!self || !guard)
         co_return;
     if (!defaults) {
@@ -397,14 +394,16 @@ QCoro::Task<> StateStore::restoreFactorySettings(MouseDevice *device)
     setDpiSyncData(true);
     setMouseConfigInfo(record);
     m_profile.updateMouseConfig(m_profileIndex, record);
-    co_await device->setMouseConfigData(record);
+    auto settingsWrite = device->setMouseConfigData(record);
+    co_await settingsWrite;
     if (!self || !guard)
         co_return;
 
     const ButtonTable keys = tableOf(*defaults);
     setMouseKeys(keys);
     m_profile.updateMouseKeys(m_profileIndex, keys);
-    co_await device->resetAllMouseKeys();
+    auto keysReset = device->resetAllMouseKeys();
+    co_await keysReset;
 }
 
 // --- edits -------------------------------------------------------------------------------
@@ -413,28 +412,38 @@ QCoro::Task<> StateStore::applyMouseConfig(DeviceSettings settings)
 {
     setMouseConfigInfo(settings);
     m_profile.updateMouseConfig(m_profileIndex, settings);
-    if (m_connectedMouse)
-        co_await m_connectedMouse->setMouseConfigData(settings);
+    if (!m_connectedMouse)
+        co_return;
+    auto write = m_connectedMouse->setMouseConfigData(settings);
+    co_await write;
 }
 
 QCoro::Task<> StateStore::applyMouseKeys(ButtonTable table)
 {
     setMouseKeys(table);
     m_profile.updateMouseKeys(m_profileIndex, table);
-    if (m_connectedMouse)
-        co_await m_connectedMouse->setMouseKeys(table);
+    if (!m_connectedMouse)
+        co_return;
+    auto write = m_connectedMouse->setMouseKeys(table);
+    co_await write;
 }
 
-QCoro::Task<> StateStore::changeButton(int index, QString keyName, ButtonAction action)
+QCoro::Task<bool> StateStore::changeButton(int index, QString keyName, ButtonAction action)
 {
-    co_await applyMouseKeys(ButtonSlots::withChangedButton(m_mouseKeys, index, keyName, action));
+    if (index < 0 || index >= ButtonSlots::Count || !ButtonSlots::reassignRefusal(index).isEmpty())
+        co_return false;
+    auto write =
+        applyMouseKeys(ButtonSlots::withChangedButton(m_mouseKeys, index, keyName, action));
+    co_await write;
+    co_return true;
 }
 
 QCoro::Task<> StateStore::resetSingleKey(MouseDevice *device, int slot)
 {
     QPointer<StateStore> self(this);
     QPointer<MouseDevice> guard(device);
-    const auto defaults = co_await device->loadDefaultConfig();
+    auto loading = device->loadDefaultConfig();
+    const auto defaults = co_await loading;
     if (!self || !guard)
         co_return;
     if (!defaults) {
@@ -444,14 +453,16 @@ QCoro::Task<> StateStore::resetSingleKey(MouseDevice *device, int slot)
     const ButtonTable table = ButtonSlots::withFactoryButton(m_mouseKeys, tableOf(*defaults), slot);
     setMouseKeys(table);
     m_profile.updateMouseKeys(m_profileIndex, table);
-    co_await device->setMouseKeys(table);
+    auto write = device->setMouseKeys(table);
+    co_await write;
 }
 
 QCoro::Task<> StateStore::resetAllMouseKeys(MouseDevice *device)
 {
     QPointer<StateStore> self(this);
     QPointer<MouseDevice> guard(device);
-    const auto defaults = co_await device->loadDefaultConfig();
+    auto loading = device->loadDefaultConfig();
+    const auto defaults = co_await loading;
     if (!self || !guard)
         co_return;
     if (!defaults) {
@@ -461,37 +472,8 @@ QCoro::Task<> StateStore::resetAllMouseKeys(MouseDevice *device)
     const ButtonTable table = tableOf(*defaults);
     setMouseKeys(table);
     m_profile.updateMouseKeys(m_profileIndex, table);
-    co_await device->resetAllMouseKeys();
-}
-
-QCoro::Task<> StateStore::deleteMacro(int position)
-{
-    if (position < 0 || position >= m_macro.macroList().size())
-        co_return;
-    QPointer<StateStore> self(this);
-    const ButtonTable factory = factoryKeys();
-    ButtonTable table = m_mouseKeys;
-    for (auto &r : table) {
-        if (r.type != ButtonActionType::Macro)
-            continue;
-        if (r.code1 == position && r.index >= 0 && r.index < factory.size()) {
-            r.keyName = factory.at(r.index).keyName;
-            r.setAction(factory.at(r.index).action());
-        } else if (r.code1 > position) {
-            // The macros after it move up one place in the list and on the mouse.
-            r.code1 -= 1;
-        }
-    }
-    QPointer<MouseDevice> device = m_connectedMouse.data();
-    co_await applyMouseKeys(table);
-    if (!self)
-        co_return;
-    m_macro.deleteMacro(position);
-    if (device) {
-        const bool written = co_await device->setMacro(m_macro.macroList());
-        if (!written)
-            qCWarning(lcState) << "macro memory not rewritten after deleting macro" << position;
-    }
+    auto reset = device->resetAllMouseKeys();
+    co_await reset;
 }
 
 } // namespace zt

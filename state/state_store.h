@@ -7,6 +7,8 @@
 #include "device/hid_discovery.h"
 #include "protocol/device_settings.h"
 #include "protocol/product_table.h"
+#include "state/macro_save_result.h"
+#include "state/profile_change.h"
 #include "state/profile_store.h"
 
 #include <QJsonArray>
@@ -26,8 +28,13 @@ class Storage;
 
 /// The page-wide shared state through which every panel sees the mouse, and the device
 /// session: opening a device, reading everything from it in a fixed order, keeping what the
-/// mouse pushes, and applying configurations and the factory settings. One per page; every
+/// mouse pushes, and every operation that changes the mouse or the stored configurations and
+/// macros (the window's panels and the command line call the same ones). One per page; every
 /// field has its own change signal.
+///
+/// The operations act on the connected mouse (connectedMouse); without one they change only
+/// the store and the stored data. Writes to the mouse are not verified: a write the mouse
+/// loses leaves the store showing the new values.
 class StateStore : public QObject
 {
     Q_OBJECT
@@ -70,8 +77,10 @@ public:
     int profileIndex() const { return m_profileIndex; }
     bool hasMacroType4() const { return m_hasMacroType4; }
     bool matchMode() const { return m_matchMode; }
-    ProfileStore *profile() { return &m_profile; }
-    MacroStore *macro() { return &m_macro; }
+    /// The configurations, read-only: every change goes through the operations below.
+    const ProfileStore *profile() const { return &m_profile; }
+    /// The macros, read-only: every change goes through saveMacros and deleteMacro.
+    const MacroStore *macro() const { return &m_macro; }
 
     // Setters of the fields the panels write. Each emits its signal when the value changes.
     void setMouseConfigInfo(const std::optional<DeviceSettings> &settings);
@@ -86,8 +95,9 @@ public:
     void setProfileIndex(int index);
 
     /// Opens a device matching `filters` (`productName` picks among several; empty takes the
-    /// lowest vendor ID) and reads everything from it: commands 237, 82, 4, 8, 14. Yields false
-    /// when no device was found (nothing changes) or the product defaults cannot be loaded.
+    /// lowest vendor ID) and reads everything from it, waiting for each answer: commands 237,
+    /// 82, 4, 8, 14. Yields false when no device was found (nothing changes) or the product
+    /// defaults cannot be loaded (the device stays marked open, nothing else is read).
     QCoro::Task<bool> connectMouse(QList<HidFilter> filters = {}, QString productName = {});
     /// Loads the configurations stored for `deviceId` (the built-in list when none are); no
     /// device traffic. Yields whether a list was stored.
@@ -97,35 +107,103 @@ public:
     QString openError() const;
     /// Forgets the open device: deviceStatus false, connectedMouse none. Sends nothing.
     void disconnectMouse();
-    /// The read-all sequence: configurations and macros of the device, version, buttons,
-    /// settings. A read without an answer leaves its fields and the configuration as they were.
+    /// The read-all sequence on `device`, waiting for each answer: configurations and macros of
+    /// the device, version, buttons, settings. A read without an answer leaves its fields and
+    /// the configuration as they were.
     QCoro::Task<> initAllMouseData(MouseDevice *device);
-    /// Makes `profile` current and writes its table and settings to the open mouse (9, then
-    /// 15). The store changes at once; the task completes when both writes have.
+    /// Makes `profile` current (store only, not the list) and writes its table and settings to
+    /// the connected mouse (9, then 15), waiting for both. Without a mouse only the store
+    /// changes; a lost write is not noticed.
     QCoro::Task<> loadCustomProfile(Profile profile);
-    /// Writes the product's factory settings and buttons to `device` and into the
-    /// configuration at profileIndex.
+    /// Writes the product's factory settings (waited for) and then the reset of every button
+    /// (waited for) to `device`, and puts both into the store and the configuration at
+    /// profileIndex. Product defaults that cannot be loaded change nothing (logged).
     QCoro::Task<> restoreFactorySettings(MouseDevice *device);
     /// Compares dotted versions part by part as numbers: -1, 0 or 1. A part that `b` lacks,
     /// or that is no number, compares neither smaller nor larger.
     static int compareVersions(const QString &a, const QString &b);
 
-    /// The edit path of the settings panels: store, configuration at profileIndex, whole
-    /// record to the mouse. The task completes when the write has.
+    /// The edit path of the settings panels: puts `settings` into the store and the
+    /// configuration at profileIndex, then writes the whole record to the connected mouse
+    /// (command 15) and waits for the write. Without a mouse only the store and the
+    /// configuration change; a lost write is not noticed.
     QCoro::Task<> applyMouseConfig(DeviceSettings settings);
     /// The same for the button table (command 9).
     QCoro::Task<> applyMouseKeys(ButtonTable table);
-    /// Changes one button: label and action of the record with `index`, then applyMouseKeys.
-    QCoro::Task<> changeButton(int index, QString keyName, ButtonAction action);
-    /// Puts slot `slot` back to its factory action (store, configuration, whole table to
-    /// `device`, not awaited by the mouse write).
+    /// Gives slot `index` the label and action, then applyMouseKeys (waits for the table write
+    /// to the connected mouse). Yields false, changing nothing, for a slot that keeps its
+    /// action (ButtonSlots::reassignRefusal: the left button) or one outside 0 to 9.
+    QCoro::Task<bool> changeButton(int index, QString keyName, ButtonAction action);
+    /// Puts slot `slot` back to its factory action in the store and the configuration at
+    /// profileIndex, and writes the whole table to `device`, waiting for the write. Product
+    /// defaults that cannot be loaded change nothing (logged).
     QCoro::Task<> resetSingleKey(MouseDevice *device, int slot);
-    /// Puts every slot back to its factory action and sends the reset frame.
+    /// Puts every slot back to its factory action in the store and the configuration, and sends
+    /// the reset frame to `device`, waiting for it. Defaults that cannot be loaded change
+    /// nothing (logged).
     QCoro::Task<> resetAllMouseKeys(MouseDevice *device);
+
+    /// Checks macros for a save without changing anything: names of 1 to Macro::MaxNameLength
+    /// characters that are not blank, loop modes that exist (a missing one counts as 0), mode 4
+    /// only on firmware 2.0.0 or later. Whether a name is taken is no refusal (checkName).
+    MacroSaveResult checkMacros(const QList<Macro> &macros) const;
+    /// Saves `macros` from `position` on, each replacing the macro there or, past the end of
+    /// the list, appended (the command line appends several, the editor replaces or appends
+    /// one). Checked as checkMacros, and refused when the new list does not fit the mouse's
+    /// macro memory, before anything is stored or sent. Then the list is stored (a missing
+    /// loop mode becomes 0), written into the connected mouse's macro memory (waited for), and
+    /// every button that plays one of the macros that were there before takes its name,
+    /// repeat count and loop mode, the table going to the mouse (waited for). When the macro
+    /// write fails, the stored list is put back as it was and no button changes. Without a
+    /// mouse only the list is stored.
+    QCoro::Task<MacroSaveResult> saveMacros(int position, QList<Macro> macros);
     /// Deletes macro `position`: buttons that play it return to their factory actions, buttons
-    /// that play a later macro follow it down one place, the table is written, the macro leaves
-    /// the list, and the macro memory is rewritten so that every button keeps its macro.
+    /// that play a later macro follow it down one place, the table is written to the connected
+    /// mouse (waited for), the macro leaves the stored list, and the macro memory is rewritten
+    /// (waited for) so that every button keeps its macro. A position outside the list changes
+    /// nothing; a failed macro write is logged and leaves the deletion in place.
     QCoro::Task<> deleteMacro(int position);
+
+    // The configuration list. None of these but switchProfile sends anything to the mouse.
+
+    /// Whether another configuration may be created or imported (fewer than six exist).
+    bool canAddProfile() const;
+    /// Appends a copy of the configuration being edited (profileIndex) named `name`, not
+    /// active. Refused when six exist (MaxLimit) or the name breaks a creation rule
+    /// (ProfileStore::createNameError), in that order.
+    ProfileChange createProfile(const QString &name);
+    /// Renames the configuration at `position`. Refused for the on-board configuration (0),
+    /// a position outside the list, or a name that breaks a rename rule (renameNameError).
+    ProfileChange renameProfile(int position, const QString &name);
+    /// Deletes the configuration at `position`. Refused for the on-board configuration (0),
+    /// the active one (InUse, "noAllowDel") and a position outside the list. profileIndex
+    /// keeps naming the configuration it named; when that one is deleted, it names the active
+    /// configuration.
+    ProfileChange deleteProfile(int position);
+    /// Whether switchProfile(position) would switch: AlreadyActive for the configuration in use
+    /// (nothing to write), NoSuchPosition outside the list.
+    ProfileChange checkSwitchProfile(int position) const;
+    /// Makes the configuration at `position` the one in use and the one edited (profileIndex),
+    /// then loadCustomProfile: its table and settings go to the connected mouse, waited for.
+    /// Refused as checkSwitchProfile says, writing nothing.
+    QCoro::Task<ProfileChange> switchProfile(int position);
+    /// Imports a configuration file's text as ProfileStore::importProfile does; `importedName`
+    /// receives the name it got, `reason` why a FailTypeError file was refused.
+    ProfileStore::ImportResult importProfile(const QByteArray &text,
+                                             QString *importedName = nullptr,
+                                             QString *reason = nullptr);
+    /// The configuration file of the configuration at `position`, its device model the open
+    /// device's name; empty outside the list.
+    QByteArray exportProfile(int position) const;
+    /// The proposed file name of an export: the displayed name + ".json", or "profile.json"
+    /// when that is empty.
+    QString exportFileName(int position) const;
+    /// The name shown for the configuration at `position`: the message of a name that is a
+    /// message key ("onboardConfig"), the name itself otherwise.
+    QString profileDisplayName(int position) const;
+    /// Renames configurations named by an earlier translation of the on-board name to
+    /// "onboardConfig", as the list does when it is first shown; yields whether any changed.
+    bool normalizeOnboardNames();
 
     /// The factory records of the open product (the built-in ones before any opening).
     ButtonTable factoryKeys() const;
@@ -159,6 +237,7 @@ signals:
     void matchModeChanged(bool matchMode);
 
 private:
+    ButtonTable withMacroButtonsRefreshed(const QList<Macro> &list, qsizetype earlier) const;
     QCoro::Task<MouseDevice *> selectDevice(QList<HidFilter> filters, QString productName);
     void applyProductDefaults(const ProductDefaults &defaults);
     ButtonTable tableOf(const ProductDefaults &defaults) const;

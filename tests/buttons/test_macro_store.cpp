@@ -71,10 +71,25 @@ private slots:
     void checkNameIsExact()
     {
         MacroStore store(m_storage.get());
-        store.setMacroList(QList{named("Fire")});
+        store.setMacroList(QList{named("Fire"), named("Burst")});
         QVERIFY(store.checkName(QStringLiteral("Fire")));
         QVERIFY(!store.checkName(QStringLiteral("fire")));
         QVERIFY(!store.checkName(QStringLiteral("Fire ")));
+        // The macro being edited does not take its own name.
+        QVERIFY(!store.checkName(QStringLiteral("Fire"), 0));
+        QVERIFY(store.checkName(QStringLiteral("Fire"), 1));
+    }
+
+    void puttingBackTheEmptyListStoresIt()
+    {
+        MacroStore store(m_storage.get());
+        store.initMacro(QStringLiteral("X"));
+        store.changeMacro(0, named("One"));
+        store.setMacroList(QList<Macro>{});
+        QCOMPARE(m_storage->getItem(QStringLiteral("macro_X")),
+                 std::optional(QStringLiteral("[]")));
+        MacroStore again(m_storage.get());
+        QVERIFY(again.initMacro(QStringLiteral("X")).isEmpty());
     }
 
     void deletingTheLastMacroStoresTheEmptyList()

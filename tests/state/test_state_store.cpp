@@ -214,23 +214,15 @@ private slots:
         QTRY_COMPARE(page.store.mouseStatus(), 0);
     }
 
-    void switchingConfigurationWritesTableThenSettings()
+    void loadingAConfigurationWritesTableThenSettings()
     {
         Page page(m_path);
         QVERIFY(page.connect());
-        ProfileStore *profiles = page.store.profile();
-        profiles->createProfile(QStringLiteral("Game"), 0);
-        Profile game = profiles->profiles().at(1);
+        Profile game = page.store.profile()->profiles().at(0);
         game.mouseKeys =
             ButtonSlots::withChangedButton(game.mouseKeys, 2, "Ctrl + C", {16, 1, 6, 0});
         game.defaultConfig.dpi_index = 0;
         game.defaultConfig.dpi1_value = 1200;
-        profiles->setProfiles([&](QList<Profile> list) {
-            list[1] = game;
-            return list;
-        });
-        page.store.setProfileIndex(1);
-        profiles->activeProfile(1);
         QCoro::waitFor(page.store.loadCustomProfile(game));
         QCOMPARE(tail(page.mouse()->receivedCommands(), 2), (QList<int>{9, 15}));
         QCOMPARE(page.mouse()->buttonTable().mid(8, 4), QByteArray::fromHex("10010600"));
@@ -243,7 +235,7 @@ private slots:
     {
         Page page(m_path);
         QVERIFY(page.connect());
-        page.store.profile()->createProfile(QStringLiteral("Game"), 0);
+        QVERIFY(page.store.createProfile(QStringLiteral("Game")).ok());
         page.store.setProfileIndex(1);
         DeviceSettings s = *page.store.mouseConfigInfo();
         s.scroll_flag = 1;
@@ -261,6 +253,27 @@ private slots:
         QCoro::waitFor(page.store.resetSingleKey(page.store.connectedMouse(), 4));
         QCOMPARE(page.mouse()->buttonTable(), SimulatedMouse::factoryButtonTable());
         QCOMPARE(page.store.mouseKeys().at(4).keyName, QStringLiteral("forward"));
+    }
+
+    void leftButtonKeepsItsAction_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::newRow("left button") << 0;
+        QTest::newRow("no such slot") << 10;
+    }
+    void leftButtonKeepsItsAction()
+    {
+        QFETCH(int, slot);
+        Page page(m_path);
+        QVERIFY(page.connect());
+        const ButtonTable before = page.store.mouseKeys();
+        const qsizetype sent = page.mouse()->receivedCommands().size();
+        QVERIFY(
+            !QCoro::waitFor(page.store.changeButton(slot, QStringLiteral("copy"), {16, 1, 6, 0})));
+        QCOMPARE(page.store.mouseKeys(), before);
+        QCOMPARE(page.mouse()->receivedCommands().size(), sent);
+        QCOMPARE(ButtonSlots::reassignRefusal(0), QStringLiteral("leftBtnNoChange"));
+        QVERIFY(ButtonSlots::reassignRefusal(1).isEmpty());
     }
 
     void factoryResetLeavesNoMoveLightFlag()
@@ -287,7 +300,7 @@ private slots:
         {
             Page cable(m_path);
             QVERIFY(cable.connect());
-            cable.store.profile()->createProfile(QStringLiteral("Cable only"), 0);
+            QVERIFY(cable.store.createProfile(QStringLiteral("Cable only")).ok());
         }
         Page dongle(m_path, SimulatedBackend::Mode::Receiver);
         QVERIFY(dongle.connect());
@@ -388,10 +401,9 @@ private slots:
     {
         Page page(m_path);
         QVERIFY(page.connect());
-        MacroStore *macros = page.store.macro();
-        macros->changeMacro(0, macroNamed("A", 2));
-        macros->changeMacro(1, macroNamed("B", 4));
-        macros->changeMacro(2, macroNamed("C", 6));
+        const MacroStore *macros = page.store.macro();
+        const QList<Macro> saved{macroNamed("A", 2), macroNamed("B", 4), macroNamed("C", 6)};
+        QVERIFY(QCoro::waitFor(page.store.saveMacros(0, saved)).ok());
         QCoro::waitFor(page.store.changeButton(2, "B", {112, 1, 1, 0}));
         QCoro::waitFor(page.store.changeButton(3, "C", {112, 2, 1, 3}));
         QCoro::waitFor(page.store.changeButton(8, "A", {112, 0, 1, 0}));

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace zt::cli {
+
+/// What a member's value means, for the plain listing ("1000 Hz", "never"); may be empty.
+QString describeSetting(const QString &member, int value);
+
+} // namespace zt::cli

@@ -1,0 +1,155 @@
+// The macro operations of the state store: saving and deleting, with the button table and the
+// mouse's macro memory following the list.
+
+#include "buttons/macro_encoder.h"
+#include "protocol/mouse_device.h"
+#include "state/state_log.h"
+#include "state/state_store.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace zt {
+
+namespace {
+
+MacroSaveResult refused(MacroSaveResult::Error error, int macro, const QString &message)
+{
+    return {error, macro, QStringLiteral("saveFail"), message};
+}
+
+bool loopModeExists(int mode)
+{
+    return std::any_of(MacroLoopMode::All.cbegin(), MacroLoopMode::All.cend(),
+                       [mode](const MacroLoopMode::Info &info) { return info.mode == mode; });
+}
+
+/// The list with `macros` put in from `position` on: each replaces the macro there or is
+/// appended past the end; a macro saved before its mode was chosen gets mode 0.
+QList<Macro> withMacrosAt(QList<Macro> list, int position, const QList<Macro> &macros)
+{
+    for (qsizetype i = 0; i < macros.size(); ++i) {
+        Macro m = macros.at(i);
+        if (m.type == MacroLoopMode::Unset)
+            m.type = MacroLoopMode::Repeat;
+        if (position + i < list.size())
+            list[position + i] = m;
+        else
+            list.append(m);
+    }
+    return list;
+}
+
+} // namespace
+
+MacroSaveResult StateStore::checkMacros(const QList<Macro> &macros) const
+{
+    using Error = MacroSaveResult::Error;
+    for (qsizetype i = 0; i < macros.size(); ++i) {
+        const Macro &m = macros.at(i);
+        if (m.name.trimmed().isEmpty() || m.name.size() > Macro::MaxNameLength)
+            return refused(
+                Error::Name, int(i),
+                QStringLiteral("a macro's name has 1 to %1 characters").arg(Macro::MaxNameLength));
+        const int mode = m.type == MacroLoopMode::Unset ? MacroLoopMode::Repeat : m.type;
+        if (!loopModeExists(mode))
+            return refused(Error::LoopMode, int(i),
+                           QStringLiteral("loop mode %1 does not exist; the modes are 0, 2, 3 "
+                                          "and 4")
+                               .arg(mode));
+        if (mode == MacroLoopMode::UntilSameKey && !m_hasMacroType4)
+            return refused(Error::LoopMode4, int(i),
+                           QStringLiteral("loop mode 4 needs firmware 2.0.0 or later (the mouse "
+                                          "has %1)")
+                               .arg(m_deviceVersion));
+    }
+    return {};
+}
+
+ButtonTable StateStore::withMacroButtonsRefreshed(const QList<Macro> &list, qsizetype earlier) const
+{
+    // Only the macros that were there before can have buttons; a new one has none yet.
+    ButtonTable table = m_mouseKeys;
+    for (auto &r : table) {
+        if (r.type != ButtonActionType::Macro || r.code1 < 0 || r.code1 >= earlier ||
+            r.code1 >= list.size())
+            continue;
+        const Macro &m = list.at(r.code1);
+        r.keyName = m.name;
+        r.code2 = m.repeatCount();
+        r.code3 = m.type;
+    }
+    return table;
+}
+
+QCoro::Task<MacroSaveResult> StateStore::saveMacros(int position, QList<Macro> macros)
+{
+    using Error = MacroSaveResult::Error;
+    const QList<Macro> before = m_macro.macroList();
+    if (position < 0 || position > before.size())
+        co_return refused(Error::Position, -1,
+                          QStringLiteral("position %1 is outside the macro list (0 to %2)")
+                              .arg(position)
+                              .arg(before.size()));
+    if (MacroSaveResult check = checkMacros(macros); !check.ok())
+        co_return check;
+    const QList<Macro> list = withMacrosAt(before, position, macros);
+    QString error;
+    // Refused here, before anything is stored or sent, when the list no longer fits the mouse.
+    if (!MacroEncoder().buildArea(list, &error))
+        co_return refused(Error::TooLarge, -1, error);
+
+    m_macro.setMacroList(list);
+    QPointer<MouseDevice> device = m_connectedMouse.data();
+    if (!device)
+        co_return MacroSaveResult{};
+    QPointer<StateStore> self(this);
+    auto writing = device->setMacro(list);
+    const bool written = co_await writing;
+    const MacroSaveResult notWritten =
+        refused(Error::NotWritten, -1, QStringLiteral("the mouse's macro memory was not written"));
+    if (!self)
+        co_return notWritten;
+    if (!written) {
+        m_macro.setMacroList(before);
+        qCWarning(lcState) << "macro save rolled back:" << notWritten.message;
+        co_return notWritten;
+    }
+    auto tableWrite = applyMouseKeys(withMacroButtonsRefreshed(list, before.size()));
+    co_await tableWrite;
+    co_return MacroSaveResult{};
+}
+
+QCoro::Task<> StateStore::deleteMacro(int position)
+{
+    if (position < 0 || position >= m_macro.macroList().size())
+        co_return;
+    QPointer<StateStore> self(this);
+    const ButtonTable factory = factoryKeys();
+    ButtonTable table = m_mouseKeys;
+    for (auto &r : table) {
+        if (r.type != ButtonActionType::Macro)
+            continue;
+        if (r.code1 == position && r.index >= 0 && r.index < factory.size()) {
+            r.keyName = factory.at(r.index).keyName;
+            r.setAction(factory.at(r.index).action());
+        } else if (r.code1 > position) {
+            // The macros after it move up one place in the list and on the mouse.
+            r.code1 -= 1;
+        }
+    }
+    QPointer<MouseDevice> device = m_connectedMouse.data();
+    auto tableWrite = applyMouseKeys(table);
+    co_await tableWrite;
+    if (!self)
+        co_return;
+    m_macro.deleteMacro(position);
+    if (device) {
+        auto writing = device->setMacro(m_macro.macroList());
+        const bool written = co_await writing;
+        if (!written)
+            qCWarning(lcState) << "macro memory not rewritten after deleting macro" << position;
+    }
+}
+
+} // namespace zt

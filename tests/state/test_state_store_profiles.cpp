@@ -1,0 +1,220 @@
+// The configuration operations of the state store against the simulated mouse: create, rename,
+// delete, switch, export and import, with the list's rules; only switching writes to the mouse.
+#include "tests/support/session_fixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+using namespace zt;
+using zt::test::SessionFixture;
+using Outcome = ProfileChange::Outcome;
+
+Q_DECLARE_METATYPE(zt::ProfileChange::Outcome)
+
+namespace {
+
+/// A session whose list holds the on-board configuration (in use) and `names` after it.
+void fill(SessionFixture &session, const QStringList &names)
+{
+    for (const QString &name : names)
+        QVERIFY(session.store.createProfile(name).ok());
+}
+
+QStringList namesOf(const SessionFixture &session)
+{
+    QStringList out;
+    for (const auto &p : session.store.profile()->profiles())
+        out << p.name + (p.active ? QStringLiteral("*") : QString());
+    return out;
+}
+
+} // namespace
+
+class TestStateStoreProfiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void createCopiesTheConfigurationBeingEdited()
+    {
+        SessionFixture session;
+        fill(session, {"Game"});
+        session.store.setProfileIndex(1);
+        DeviceSettings settings = *session.store.mouseConfigInfo();
+        settings.dpi1_value = 1600;
+        QCoro::waitFor(session.store.applyMouseConfig(settings));
+        const QList<int> commands = session.mouse()->receivedCommands();
+
+        const ProfileChange created = session.store.createProfile(QStringLiteral("Work"));
+        QVERIFY(created.ok());
+        QCOMPARE(created.position, 2);
+        const Profile &work = session.store.profile()->profiles().at(2);
+        QCOMPARE(work.defaultConfig, settings);
+        QVERIFY(!work.active);
+        QCOMPARE(namesOf(session), (QStringList{"onboardConfig*", "Game", "Work"}));
+        QCOMPARE(session.mouse()->receivedCommands(), commands);
+    }
+
+    void createRefused_data()
+    {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("six exist, whatever the name") << 5 << "" << Outcome::MaxLimit << "maxLimit";
+        QTest::newRow("blank") << 0 << "   " << Outcome::NameRefused << "lengthNotAllowEmpty";
+        QTest::newRow("21 characters")
+            << 0 << QString(21, QLatin1Char('n')) << Outcome::NameRefused << "lengthLimit";
+        QTest::newRow("special character")
+            << 0 << "a/b" << Outcome::NameRefused << QStringLiteral("配置名称不能包含特殊字符");
+        QTest::newRow("taken") << 1 << "P1" << Outcome::NameRefused << "haveSameName";
+    }
+    void createRefused()
+    {
+        QFETCH(int, existing);
+        QFETCH(QString, name);
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, key);
+        SessionFixture session;
+        for (int i = 1; i <= existing; ++i)
+            fill(session, {QStringLiteral("P%1").arg(i)});
+        QCOMPARE(session.store.canAddProfile(), existing < 5);
+        const ProfileChange created = session.store.createProfile(name);
+        QCOMPARE(created.outcome, outcome);
+        QCOMPARE(created.messageKey, key);
+        QCOMPARE(session.store.profile()->profiles().size(), existing + 1);
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("special characters allowed") << 1 << "a/b" << Outcome::Done << "";
+        QTest::newRow("blank allowed") << 1 << "   " << Outcome::Done << "";
+        QTest::newRow("own name kept") << 1 << "Game" << Outcome::Done << "";
+        QTest::newRow("another's name") << 1 << "Work" << Outcome::NameRefused << "isHave";
+        QTest::newRow("too long") << 1 << QString(21, QLatin1Char('n')) << Outcome::NameRefused
+                                  << "lengthLimit";
+        QTest::newRow("on-board configuration") << 0 << "Mine" << Outcome::OnBoard << "";
+        QTest::newRow("outside the list") << 3 << "Mine" << Outcome::NoSuchPosition << "";
+    }
+    void rename()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, name);
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, key);
+        SessionFixture session;
+        fill(session, {"Game", "Work"});
+        const ProfileChange renamed = session.store.renameProfile(position, name);
+        QCOMPARE(renamed.outcome, outcome);
+        QCOMPARE(renamed.messageKey, key);
+        if (renamed.ok())
+            QCOMPARE(session.store.profile()->profiles().at(position).name, name);
+        else
+            QCOMPARE(namesOf(session), (QStringList{"onboardConfig*", "Game", "Work"}));
+    }
+
+    void deleteKeepsTheEditedConfiguration_data()
+    {
+        QTest::addColumn<int>("editing");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("editingAfter");
+        QTest::newRow("one before it") << 3 << 1 << 2;
+        QTest::newRow("one after it") << 1 << 2 << 1;
+        QTest::newRow("itself: the one in use takes the edits") << 2 << 2 << 0;
+    }
+    void deleteKeepsTheEditedConfiguration()
+    {
+        QFETCH(int, editing);
+        QFETCH(int, position);
+        QFETCH(int, editingAfter);
+        SessionFixture session;
+        fill(session, {"A", "B", "C"});
+        session.store.setProfileIndex(editing);
+        const QString edited = session.store.profile()->profiles().at(editing).name;
+        QVERIFY(session.store.deleteProfile(position).ok());
+        QCOMPARE(session.store.profile()->profiles().size(), 3);
+        QCOMPARE(session.store.profileIndex(), editingAfter);
+        if (editing != position)
+            QCOMPARE(session.store.profile()->profiles().at(editingAfter).name, edited);
+    }
+
+    void deleteRefused()
+    {
+        SessionFixture session;
+        fill(session, {"A", "B"});
+        QVERIFY(QCoro::waitFor(session.store.switchProfile(2)).ok());
+        const ProfileChange inUse = session.store.deleteProfile(2);
+        QCOMPARE(inUse.outcome, Outcome::InUse);
+        QCOMPARE(inUse.messageKey, QStringLiteral("noAllowDel"));
+        QCOMPARE(session.store.deleteProfile(0).outcome, Outcome::OnBoard);
+        QCOMPARE(session.store.deleteProfile(3).outcome, Outcome::NoSuchPosition);
+        QCOMPARE(namesOf(session), (QStringList{"onboardConfig", "A", "B*"}));
+    }
+
+    void switchWritesTheConfigurationToTheMouse()
+    {
+        SessionFixture session;
+        fill(session, {"Game"});
+        session.store.setProfileIndex(1);
+        DeviceSettings settings = *session.store.mouseConfigInfo();
+        settings.dpi1_value = 1200;
+        QCoro::waitFor(session.store.applyMouseConfig(settings));
+        QVERIFY(QCoro::waitFor(session.store.changeButton(2, "Ctrl + C", {16, 1, 6, 0})));
+        session.store.setProfileIndex(0);
+        QCoro::waitFor(session.store.loadCustomProfile(session.store.profile()->profiles().at(0)));
+        const qsizetype sent = session.mouse()->receivedCommands().size();
+
+        const ProfileChange switched = QCoro::waitFor(session.store.switchProfile(1));
+        QVERIFY(switched.ok());
+        QCOMPARE(session.mouse()->receivedCommands().mid(sent), (QList<int>{9, 15}));
+        QCOMPARE(session.mouse()->buttonTable().mid(8, 4), QByteArray::fromHex("10010600"));
+        QCOMPARE(session.mouse()->settingsMemory().mid(5, 2), QByteArray::fromHex("b004"));
+        QCOMPARE(session.store.profileIndex(), 1);
+        QCOMPARE(*session.store.mouseConfigInfo(), settings);
+        QCOMPARE(namesOf(session), (QStringList{"onboardConfig", "Game*"}));
+
+        // The configuration in use again: nothing to write.
+        QCOMPARE(session.store.checkSwitchProfile(1).outcome, Outcome::AlreadyActive);
+        QCOMPARE(QCoro::waitFor(session.store.switchProfile(1)).outcome, Outcome::AlreadyActive);
+        QCOMPARE(session.mouse()->receivedCommands().size(), sent + 2);
+    }
+
+    void exportAndImportBack()
+    {
+        SessionFixture session;
+        fill(session, {"Game"});
+        QCOMPARE(session.store.exportFileName(0), QStringLiteral("Onboard configuration.json"));
+        QCOMPARE(session.store.exportFileName(1), QStringLiteral("Game.json"));
+        const QByteArray file = session.store.exportProfile(1);
+        const QJsonObject object = QJsonDocument::fromJson(file).object();
+        QCOMPARE(object[QStringLiteral("deviceModel")].toString(), session.store.deviceName());
+
+        QString name;
+        QCOMPARE(session.store.importProfile(file, &name), ProfileStore::ImportResult::Imported);
+        QCOMPARE(name, QStringLiteral("Game(1)"));
+        QString reason;
+        QCOMPARE(session.store.importProfile("{\"deviceModel\": ", &name, &reason),
+                 ProfileStore::ImportResult::FailTypeError);
+        QVERIFY2(reason.startsWith(QLatin1String("not valid JSON")), qPrintable(reason));
+        QCOMPARE(namesOf(session), (QStringList{"onboardConfig*", "Game", "Game(1)"}));
+    }
+
+    void earlierOnboardNamesBecomeTheMessageKey()
+    {
+        SessionFixture session;
+        fill(session, {"Game"});
+        QVERIFY(session.store.renameProfile(1, QStringLiteral("板载配置")).ok());
+        QVERIFY(session.store.normalizeOnboardNames());
+        QCOMPARE(session.store.profile()->profiles().at(1).name, QStringLiteral("onboardConfig"));
+        QCOMPARE(session.store.profileDisplayName(1), QStringLiteral("Onboard configuration"));
+        QVERIFY(!session.store.normalizeOnboardNames());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStateStoreProfiles)
+#include "test_state_store_profiles.moc"
