@@ -26,7 +26,6 @@ DeviceCard::DeviceCard(const QString &productName, const QPixmap &picture, QWidg
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("deviceCardName"));
     m_name->setAlignment(Qt::AlignCenter);
-    m_name->setStyleSheet(QStringLiteral("font-size: 20px; color: #F7FAFC;"));
     QFont nameFont = font();
     nameFont.setPixelSize(20);
     m_name->setFont(nameFont);

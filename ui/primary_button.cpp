@@ -3,6 +3,7 @@
 #include "ui/theme.h"
 
 #include <QEnterEvent>
+#include <QPainter>
 
 namespace zt {
 
@@ -49,11 +50,22 @@ void PrimaryButton::fadeTo(const QColor &target)
 void PrimaryButton::applyColor(const QColor &color)
 {
     m_color = color;
-    // The sheet of the theme gives the shape; only the colour is this button's own.
-    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }"
-                                 "QPushButton:disabled { background-color: rgba(255, 80, 25, "
-                                 "0.5); }")
-                      .arg(color.name()));
+    update();
+}
+
+void PrimaryButton::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        QColor fill = m_color;
+        if (!isEnabled())
+            fill.setAlphaF(0.5);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), RADIUS, RADIUS);
+    }
+    QPushButton::paintEvent(event);
 }
 
 } // namespace zt

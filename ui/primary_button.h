@@ -6,7 +6,9 @@
 
 namespace zt {
 
-/// The accent-coloured button: #FF5019, turning #FFA500 under the pointer in 0.3 s.
+/// The accent-coloured button: #FF5019, turning #FFA500 under the pointer in 0.3 s. The theme
+/// gives its shape and text; the button paints its fading background itself, as a style sheet
+/// cannot fade.
 class PrimaryButton : public QPushButton
 {
     Q_OBJECT
@@ -20,10 +22,13 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void fadeTo(const QColor &target);
     void applyColor(const QColor &color);
+
+    static constexpr qreal RADIUS = 8;
 
     QColor m_color;
     QVariantAnimation m_fade;

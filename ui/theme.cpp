@@ -39,13 +39,13 @@ QPushButton {
 }
 QPushButton:hover { border-color: #FFA500; color: #FFA500; }
 QPushButton:disabled { color: rgba(247, 250, 252, 0.4); border-color: rgba(170, 170, 170, 0.4); }
+/* The primary button paints its own fading accent background (Theme::ACCENT_COLOR). */
 QPushButton[primary="true"] {
-    background-color: #FF5019;
+    background-color: transparent;
     border: none;
     color: #FFFFFF;
 }
-QPushButton[primary="true"]:hover { background-color: #FFA500; color: #FFFFFF; }
-QPushButton[primary="true"]:disabled { background-color: rgba(255, 80, 25, 0.5); }
+QPushButton[primary="true"]:hover { color: #FFFFFF; }
 
 QFrame[separator="true"] { background-color: #aaaaaa; border: none; max-height: 1px; min-height: 1px; }
 QFrame[card="true"] { background-color: #2b2d31; border-radius: 12px; }
@@ -100,6 +100,35 @@ QLineEdit:focus, QSpinBox:focus, QComboBox:focus { border-color: #FF5019; }
 
 QToolTip { background-color: #2b2d31; color: #F7FAFC; border: 1px solid #3a3d44; padding: 4px; }
 QDialog { background-color: #2b2d31; }
+
+QLabel#countLabel { font-size: 12px; color: #FFFFFF; }
+QLabel#deviceCardName { font-size: 20px; color: #F7FAFC; }
+
+QWidget#deviceHeader { border-bottom: 1px solid #aaaaaa; }
+QToolButton#backButton {
+    border: none; background: transparent; font-size: 16px; font-weight: bold; color: #FFFFFF;
+    padding: 4px 6px; spacing: 8px;
+}
+QToolButton#backButton:hover { color: #FFA500; }
+QWidget#sidePanel {
+    background-color: rgba(43, 45, 49, 0.55);
+    border-right: 1px solid rgba(170, 170, 170, 0.25);
+}
+QLabel#statusDot { background-color: #33c169; border-radius: 4px; }
+QLabel#deviceTitle { font-size: 20px; font-weight: bold; color: #FFFFFF; }
+QFrame#sideRule { background-color: #aaaaaa; border: none; }
+QWidget#tabRow { border-bottom: 1px solid rgba(170, 170, 170, 0.35); }
+QLabel#modeLabel { font-size: 14px; color: #FFFFFF; }
+
+QFrame#ztToast { background-color: #2b2d31; border: 1px solid #3a3d44; border-radius: 8px; }
+QLabel#toastBadge {
+    color: #FFFFFF; border-radius: 10px; font-weight: bold; font-size: 12px;
+    background-color: #3b82f6;
+}
+QLabel#toastBadge[kind="success"] { background-color: #33c169; }
+QLabel#toastBadge[kind="error"] { background-color: #ea5e56; }
+QToolButton#toastClose { border: none; color: #aaaaaa; font-size: 16px; padding: 0 4px; }
+QToolButton#toastClose:hover { color: #FFFFFF; }
 )css");
 }
 

@@ -1,7 +1,5 @@
 #include "ui/toast.h"
 
-#include "ui/theme.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,10 +10,10 @@ namespace zt {
 
 namespace {
 
+// The badge's colour comes with the kind's name from the theme.
 struct KindLook
 {
     const char *glyph;
-    QColor color;
     const char *name;
 };
 
@@ -23,13 +21,13 @@ KindLook lookOf(ToastKind kind)
 {
     switch (kind) {
     case ToastKind::Success:
-        return {"\u2713", Theme::SUCCESS_COLOR, "success"};
+        return {"\u2713", "success"};
     case ToastKind::Error:
-        return {"!", Theme::ERROR_COLOR, "error"};
+        return {"!", "error"};
     case ToastKind::Info:
         break;
     }
-    return {"i", Theme::INFO_COLOR, "info"};
+    return {"i", "info"};
 }
 
 } // namespace
@@ -40,8 +38,6 @@ Toast::Toast(ToastKind kind, const QString &text, ToastOptions options, QWidget 
     const KindLook look = lookOf(kind);
     setObjectName(QStringLiteral("ztToast"));
     setProperty("kind", QString::fromLatin1(look.name));
-    setStyleSheet(QStringLiteral("QFrame#ztToast { background-color: #2b2d31; border: 1px solid "
-                                 "#3a3d44; border-radius: 8px; }"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 10, options.closable ? 8 : 16, 10);
@@ -49,10 +45,9 @@ Toast::Toast(ToastKind kind, const QString &text, ToastOptions options, QWidget 
 
     auto *badge = new QLabel(QString::fromUtf8(look.glyph), this);
     badge->setAlignment(Qt::AlignCenter);
+    badge->setObjectName(QStringLiteral("toastBadge"));
+    badge->setProperty("kind", QString::fromLatin1(look.name));
     badge->setFixedSize(20, 20);
-    badge->setStyleSheet(QStringLiteral("background-color: %1; color: #FFFFFF; border-radius: "
-                                        "10px; font-weight: bold; font-size: 12px;")
-                             .arg(look.color.name()));
     layout->addWidget(badge);
 
     m_text = new QLabel(text, this);
@@ -69,10 +64,8 @@ Toast::Toast(ToastKind kind, const QString &text, ToastOptions options, QWidget 
         m_close = new QToolButton(this);
         m_close->setText(QStringLiteral("\u00d7"));
         m_close->setCursor(Qt::PointingHandCursor);
+        m_close->setObjectName(QStringLiteral("toastClose"));
         m_close->setAutoRaise(true);
-        m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; color: #aaaaaa; "
-                                              "font-size: 16px; padding: 0 4px; } "
-                                              "QToolButton:hover { color: #FFFFFF; }"));
         connect(m_close, &QToolButton::clicked, this, &Toast::dismiss);
         layout->addWidget(m_close);
     }
