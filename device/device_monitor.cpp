@@ -1,68 +1,45 @@
 #include "device/device_monitor.h"
 
-#include "device/device_log.h"
+#include "device/hid_discovery.h"
 
 namespace zt {
-
-namespace {
-const QString connectEvent = QStringLiteral("connect");
-const QString removeEvent = QStringLiteral("remove");
-} // namespace
 
 DeviceMonitor::DeviceMonitor(HidBackend *backend, QObject *parent)
     : QObject(parent), m_backend(backend)
 {
-    m_listeners.insert(connectEvent, std::make_shared<const QList<Entry>>());
-    m_listeners.insert(removeEvent, std::make_shared<const QList<Entry>>());
 }
 
-void DeviceMonitor::startMonitoring()
+void DeviceMonitor::startMonitoring(const QObject *owner)
 {
-    m_shouldMonitor = true;
+    if (owner && !m_owners.contains(owner)) {
+        m_owners.insert(owner);
+        // An owner that goes without stopping must not keep delivery on for the others.
+        connect(owner, &QObject::destroyed, this, [this, owner] { m_owners.remove(owner); });
+    }
     if (m_subscribed || !m_backend)
         return;
     m_subscribed = true;
-    connect(m_backend, &HidBackend::deviceArrived, this,
-            [this](const HidDeviceInfo &device) { deliver(connectEvent, device); });
-    connect(m_backend, &HidBackend::deviceRemoved, this,
-            [this](const HidDeviceInfo &device) { deliver(removeEvent, device); });
+    connect(m_backend, &HidBackend::deviceArrived, this, &DeviceMonitor::relayArrival);
+    connect(m_backend, &HidBackend::deviceRemoved, this, &DeviceMonitor::relayRemoval);
 }
 
-void DeviceMonitor::stopMonitoring()
+void DeviceMonitor::stopMonitoring(const QObject *owner)
 {
-    m_shouldMonitor = false;
-}
-
-void DeviceMonitor::on(const QString &event, const void *key, Listener listener)
-{
-    auto it = m_listeners.find(event);
-    if (it == m_listeners.end()) {
-        qCWarning(lcDevice) << "unknown device event" << event;
+    if (!m_owners.remove(owner))
         return;
-    }
-    // A new list: a delivery in progress keeps the list it started with.
-    auto list = std::make_shared<QList<Entry>>(**it);
-    list->append({key, std::move(listener)});
-    *it = std::move(list);
+    disconnect(owner, &QObject::destroyed, this, nullptr);
 }
 
-void DeviceMonitor::off(const QString &event, const void *key)
+void DeviceMonitor::relayArrival(const HidDeviceInfo &device)
 {
-    auto it = m_listeners.find(event);
-    if (it == m_listeners.end())
-        return;
-    auto list = std::make_shared<QList<Entry>>(**it);
-    list->removeIf([key](const Entry &e) { return e.key == key; });
-    *it = std::move(list);
+    if (shouldMonitor() && HidDiscovery::qualifies(device))
+        emit deviceConnected(device);
 }
 
-void DeviceMonitor::deliver(const QString &event, const HidDeviceInfo &device)
+void DeviceMonitor::relayRemoval(const HidDeviceInfo &device)
 {
-    if (!m_shouldMonitor)
-        return;
-    const ListenerList list = m_listeners.value(event);
-    for (const Entry &entry : *list)
-        entry.listener(device);
+    if (shouldMonitor() && HidDiscovery::qualifies(device))
+        emit deviceRemoved(device);
 }
 
 } // namespace zt

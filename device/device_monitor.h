@@ -2,49 +2,46 @@
 
 #include "device/hid_backend.h"
 
-#include <QHash>
 #include <QObject>
-#include <functional>
-#include <memory>
+#include <QSet>
 
 namespace zt {
 
-/// Relays the backend's device arrivals ("connect") and removals ("remove") to listeners while
-/// monitoring is on. One per page, shared by everything in it.
+/// Relays the backend's arrivals and removals of qualifying devices (the mouse, by cable or
+/// through its receiver) as signals; any other HID device is not passed on, as the platform
+/// would tell a page only of the devices it was granted. One per page document, shared by its
+/// pages: delivery is on while at least one owner has started it, and a subscription (a
+/// connection with a context object) ends with its owner.
 class DeviceMonitor : public QObject
 {
     Q_OBJECT
 public:
-    using Listener = std::function<void(const HidDeviceInfo &)>;
-
     explicit DeviceMonitor(HidBackend *backend, QObject *parent = nullptr);
 
-    /// Turns delivery on, subscribing to the backend the first time.
-    void startMonitoring();
-    /// Turns delivery off for every listener; the subscription stays.
-    void stopMonitoring();
-    /// Appends a listener for "connect" or "remove" under `key`.
-    void on(const QString &event, const void *key, Listener listener);
-    /// Removes every listener of `key` for the event.
-    void off(const QString &event, const void *key);
+    /// Turns delivery on for `owner` until it stops or is destroyed; subscribes to the backend
+    /// the first time. A second start of the same owner changes nothing.
+    void startMonitoring(const QObject *owner);
+    /// Takes back the start of `owner`; the starts of other owners stay, and so does the
+    /// subscription to the backend.
+    void stopMonitoring(const QObject *owner);
 
-    bool shouldMonitor() const { return m_shouldMonitor; }
+    /// Whether events are delivered now (some owner has started).
+    bool shouldMonitor() const { return !m_owners.isEmpty(); }
     bool isSubscribed() const { return m_subscribed; }
 
-private:
-    struct Entry
-    {
-        const void *key;
-        Listener listener;
-    };
-    using ListenerList = std::shared_ptr<const QList<Entry>>;
+signals:
+    /// A qualifying device arrived.
+    void deviceConnected(const zt::HidDeviceInfo &device);
+    /// A qualifying device was removed.
+    void deviceRemoved(const zt::HidDeviceInfo &device);
 
-    void deliver(const QString &event, const HidDeviceInfo &device);
+private:
+    void relayArrival(const HidDeviceInfo &device);
+    void relayRemoval(const HidDeviceInfo &device);
 
     HidBackend *m_backend;
-    bool m_shouldMonitor = false;
     bool m_subscribed = false;
-    QHash<QString, ListenerList> m_listeners;
+    QSet<const QObject *> m_owners;
 };
 
 } // namespace zt

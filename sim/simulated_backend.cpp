@@ -14,6 +14,11 @@ constexpr int USAGE_MOUSE = 0x02;
 constexpr int USAGE_KEYBOARD = 0x06;
 constexpr int USAGE_PAGE_VENDOR = 0xFF01;
 constexpr int USAGE_VENDOR = 0x10;
+constexpr int USAGE_PAGE_CONSUMER = 0x0C;
+constexpr int USAGE_CONSUMER_CONTROL = 0x01;
+// A keyboard maker that is not the mouse's.
+constexpr int FOREIGN_VENDOR_ID = 0x1A2C;
+constexpr int FOREIGN_KEYBOARD_ID = 0x0E24;
 
 } // namespace
 
@@ -149,6 +154,17 @@ void SimulatedBackend::removeForeignDevice(quint64 id)
             return;
         }
     }
+}
+
+HidDeviceInfo SimulatedBackend::plugKeyboard()
+{
+    HidDeviceInfo keyboard;
+    keyboard.vendorId = FOREIGN_VENDOR_ID;
+    keyboard.productId = FOREIGN_KEYBOARD_ID;
+    keyboard.productName = QStringLiteral("USB Keyboard");
+    keyboard.collections = {{USAGE_PAGE_GENERIC_DESKTOP, USAGE_KEYBOARD},
+                            {USAGE_PAGE_CONSUMER, USAGE_CONSUMER_CONTROL}};
+    return addForeignDevice(keyboard);
 }
 
 void SimulatedBackend::setOpenError(SimulatedMouse *mouse, HidOpenError error)

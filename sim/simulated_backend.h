@@ -51,6 +51,9 @@ public:
     HidDeviceInfo addForeignDevice(HidDeviceInfo info);
     /// Removes a foreign device by id.
     void removeForeignDevice(quint64 id);
+    /// Plugs in a keyboard of another vendor, a device that is not the mouse (unplugged again
+    /// with removeForeignDevice); yields it as listed.
+    HidDeviceInfo plugKeyboard();
     /// Makes the next opens of `mouse` fail with `error` (None makes them work again).
     void setOpenError(SimulatedMouse *mouse, HidOpenError error);
 

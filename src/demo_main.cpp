@@ -17,7 +17,8 @@ int main(int argc, char **argv)
             auto *backend = new zt::SimulatedBackend(zt::SimulatedBackend::Mode::Cable, {}, &shell);
             zt::SimulatedUpdater::attachTo(backend);
             auto *storage = new zt::Storage({}, &shell);
-            zt::installPages(shell.window()->pageHost(), backend, storage, shell.services());
+            zt::installPages(shell.window()->pageHost(), backend, storage, shell.services(),
+                             zt::programPanels());
         },
         zt::AppIdentity::DEMO_IDENTIFIER);
 }

@@ -9,9 +9,10 @@ int main(int argc, char **argv)
 {
     return zt::runShell(argc, argv, [](zt::Shell &shell) {
         // The computer's HID devices and the per-user storage live as long as the process;
-        // each page load makes its own device link and state store over them.
+        // each page load makes its own device link over them, and each page its own store.
         auto *backend = new zt::HidapiBackend(&shell);
         auto *storage = new zt::Storage({}, &shell);
-        zt::installPages(shell.window()->pageHost(), backend, storage, shell.services());
+        zt::installPages(shell.window()->pageHost(), backend, storage, shell.services(),
+                         zt::programPanels());
     });
 }

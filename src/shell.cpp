@@ -1,11 +1,14 @@
 #include "src/shell.h"
 
 #include "assets/asset_store.h"
+#include "buttons/widgets/button_widgets.h"
+#include "firmware/widgets/firmware_widgets.h"
 #include "src/app_identity.h"
 #include "src/main_window.h"
 #include "src/native_services.h"
 #include "src/single_instance.h"
 #include "src/tray_icon.h"
+#include "ui/panels/ui_panels.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -57,6 +60,15 @@ void Shell::start()
 void Shell::activateFromSecondStart()
 {
     m_window->activateFromSecondStart();
+}
+
+DevicePanels programPanels()
+{
+    DevicePanels panels;
+    registerButtonWidgets(panels);
+    registerUiPanels(panels);
+    registerFirmwareWidgets(panels);
+    return panels;
 }
 
 int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configure,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/app_identity.h"
+#include "ui/device_panels.h"
 #include "ui/page_host.h"
 
 #include <QObject>
@@ -46,6 +47,9 @@ private:
     TrayIcon *m_tray = nullptr;
     NativeServices *m_services = nullptr;
 };
+
+/// The panels of the program's device page, as every panel folder registers them.
+DevicePanels programPanels();
 
 /// Runs the program: single instance, identity, theme, shell and event loop. `configure` gives
 /// the page host its document and page factories; `identifier` names the instance lock and the

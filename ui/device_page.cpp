@@ -29,8 +29,9 @@ constexpr int MODE_ICON_SIZE = 24;
 
 } // namespace
 
-DevicePage::DevicePage(PageDocument *document, const Route &route, QWidget *parent)
-    : QWidget(parent), m_document(document), m_store(document->store()),
+DevicePage::DevicePage(PageDocument *document, const Route &route, const DevicePanels &panels,
+                       QWidget *parent)
+    : QWidget(parent), m_document(document), m_store(document->makeStore()),
       m_productName(route.productName)
 {
     setObjectName(QStringLiteral("devicePage"));
@@ -41,8 +42,9 @@ DevicePage::DevicePage(PageDocument *document, const Route &route, QWidget *pare
     m_states->addWidget(m_blank);
     m_frame = makeFrame();
     m_states->addWidget(m_frame);
+    buildPanels(panels);
 
-    StateStore *store = m_store;
+    StateStore *store = m_store.get();
     connect(store, &StateStore::deviceStatusChanged, this, &DevicePage::updateFrame);
     connect(store, &StateStore::deviceNameChanged, this, &DevicePage::updateTitle);
     connect(store, &StateStore::connectModeChanged, this, &DevicePage::updateMode);
@@ -51,33 +53,28 @@ DevicePage::DevicePage(PageDocument *document, const Route &route, QWidget *pare
             &DevicePage::loadProfilesIfNeeded);
     connect(document->language(), &LanguageService::languageChanged, this,
             &DevicePage::retranslate);
-    connect(m_tabs, &TabFrame::tabClicked, store, &StateStore::setCurrentTab);
+    connect(m_tabs, &TabFrame::tabClicked, store,
+            [store](TabKey key) { store->setCurrentTab(tabKeyName(key)); });
     retranslate();
     updateTitle();
     updateFrame();
 
     DeviceMonitor *monitor = document->link()->monitor();
-    monitor->startMonitoring();
-    monitor->on(QStringLiteral("connect"), this, [this](const HidDeviceInfo &) { onArrival(); });
-    monitor->on(QStringLiteral("remove"), this, [this](const HidDeviceInfo &) { onRemoval(); });
+    connect(monitor, &DeviceMonitor::deviceConnected, this, &DevicePage::onArrival);
+    connect(monitor, &DeviceMonitor::deviceRemoved, this, &DevicePage::onRemoval);
+    monitor->startMonitoring(this);
 
-    // Not awaited: the frame follows deviceStatus.
-    if (!m_productName.isEmpty()) {
-        if (!store->deviceStatus())
-            openDevice(m_productName);
-    } else {
-        openDevice(hostDeviceName());
-    }
+    // Not awaited: the frame follows deviceStatus. The store is new, so no device is open yet.
+    openDevice(m_productName.isEmpty() ? hostDeviceName() : m_productName);
 }
 
 DevicePage::~DevicePage()
 {
-    if (!m_document)
-        return;
-    DeviceMonitor *monitor = m_document->link()->monitor();
-    monitor->off(QStringLiteral("connect"), this);
-    monitor->off(QStringLiteral("remove"), this);
-    monitor->stopMonitoring();
+    if (m_document)
+        m_document->link()->monitor()->stopMonitoring(this);
+    // The panels go before the store they show; the store goes before the document's link.
+    delete m_frame;
+    m_frame = nullptr;
 }
 
 QWidget *DevicePage::makeFrame()
@@ -107,8 +104,6 @@ QWidget *DevicePage::makeHeader()
     header->setObjectName(QStringLiteral("deviceHeader"));
     header->setFixedHeight(HEADER_HEIGHT);
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(
-        QStringLiteral("QWidget#deviceHeader { border-bottom: 1px solid #aaaaaa; }"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 10, 24, 10);
 
@@ -121,10 +116,6 @@ QWidget *DevicePage::makeHeader()
     m_back->setIcon(
         QIcon(Theme::tintedIcon(m_document->assets(), QStringLiteral("/svgs/arrow-left.svg"),
                                 Qt::white, QSize(20, 20), devicePixelRatioF())));
-    m_back->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; font-size: 16px; "
-                       "font-weight: bold; color: #FFFFFF; padding: 4px 6px; spacing: 8px; }"
-                       "QToolButton:hover { color: #FFA500; }"));
     connect(m_back, &QToolButton::clicked, this, &DevicePage::backRequested);
     row->addWidget(m_back, 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addStretch(1);
@@ -149,9 +140,6 @@ QWidget *DevicePage::makeSidePanel()
     side->setFixedWidth(SIDE_WIDTH);
     side->setMinimumHeight(SIDE_MIN_HEIGHT);
     side->setAttribute(Qt::WA_StyledBackground);
-    side->setStyleSheet(
-        QStringLiteral("QWidget#sidePanel { background-color: rgba(43, 45, 49, 0.55); "
-                       "border-right: 1px solid rgba(170, 170, 170, 0.25); }"));
     auto *column = new QVBoxLayout(side);
     column->setContentsMargins(0, 24, 0, 16);
     column->setSpacing(0);
@@ -162,10 +150,8 @@ QWidget *DevicePage::makeSidePanel()
     auto *dot = new QLabel;
     dot->setObjectName(QStringLiteral("statusDot"));
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background-color: #33c169; border-radius: 4px;"));
     m_title = new QLabel;
     m_title->setObjectName(QStringLiteral("deviceTitle"));
-    m_title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #FFFFFF;"));
     titleRow->addWidget(dot, 0, Qt::AlignVCenter);
     titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
     column->addLayout(titleRow);
@@ -174,15 +160,27 @@ QWidget *DevicePage::makeSidePanel()
     auto *rule = new QFrame;
     rule->setObjectName(QStringLiteral("sideRule"));
     rule->setFixedSize(200, 1);
-    rule->setStyleSheet(QStringLiteral("background-color: #aaaaaa; border: none;"));
     column->addWidget(rule, 0, Qt::AlignHCenter);
     column->addSpacing(16);
 
     // The configuration buttons and list come here.
     m_sideContent = new QWidget;
     m_sideContent->setObjectName(QStringLiteral("sideContent"));
+    auto *content = new QVBoxLayout(m_sideContent);
+    content->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_sideContent, 1);
     return side;
+}
+
+void DevicePage::buildPanels(const DevicePanels &panels)
+{
+    const PanelContext context{m_store.get(), m_document, this};
+    for (TabKey key : TAB_KEYS)
+        if (const PanelFactory &make = panels.tabPanel(key))
+            m_tabs->setPanel(key, make(context));
+    if (const PanelFactory &make = panels.sidePanel())
+        if (QWidget *content = make(context))
+            m_sideContent->layout()->addWidget(content);
 }
 
 QWidget *DevicePage::makeStatusArea()
@@ -197,7 +195,6 @@ QWidget *DevicePage::makeStatusArea()
     m_modeIcon->setFixedSize(MODE_ICON_SIZE, MODE_ICON_SIZE);
     m_modeLabel = new QLabel;
     m_modeLabel->setObjectName(QStringLiteral("modeLabel"));
-    m_modeLabel->setStyleSheet(QStringLiteral("font-size: 14px; color: #FFFFFF;"));
     row->addWidget(m_modeIcon);
     row->addWidget(m_modeLabel);
     return status;
@@ -206,12 +203,12 @@ QWidget *DevicePage::makeStatusArea()
 QCoro::Task<> DevicePage::openDevice(QString productName)
 {
     // One opening call at a time; a device arrival connects on its own, unguarded.
-    if (m_opening || !m_store)
+    if (m_opening)
         co_return;
     m_opening = true;
     QPointer<DevicePage> self(this);
-    QPointer<StateStore> store = m_store;
-    co_await store->connectMouse(connectionFilters(), productName);
+    auto connecting = m_store->connectMouse(connectionFilters(), productName);
+    co_await connecting;
     if (!self)
         co_return;
     m_opening = false;
@@ -221,20 +218,19 @@ QCoro::Task<> DevicePage::openDevice(QString productName)
 void DevicePage::reportOpenFailure()
 {
     // Without this the page would show the product defaults as if the mouse had answered.
-    if (const QString why = m_store ? m_store->openError() : QString(); !why.isEmpty())
+    if (const QString why = m_store->openError(); !why.isEmpty())
         emit openFailed(why);
 }
 
 void DevicePage::onArrival()
 {
-    if (m_store)
-        m_store->connectMouse(connectionFilters(), hostDeviceName()); // not awaited
+    m_store->connectMouse(connectionFilters(), hostDeviceName()); // not awaited
 }
 
 void DevicePage::onRemoval()
 {
-    // Any removal the page can see counts, as the monitor does not say which device went.
-    if (!m_store || m_store->matchMode())
+    // The removal of either of the mouse's connections counts, whichever one is open.
+    if (m_store->matchMode())
         return;
     m_store->disconnectMouse();
     emit homeRequested();
@@ -247,7 +243,7 @@ bool DevicePage::isFrameShown() const
 
 void DevicePage::updateFrame()
 {
-    const bool show = m_store && m_store->deviceStatus();
+    const bool show = m_frame && m_store->deviceStatus();
     if (show == isFrameShown())
         return;
     m_states->setCurrentWidget(show ? m_frame : m_blank);
@@ -260,13 +256,12 @@ void DevicePage::updateFrame()
 
 void DevicePage::updateTitle()
 {
-    if (m_store)
-        m_title->setText(findProduct(m_store->deviceName()).displayName);
+    m_title->setText(findProduct(m_store->deviceName()).displayName);
 }
 
 void DevicePage::updateMode()
 {
-    if (!m_store || !m_document)
+    if (!m_document)
         return;
     const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
     m_modeIcon->setPixmap(Theme::tintedIcon(
@@ -279,7 +274,7 @@ void DevicePage::updateMode()
 
 void DevicePage::loadProfilesIfNeeded()
 {
-    if (!m_store || m_loadingProfiles)
+    if (m_loadingProfiles)
         return;
     const QString deviceId = m_store->deviceId();
     if (deviceId.isEmpty() || !m_store->profile()->profiles().isEmpty())
@@ -303,7 +298,7 @@ void DevicePage::retranslate()
 QCoro::Task<HostDeviceState> DevicePage::getBatteryAndWired() const
 {
     HostDeviceState state;
-    if (m_store && m_store->deviceStatus() && m_store->connectedMouse()) {
+    if (m_store->deviceStatus() && m_store->connectedMouse()) {
         state.battery = m_store->battery() != 0 ? m_store->battery() : 100;
         state.wired = m_store->connectMode() == MouseDevice::connectModeWired() ? 1 : 0;
         state.charge = m_store->chargeFlag() != 0 ? 1 : 0;

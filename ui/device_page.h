@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui/device_panels.h"
 #include "ui/router.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 class QLabel;
@@ -26,18 +28,23 @@ struct HostDeviceState
     friend bool operator==(const HostDeviceState &, const HostDeviceState &) = default;
 };
 
-/// The device page ("/detail?productName=..."): opens the named mouse through the state store
-/// and, once it is open, shows the frame: header with the way back, side panel with the
-/// product's name, and the tab frame with the connection mode. Until then it shows nothing but
-/// the page colour. A device arrival connects again; a removal sends the window home by a full
+/// The device page ("/detail?productName=..."): opens the named mouse through its own state
+/// store, made fresh with the page, and, once it is open, shows the frame: header with the way
+/// back, side panel with the product's name and the registered side content, and the tab frame
+/// with the registered panels and the connection mode. Until then it shows nothing but the page
+/// colour. An arrival of the mouse connects again; its removal sends the window home by a full
 /// reload.
 class DevicePage : public QWidget
 {
     Q_OBJECT
 public:
-    DevicePage(PageDocument *document, const Route &route, QWidget *parent = nullptr);
+    /// Builds the page and every panel of `panels`, and starts opening the route's mouse.
+    DevicePage(PageDocument *document, const Route &route, const DevicePanels &panels = {},
+               QWidget *parent = nullptr);
     ~DevicePage() override;
 
+    /// The page's own store; it lives as long as the page.
+    StateStore *store() const { return m_store.get(); }
     /// The product name of the route (empty when the address had none).
     QString productName() const { return m_productName; }
     /// Whether the frame is shown (a device is open), rather than the blank page.
@@ -73,6 +80,7 @@ private:
     QWidget *makeHeader();
     QWidget *makeSidePanel();
     QWidget *makeStatusArea();
+    void buildPanels(const DevicePanels &panels);
     QCoro::Task<> openDevice(QString productName);
     void onArrival();
     void onRemoval();
@@ -85,7 +93,7 @@ private:
     QString hostDeviceName() const { return {}; }
 
     QPointer<PageDocument> m_document;
-    QPointer<StateStore> m_store;
+    std::unique_ptr<StateStore> m_store;
     QString m_productName;
     bool m_opening = false;
     bool m_loadingProfiles = false;

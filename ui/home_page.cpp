@@ -52,7 +52,7 @@ QPixmap spinnerFrame(int angle, qreal dpr)
 } // namespace
 
 HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::milliseconds refreshDelay)
-    : QWidget(parent), m_document(document)
+    : QWidget(parent), m_document(document), m_store(document->makeStore())
 {
     setObjectName(QStringLiteral("homePage"));
     m_productPicture = Theme::picture(document->assets(), PRODUCT_PICTURE);
@@ -75,19 +75,20 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     layout->addWidget(makeBody(), 1);
 
     // The system's own events and the monitor's report the same plug twice; the debounce
-    // timer absorbs the second.
+    // timer absorbs the second. Like the monitor, the page heeds only the mouse's devices.
+    const auto refreshForMouse = [this](const HidDeviceInfo &device) {
+        if (HidDiscovery::qualifies(device))
+            requestRefresh();
+    };
     HidBackend *backend = document->link()->backend();
-    connect(backend, &HidBackend::deviceArrived, this, &HomePage::requestRefresh);
-    connect(backend, &HidBackend::deviceRemoved, this, &HomePage::requestRefresh);
+    connect(backend, &HidBackend::deviceArrived, this, refreshForMouse);
+    connect(backend, &HidBackend::deviceRemoved, this, refreshForMouse);
     DeviceMonitor *monitor = document->link()->monitor();
-    monitor->startMonitoring();
-    monitor->on(QStringLiteral("connect"), this,
-                [this](const HidDeviceInfo &) { requestRefresh(); });
-    monitor->on(QStringLiteral("remove"), this,
-                [this](const HidDeviceInfo &) { requestRefresh(); });
-    StateStore *store = document->store();
-    connect(store, &StateStore::deviceStatusChanged, this, &HomePage::requestRefresh);
-    connect(store, &StateStore::mouseStatusChanged, this, &HomePage::requestRefresh);
+    connect(monitor, &DeviceMonitor::deviceConnected, this, &HomePage::requestRefresh);
+    connect(monitor, &DeviceMonitor::deviceRemoved, this, &HomePage::requestRefresh);
+    monitor->startMonitoring(this);
+    connect(m_store.get(), &StateStore::deviceStatusChanged, this, &HomePage::requestRefresh);
+    connect(m_store.get(), &StateStore::mouseStatusChanged, this, &HomePage::requestRefresh);
     connect(document->language(), &LanguageService::languageChanged, this, &HomePage::retranslate);
 
     retranslate();
@@ -97,12 +98,8 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
 
 HomePage::~HomePage()
 {
-    if (!m_document)
-        return;
-    DeviceMonitor *monitor = m_document->link()->monitor();
-    monitor->off(QStringLiteral("connect"), this);
-    monitor->off(QStringLiteral("remove"), this);
-    monitor->stopMonitoring();
+    if (m_document)
+        m_document->link()->monitor()->stopMonitoring(this);
 }
 
 QWidget *HomePage::makeHeader()
@@ -178,7 +175,6 @@ QWidget *HomePage::makeBody()
     m_countLabel = new QLabel;
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
     m_countLabel->setAlignment(Qt::AlignCenter);
-    m_countLabel->setStyleSheet(QStringLiteral("font-size: 12px; color: #FFFFFF;"));
     column->addWidget(m_countLabel, 0, Qt::AlignHCenter);
     column->addSpacing(24 - CARD_SPACING / 2);
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 class QLabel;
@@ -20,10 +21,12 @@ class DeviceCard;
 class FlowLayout;
 class PageDocument;
 class PrimaryButton;
+class StateStore;
 
-/// The home page ("/"): the reachable mice as cards, kept current while devices come and go
-/// (one reload 300 ms after the last of a burst of events), the add-device block, and the
-/// language menu. It opens no device: a click on a named card asks for its device page.
+/// The home page ("/"): the reachable mice as cards, kept current while the mouse's devices come
+/// and go (one reload 300 ms after the last of a burst of events), the add-device block, and
+/// the language menu. It opens no device: a click on a named card asks for its device page.
+/// Its own state store, made fresh with the page, serves only as a refresh trigger.
 class HomePage : public QWidget
 {
     Q_OBJECT
@@ -35,6 +38,8 @@ public:
              std::chrono::milliseconds refreshDelay = DEFAULT_REFRESH_DELAY);
     ~HomePage() override;
 
+    /// The page's own store; it lives as long as the page.
+    StateStore *store() const { return m_store.get(); }
     /// The entries shown as cards, in the order discovery gave them.
     const QList<DeviceEntry> &devices() const { return m_devices; }
     /// Whether a listing or an access request is running.
@@ -78,6 +83,7 @@ private:
     void updateSpinner();
 
     QPointer<PageDocument> m_document;
+    std::unique_ptr<StateStore> m_store;
     QList<DeviceEntry> m_devices;
     int m_busy = 0;
     int m_refreshCounter = 0;

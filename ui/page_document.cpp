@@ -14,11 +14,11 @@ namespace zt {
 
 PageDocument::PageDocument(HidBackend *backend, Storage *storage, NativeBridge *bridge,
                            PageTimeouts timeouts, AssetStore assets, QObject *parent)
-    : QObject(parent), m_assets(std::move(assets)), m_bridge(bridge)
+    : QObject(parent), m_assets(std::move(assets)), m_storage(storage), m_bridge(bridge),
+      m_timeouts(timeouts)
 {
     m_link = new DeviceLink(backend, timeouts.read, this);
     m_language = new LanguageService(storage, &m_assets, this);
-    m_store = new StateStore(m_link, storage, m_language, m_assets, timeouts.version, this);
 
     // The tray's Quit entry follows the language at every page start and every change.
     announceLanguage(m_language->language(), false);
@@ -26,11 +26,10 @@ PageDocument::PageDocument(HidBackend *backend, Storage *storage, NativeBridge *
             [this](const QString &code) { announceLanguage(code, true); });
 }
 
-PageDocument::~PageDocument()
+std::unique_ptr<StateStore> PageDocument::makeStore() const
 {
-    // The store's devices use the link: the store goes first.
-    delete m_store;
-    m_store = nullptr;
+    return std::make_unique<StateStore>(m_link, m_storage, m_language, m_assets,
+                                        m_timeouts.version);
 }
 
 void PageDocument::announceLanguage(const QString &code, bool change)

@@ -12,8 +12,8 @@ namespace zt {
 
 /// Hosts the one page shown in the main window and plays the part of the page document:
 /// the *document* object lives from one full load to the next and owns what the pages of that
-/// load share (the state store, the device link); the *page* widget is replaced on every
-/// navigation. Pages lie on the background picture, which the host paints.
+/// load share (the device link, the language); the *page* widget, with its own state store, is
+/// replaced on every navigation. Pages lie on the background picture, which the host paints.
 ///
 /// Every navigation is carried out from the event loop, never inside the caller: a page may
 /// ask for a full reload from its own signal handler, and the page is destroyed only after

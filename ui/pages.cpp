@@ -24,11 +24,12 @@ void showOpenFailure(PageHost *host, const QString &message)
 
 } // namespace
 
-QWidget *makePage(PageHost *host, const Route &route, PageDocument *document)
+QWidget *makePage(PageHost *host, const Route &route, PageDocument *document,
+                  const DevicePanels &panels)
 {
     switch (route.page) {
     case Route::Page::Detail: {
-        auto *page = new DevicePage(document, route);
+        auto *page = new DevicePage(document, route, panels);
         // The background picture belongs to the frame: the waiting page is the plain colour.
         host->setPictureVisible(page->isFrameShown());
         QObject::connect(page, &DevicePage::frameShownChanged, host, &PageHost::setPictureVisible);
@@ -54,21 +55,24 @@ QWidget *makePage(PageHost *host, const Route &route, PageDocument *document)
     return page;
 }
 
-void installPages(PageHost *host, PageDocumentFactory makeDocument)
+void installPages(PageHost *host, PageDocumentFactory makeDocument, DevicePanels panels)
 {
     host->setDocumentFactory([makeDocument]() -> QObject * { return makeDocument(); });
-    host->setPageFactory([host](const Route &route, QObject *document) -> QWidget * {
-        auto *pageDocument = qobject_cast<PageDocument *>(document);
-        if (!pageDocument)
-            return nullptr;
-        return makePage(host, route, pageDocument);
-    });
+    host->setPageFactory(
+        [host, panels = std::move(panels)](const Route &route, QObject *document) -> QWidget * {
+            auto *pageDocument = qobject_cast<PageDocument *>(document);
+            if (!pageDocument)
+                return nullptr;
+            return makePage(host, route, pageDocument, panels);
+        });
 }
 
-void installPages(PageHost *host, HidBackend *backend, Storage *storage, NativeBridge *bridge)
+void installPages(PageHost *host, HidBackend *backend, Storage *storage, NativeBridge *bridge,
+                  DevicePanels panels)
 {
-    installPages(host,
-                 [backend, storage, bridge] { return new PageDocument(backend, storage, bridge); });
+    installPages(
+        host, [backend, storage, bridge] { return new PageDocument(backend, storage, bridge); },
+        std::move(panels));
 }
 
 } // namespace zt

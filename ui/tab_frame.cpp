@@ -31,13 +31,11 @@ QFont labelFont(const QFont &base)
 const QList<TabInfo> &TabFrame::tabs()
 {
     static const QList<TabInfo> table{
-        {QStringLiteral("mousekey"), QStringLiteral("keySetting"),
-         QStringLiteral("/svgs/tab_mouse.svg")},
-        {QStringLiteral("mousedpi"), QStringLiteral("dpiSetting"),
-         QStringLiteral("/svgs/tab_dpi.svg")},
-        {QStringLiteral("mouseconfig"), QStringLiteral("performanceSetting"),
+        {TabKey::MouseKey, QStringLiteral("keySetting"), QStringLiteral("/svgs/tab_mouse.svg")},
+        {TabKey::MouseDpi, QStringLiteral("dpiSetting"), QStringLiteral("/svgs/tab_dpi.svg")},
+        {TabKey::MouseConfig, QStringLiteral("performanceSetting"),
          QStringLiteral("/svgs/tab_config.svg")},
-        {QStringLiteral("mousesetting"), QStringLiteral("otherSetting"),
+        {TabKey::MouseSetting, QStringLiteral("otherSetting"),
          QStringLiteral("/svgs/tab_light.svg")},
     };
     return table;
@@ -46,7 +44,7 @@ const QList<TabInfo> &TabFrame::tabs()
 TabButton::TabButton(const TabInfo &tab, const AssetStore &assets, QWidget *parent)
     : QAbstractButton(parent), m_key(tab.key)
 {
-    setObjectName(QStringLiteral("tab_") + tab.key);
+    setObjectName(QStringLiteral("tab_") + tabKeyName(tab.key));
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -95,8 +93,6 @@ TabFrame::TabFrame(const AssetStore &assets, QWidget *parent) : QWidget(parent)
     row->setObjectName(QStringLiteral("tabRow"));
     row->setFixedHeight(ROW_HEIGHT);
     row->setAttribute(Qt::WA_StyledBackground);
-    row->setStyleSheet(
-        QStringLiteral("QWidget#tabRow { border-bottom: 1px solid rgba(170, 170, 170, 0.35); }"));
     m_row = new QHBoxLayout(row);
     m_row->setContentsMargins(8, 0, 16, 0);
     m_row->setSpacing(8);
@@ -111,9 +107,9 @@ TabFrame::TabFrame(const AssetStore &assets, QWidget *parent) : QWidget(parent)
         m_buttons.append(button);
         m_row->addWidget(button);
         auto *empty = new QWidget;
-        empty->setObjectName(QStringLiteral("panel_") + tab.key);
+        empty->setObjectName(QStringLiteral("panel_") + tabKeyName(tab.key));
         m_panels->addWidget(empty);
-        const QString key = tab.key;
+        const TabKey key = tab.key;
         connect(button, &QAbstractButton::clicked, this, [this, key] {
             select(key);
             emit tabClicked(key);
@@ -138,7 +134,7 @@ void TabFrame::setStatusWidget(QWidget *widget)
     m_row->addWidget(widget, 0, Qt::AlignVCenter);
 }
 
-int TabFrame::indexOf(const QString &key) const
+int TabFrame::indexOf(TabKey key)
 {
     for (int i = 0; i < tabs().size(); ++i)
         if (tabs()[i].key == key)
@@ -146,12 +142,12 @@ int TabFrame::indexOf(const QString &key) const
     return -1;
 }
 
-QString TabFrame::currentKey() const
+TabKey TabFrame::currentKey() const
 {
-    return tabs().value(m_panels->currentIndex()).key;
+    return tabs().at(m_panels->currentIndex()).key;
 }
 
-void TabFrame::select(const QString &key)
+void TabFrame::select(TabKey key)
 {
     const int index = indexOf(key);
     if (index < 0)
@@ -160,13 +156,13 @@ void TabFrame::select(const QString &key)
     m_panels->setCurrentIndex(index);
 }
 
-QWidget *TabFrame::panel(const QString &key) const
+QWidget *TabFrame::panel(TabKey key) const
 {
     const int index = indexOf(key);
     return index < 0 ? nullptr : m_panels->widget(index);
 }
 
-void TabFrame::setPanel(const QString &key, QWidget *panel)
+void TabFrame::setPanel(TabKey key, QWidget *panel)
 {
     const int index = indexOf(key);
     if (index < 0 || !panel)
@@ -180,7 +176,7 @@ void TabFrame::setPanel(const QString &key, QWidget *panel)
         m_panels->setCurrentIndex(index);
 }
 
-TabButton *TabFrame::tabButton(const QString &key) const
+TabButton *TabFrame::tabButton(TabKey key) const
 {
     const int index = indexOf(key);
     return index < 0 ? nullptr : m_buttons[index];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/tab_key.h"
+
 #include <QAbstractButton>
 #include <QList>
 #include <QPixmap>
@@ -14,11 +16,10 @@ namespace zt {
 
 class AssetStore;
 
-/// One tab of the device page: its key (what the store's `currentTab` holds once it was
-/// clicked), its label's message key and its icon.
+/// One tab of the device page: its key, its label's message key and its icon.
 struct TabInfo
 {
-    QString key;
+    TabKey key;
     QString labelKey;
     QString icon;
 };
@@ -31,14 +32,14 @@ class TabButton : public QAbstractButton
 public:
     TabButton(const TabInfo &tab, const AssetStore &assets, QWidget *parent = nullptr);
 
-    QString key() const { return m_key; }
+    TabKey key() const { return m_key; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_key;
+    TabKey m_key;
     QPixmap m_icon;
     QPixmap m_selectedIcon;
 };
@@ -63,21 +64,21 @@ public:
     void setStatusWidget(QWidget *widget);
 
     /// The selected tab's key.
-    QString currentKey() const;
+    TabKey currentKey() const;
     /// Selects a tab without telling anyone (the page opens on the first tab).
-    void select(const QString &key);
+    void select(TabKey key);
     /// The panel of a tab (an empty area until a panel is put in).
-    QWidget *panel(const QString &key) const;
+    QWidget *panel(TabKey key) const;
     /// Replaces the panel of a tab; the frame owns it.
-    void setPanel(const QString &key, QWidget *panel);
-    TabButton *tabButton(const QString &key) const;
+    void setPanel(TabKey key, QWidget *panel);
+    TabButton *tabButton(TabKey key) const;
 
 signals:
     /// The user clicked a tab; it is selected already.
-    void tabClicked(const QString &key);
+    void tabClicked(zt::TabKey key);
 
 private:
-    int indexOf(const QString &key) const;
+    static int indexOf(TabKey key);
 
     QList<TabButton *> m_buttons;
     QHBoxLayout *m_row = nullptr;

@@ -199,7 +199,7 @@ int runChild(int argc, char **argv)
         auto *backend = new SimulatedBackend(SimulatedBackend::Mode::Cable, {}, &shell);
         auto *storage = new Storage({}, &shell);
         PageHost *host = shell.window()->pageHost();
-        installPages(host, backend, storage, shell.services());
+        installPages(host, backend, storage, shell.services(), programPanels());
         QObject::connect(host, &PageHost::pageChanged, host, [host] {
             if (auto *home = qobject_cast<HomePage *>(host->page())) {
                 QObject::connect(home, &HomePage::listLoaded, home, [home] {

@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen build/default/bin/bench/zt_ui_screenshots docs/screenshots
 #include "sim/simulated_backend.h"
 #include "src/main_window.h"
+#include "src/shell.h"
 #include "storage/storage.h"
 #include "ui/device_card.h"
 #include "ui/device_page.h"
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
         MainWindow window(&assets);
         window.resize(MainWindow::MIN_WIDTH, MainWindow::MIN_HEIGHT);
         PageHost *host = window.pageHost();
-        installPages(host, &backend, &storage, nullptr);
+        installPages(host, &backend, &storage, nullptr, programPanels());
         host->load(QStringLiteral("/"));
         window.show();
         auto home = [&] {

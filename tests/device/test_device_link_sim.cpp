@@ -72,12 +72,11 @@ void TestDeviceLinkSim::addressesSurviveListingAndChangeOnReplug()
     SimulatedBackend sim(SimulatedBackend::Mode::Cable);
     DeviceLink link(&sim);
     QStringList events;
-    int key = 0;
-    link.monitor()->on(QStringLiteral("connect"), &key,
-                       [&](const HidDeviceInfo &) { events.append(QStringLiteral("connect")); });
-    link.monitor()->on(QStringLiteral("remove"), &key,
-                       [&](const HidDeviceInfo &) { events.append(QStringLiteral("remove")); });
-    link.monitor()->startMonitoring();
+    connect(link.monitor(), &DeviceMonitor::deviceConnected, this,
+            [&](const HidDeviceInfo &) { events.append(QStringLiteral("connect")); });
+    connect(link.monitor(), &DeviceMonitor::deviceRemoved, this,
+            [&](const HidDeviceInfo &) { events.append(QStringLiteral("remove")); });
+    link.monitor()->startMonitoring(this);
 
     const QString first = firstAddress(link);
     QCOMPARE(firstAddress(link), first);

@@ -2,118 +2,145 @@
 #include "tests/support/fake_hid_backend.h"
 
 #include <QTest>
+#include <memory>
 
 using namespace zt;
 using zt::test::FakeHidBackend;
+
+namespace {
+
+HidDeviceInfo keyboard()
+{
+    HidDeviceInfo info;
+    info.vendorId = 0x1A2C;
+    info.productId = 0x0E24;
+    info.productName = QStringLiteral("USB Keyboard");
+    info.collections = {{1, 6}, {12, 1}};
+    return info;
+}
+
+/// Counts what a monitor delivers to one subscriber.
+struct Deliveries
+{
+    Deliveries(DeviceMonitor *monitor, QObject *context)
+    {
+        QObject::connect(monitor, &DeviceMonitor::deviceConnected, context,
+                         [this](const HidDeviceInfo &d) { log.append("connect " + id(d)); });
+        QObject::connect(monitor, &DeviceMonitor::deviceRemoved, context,
+                         [this](const HidDeviceInfo &d) { log.append("remove " + id(d)); });
+    }
+    static QString id(const HidDeviceInfo &d) { return QString::number(d.id); }
+    QStringList log;
+};
+
+} // namespace
 
 class TestDeviceMonitor : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void deliversWhileMonitoring();
-    void twoStartsSubscribeOnce();
+    void passesOnOnlyQualifyingDevices_data();
+    void passesOnOnlyQualifyingDevices();
+    void twoStartsDeliverOnce();
     void stopSilencesUntilNextStart();
-    void sameKeyTwiceIsCalledTwiceAndOffRemovesBoth();
-    void listenerAddedDuringDeliveryWaitsForTheNextEvent();
+    void oneOwnerStoppingLeavesTheOthers();
 };
 
-void TestDeviceMonitor::deliversWhileMonitoring()
+void TestDeviceMonitor::passesOnOnlyQualifyingDevices_data()
 {
-    FakeHidBackend backend;
-    DeviceMonitor monitor(&backend);
-    QList<QString> log;
-    int key = 0;
-    monitor.on(QStringLiteral("connect"), &key,
-               [&](const HidDeviceInfo &d) { log.append("connect " + QString::number(d.id)); });
-    monitor.on(QStringLiteral("remove"), &key,
-               [&](const HidDeviceInfo &d) { log.append("remove " + QString::number(d.id)); });
-
-    backend.plug(FakeHidBackend::mouseInfo()); // not monitoring yet
-    QVERIFY(log.isEmpty());
-
-    monitor.startMonitoring();
-    const HidDeviceInfo mouse = backend.plug(FakeHidBackend::mouseInfo());
-    backend.unplug(mouse.id);
-    const QString id = QString::number(mouse.id);
-    QCOMPARE(log, (QList<QString>{"connect " + id, "remove " + id}));
+    QTest::addColumn<HidDeviceInfo>("device");
+    QTest::addColumn<bool>("passed");
+    HidDeviceInfo noVendorInterface = FakeHidBackend::mouseInfo();
+    noVendorInterface.collections = {{1, 2}};
+    HidDeviceInfo unknown; // a node gone before any listing saw it: only its path is known
+    unknown.path = "/dev/hidraw9";
+    QTest::newRow("mouse by cable") << FakeHidBackend::mouseInfo() << true;
+    QTest::newRow("mouse through receiver")
+        << FakeHidBackend::mouseInfo(0xA8A5, QStringLiteral("USB DONGLE")) << true;
+    QTest::newRow("keyboard of another vendor") << keyboard() << false;
+    QTest::newRow("mouse without the vendor interface") << noVendorInterface << false;
+    QTest::newRow("unknown node") << unknown << false;
 }
 
-void TestDeviceMonitor::twoStartsSubscribeOnce()
+void TestDeviceMonitor::passesOnOnlyQualifyingDevices()
+{
+    QFETCH(HidDeviceInfo, device);
+    QFETCH(bool, passed);
+    FakeHidBackend backend;
+    DeviceMonitor monitor(&backend);
+    QObject page;
+    Deliveries deliveries(&monitor, &page);
+
+    backend.unplug(backend.plug(device).id); // not monitoring yet
+    QVERIFY(deliveries.log.isEmpty());
+
+    monitor.startMonitoring(&page);
+    const HidDeviceInfo plugged = backend.plug(device);
+    backend.unplug(plugged.id);
+    const QString id = Deliveries::id(plugged);
+    const QStringList expected =
+        passed ? QStringList{"connect " + id, "remove " + id} : QStringList{};
+    QCOMPARE(deliveries.log, expected);
+}
+
+void TestDeviceMonitor::twoStartsDeliverOnce()
 {
     FakeHidBackend backend;
     DeviceMonitor monitor(&backend);
-    int a = 0;
-    int b = 0;
-    int calls = 0;
-    monitor.on(QStringLiteral("connect"), &a, [&](const HidDeviceInfo &) { calls += 1; });
-    monitor.on(QStringLiteral("connect"), &b, [&](const HidDeviceInfo &) { calls += 10; });
-    monitor.startMonitoring();
-    monitor.startMonitoring();
+    QObject page;
+    Deliveries first(&monitor, &page);
+    Deliveries second(&monitor, &page);
+    monitor.startMonitoring(&page);
+    monitor.startMonitoring(&page);
+    QVERIFY(monitor.isSubscribed());
     backend.plug(FakeHidBackend::mouseInfo());
-    QCOMPARE(calls, 11);
+    QCOMPARE(first.log.size(), 1);
+    QCOMPARE(second.log.size(), 1);
 }
 
 void TestDeviceMonitor::stopSilencesUntilNextStart()
 {
     FakeHidBackend backend;
     DeviceMonitor monitor(&backend);
-    int key = 0;
-    int calls = 0;
-    monitor.on(QStringLiteral("remove"), &key, [&](const HidDeviceInfo &) { ++calls; });
+    QObject page;
+    Deliveries deliveries(&monitor, &page);
     const HidDeviceInfo first = backend.plug(FakeHidBackend::mouseInfo());
     const HidDeviceInfo second = backend.plug(FakeHidBackend::mouseInfo());
 
-    monitor.startMonitoring();
-    monitor.stopMonitoring();
+    monitor.startMonitoring(&page);
+    monitor.stopMonitoring(&page);
     QVERIFY(monitor.isSubscribed());
+    QVERIFY(!monitor.shouldMonitor());
     backend.unplug(first.id);
-    QCOMPARE(calls, 0);
+    QVERIFY(deliveries.log.isEmpty());
 
-    monitor.startMonitoring();
+    // Started again without a second subscription: one delivery per event.
+    monitor.startMonitoring(&page);
     backend.unplug(second.id);
-    QCOMPARE(calls, 1);
+    QCOMPARE(deliveries.log, QStringList{"remove " + Deliveries::id(second)});
 }
 
-void TestDeviceMonitor::sameKeyTwiceIsCalledTwiceAndOffRemovesBoth()
+void TestDeviceMonitor::oneOwnerStoppingLeavesTheOthers()
 {
     FakeHidBackend backend;
     DeviceMonitor monitor(&backend);
-    int key = 0;
-    int other = 0;
-    int calls = 0;
-    int otherCalls = 0;
-    monitor.on(QStringLiteral("connect"), &key, [&](const HidDeviceInfo &) { ++calls; });
-    monitor.on(QStringLiteral("connect"), &key, [&](const HidDeviceInfo &) { ++calls; });
-    monitor.on(QStringLiteral("connect"), &other, [&](const HidDeviceInfo &) { ++otherCalls; });
-    monitor.startMonitoring();
+    QObject home;
+    auto device = std::make_unique<QObject>();
+    Deliveries toDevice(&monitor, device.get());
+    monitor.startMonitoring(&home);
+    monitor.startMonitoring(device.get());
 
+    monitor.stopMonitoring(&home);
     backend.plug(FakeHidBackend::mouseInfo());
-    QCOMPARE(calls, 2);
+    QCOMPARE(toDevice.log.size(), 1);
 
-    monitor.off(QStringLiteral("connect"), &key);
+    // The device page goes without stopping: its start and its subscription end with it.
+    device.reset();
+    QVERIFY(!monitor.shouldMonitor());
+    monitor.startMonitoring(&home);
     backend.plug(FakeHidBackend::mouseInfo());
-    QCOMPARE(calls, 2);
-    QCOMPARE(otherCalls, 2);
-}
-
-void TestDeviceMonitor::listenerAddedDuringDeliveryWaitsForTheNextEvent()
-{
-    FakeHidBackend backend;
-    DeviceMonitor monitor(&backend);
-    int first = 0;
-    int late = 0;
-    int lateCalls = 0;
-    monitor.on(QStringLiteral("connect"), &first, [&](const HidDeviceInfo &) {
-        monitor.on(QStringLiteral("connect"), &late, [&](const HidDeviceInfo &) { ++lateCalls; });
-        monitor.off(QStringLiteral("connect"), &first);
-    });
-    monitor.startMonitoring();
-
-    backend.plug(FakeHidBackend::mouseInfo());
-    QCOMPARE(lateCalls, 0);
-    backend.plug(FakeHidBackend::mouseInfo());
-    QCOMPARE(lateCalls, 1);
+    QCOMPARE(toDevice.log.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceMonitor)

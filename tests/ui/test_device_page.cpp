@@ -1,28 +1,66 @@
-// The device page frame over the simulated mouse: opening through the session, the blank page
-// while waiting, the frame and its tabs, the connection mode, arrivals, removals and the host
-// query.
+// The device page frame over the simulated mouse: opening through the page's own session, the
+// blank page while waiting, the frame and its tabs, the registered panels, the connection mode,
+// arrivals, removals and the host query.
 #include "i18n/language_service.h"
-#include "page_fixture.h"
+#include "protocol/mouse_device.h"
 #include "state/state_store.h"
+#include "tests/support/page_fixture.h"
+#include "ui/device_card.h"
 #include "ui/router.h"
 #include "ui/tab_frame.h"
 #include "ui/toast.h"
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 using namespace zt;
-using namespace zt::testing;
+using namespace zt::test;
 
 namespace {
 
 const QString CableName = QStringLiteral("ZT460RX Gaming Mouse");
 const QString DongleName = QStringLiteral("USB DONGLE");
 
-bool opened(const Pages &pages)
+bool opened(const PageFixture &pages)
 {
     return pages.device() && !pages.device()->isOpening();
+}
+
+// A second device object with the mouse's collections: it qualifies, so the page heeds it.
+HidDeviceInfo unnamedMouse()
+{
+    HidDeviceInfo info;
+    info.vendorId = SimulatedBackend::RECEIVER_VENDOR_ID;
+    info.productId = SimulatedBackend::PRODUCT_ID;
+    info.collections = SimulatedBackend::mouseCollections();
+    return info;
+}
+
+DeviceCard *cardOf(const HomePage *home, const QString &name)
+{
+    for (DeviceCard *card : home->cards())
+        if (card->productName() == name)
+            return card;
+    return nullptr;
+}
+
+/// What a registered panel factory was given.
+struct Made
+{
+    QPointer<QWidget> widget;
+    PanelContext context{};
+};
+
+PanelFactory recordingFactory(const QString &name, Made *made)
+{
+    return [name, made](const PanelContext &context) {
+        auto *widget = new QWidget(context.page);
+        widget->setObjectName(name);
+        *made = {widget, context};
+        return widget;
+    };
 }
 
 } // namespace
@@ -33,6 +71,9 @@ class TestDevicePage : public QObject
 private slots:
     void showsFrameOnceSessionOpened();
     void tabsSelectAndTellStore();
+    void registeredPanelsFillTheirPlaces();
+    void eachPageOpensAFreshStore();
+    void foreignDeviceChangesNothing();
     void showsConnectionMode_data();
     void showsConnectionMode();
     void unknownNameStaysBlankUntilArrival();
@@ -45,7 +86,7 @@ private slots:
 
 void TestDevicePage::showsFrameOnceSessionOpened()
 {
-    Pages pages;
+    PageFixture pages;
     pages.host.load(Router::detailUrl(CableName));
     QTRY_VERIFY(pages.device());
     DevicePage *page = pages.device();
@@ -61,7 +102,7 @@ void TestDevicePage::showsFrameOnceSessionOpened()
     QTRY_VERIFY(page->isFrameShown());
     QCOMPARE(firstModeLabel, QStringLiteral("2.4G"));
     QVERIFY(pages.host.isPictureVisible());
-    StateStore *store = pages.document()->store();
+    StateStore *store = page->store();
     QTRY_COMPARE(store->deviceName(), CableName);
     QTRY_COMPARE(page->modeLabel()->text(), QStringLiteral("Wired"));
     QCOMPARE(page->titleLabel()->text(), QStringLiteral("ZT460RX"));
@@ -73,31 +114,133 @@ void TestDevicePage::showsFrameOnceSessionOpened()
 
 void TestDevicePage::tabsSelectAndTellStore()
 {
-    Pages pages(SimulatedBackend::Mode::Cable);
-    pages.host.load(Router::detailUrl(CableName));
-    QTRY_VERIFY(pages.device() && pages.device()->isFrameShown());
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    QVERIFY(pages.openDevice());
     TabFrame *tabs = pages.device()->tabFrame();
-    StateStore *store = pages.document()->store();
+    StateStore *store = pages.store();
 
     const QStringList labels{QStringLiteral("Key remapping"), QStringLiteral("DPI"),
                              QStringLiteral("Performance"), QStringLiteral("Others")};
     for (int i = 0; i < TabFrame::tabs().size(); ++i)
         QCOMPARE(tabs->tabButton(TabFrame::tabs()[i].key)->text(), labels[i]);
-    QCOMPARE(tabs->currentKey(), QStringLiteral("mousekey"));
-    QVERIFY(tabs->tabButton(QStringLiteral("mousekey"))->isChecked());
+    QCOMPARE(tabs->currentKey(), TabKey::MouseKey);
+    QVERIFY(tabs->tabButton(TabKey::MouseKey)->isChecked());
     QCOMPARE(store->currentTab(), QStringLiteral("home"));
 
-    QWidget *keysPanel = tabs->panel(QStringLiteral("mousekey"));
-    QTest::mouseClick(tabs->tabButton(QStringLiteral("mousedpi")), Qt::LeftButton);
-    QCOMPARE(tabs->currentKey(), QStringLiteral("mousedpi"));
+    QWidget *keysPanel = tabs->panel(TabKey::MouseKey);
+    QTest::mouseClick(tabs->tabButton(TabKey::MouseDpi), Qt::LeftButton);
+    QCOMPARE(tabs->currentKey(), TabKey::MouseDpi);
     QCOMPARE(store->currentTab(), QStringLiteral("mousedpi"));
-    QVERIFY(tabs->panel(QStringLiteral("mousedpi"))->isVisible());
+    QVERIFY(tabs->panel(TabKey::MouseDpi)->isVisible());
     QVERIFY(!keysPanel->isVisible());
-    QVERIFY(!tabs->tabButton(QStringLiteral("mousekey"))->isChecked());
-    // Every panel exists while hidden, and none carries a placeholder text.
-    QCOMPARE(tabs->panel(QStringLiteral("mousekey")), keysPanel);
+    QVERIFY(!tabs->tabButton(TabKey::MouseKey)->isChecked());
+    // Every tab exists while hidden; without a registered panel it stays empty.
+    QCOMPARE(tabs->panel(TabKey::MouseKey), keysPanel);
     for (const TabInfo &tab : TabFrame::tabs())
-        QVERIFY(tabs->panel(tab.key)->findChildren<QLabel *>().isEmpty());
+        QVERIFY(tabs->panel(tab.key)->children().isEmpty());
+    // The store keeps the key as text, as stored configurations and the CLI know it.
+    QTest::mouseClick(tabs->tabButton(TabKey::MouseSetting), Qt::LeftButton);
+    QCOMPARE(store->currentTab(), QStringLiteral("mousesetting"));
+    QCOMPARE(tabKeyFromName(store->currentTab()), TabKey::MouseSetting);
+}
+
+void TestDevicePage::registeredPanelsFillTheirPlaces()
+{
+    Made dpi;
+    Made side;
+    DevicePanels panels;
+    panels.setTabPanel(TabKey::MouseDpi, recordingFactory(QStringLiteral("dpiPanel"), &dpi));
+    panels.setSidePanel(recordingFactory(QStringLiteral("configurations"), &side));
+    PageFixture pages(SimulatedBackend::Mode::Cable, panels);
+    pages.host.load(Router::detailUrl(CableName));
+    QTRY_VERIFY(pages.device());
+    DevicePage *page = pages.device();
+    // Made with the page, before its frame shows and before its tab is chosen.
+    QVERIFY(!page->isFrameShown());
+    QVERIFY(dpi.widget);
+    QCOMPARE(page->tabFrame()->panel(TabKey::MouseDpi), dpi.widget.data());
+    QCOMPARE(dpi.context.store, page->store());
+    QCOMPARE(dpi.context.document, pages.document());
+    QCOMPARE(dpi.context.page, page);
+    QVERIFY(side.widget);
+    QVERIFY(page->sidePanelContent()->isAncestorOf(side.widget));
+    QCOMPARE(side.context.store, page->store());
+
+    QTRY_VERIFY(opened(pages) && page->isFrameShown());
+    QVERIFY(side.widget->isVisible());
+    QVERIFY(!dpi.widget->isVisible());
+    QCOMPARE(pages.panel<QWidget>(TabKey::MouseDpi), dpi.widget.data());
+    QTest::mouseClick(page->tabFrame()->tabButton(TabKey::MouseDpi), Qt::LeftButton);
+    QVERIFY(dpi.widget->isVisible());
+    // A tab without a factory stays empty.
+    QVERIFY(page->tabFrame()->panel(TabKey::MouseKey)->children().isEmpty());
+
+    // The panels go with their page.
+    pages.host.reload();
+    QTRY_VERIFY(pages.home());
+    QVERIFY(dpi.widget.isNull());
+    QVERIFY(side.widget.isNull());
+}
+
+void TestDevicePage::eachPageOpensAFreshStore()
+{
+    PageFixture pages(SimulatedBackend::Mode::Both);
+    QVERIFY(pages.openHome());
+    QPointer<StateStore> homeStore = pages.home()->store();
+    QTest::mouseClick(cardOf(pages.home(), CableName), Qt::LeftButton);
+    QTRY_VERIFY(opened(pages) && pages.device()->isFrameShown());
+    QVERIFY(homeStore.isNull());
+    QPointer<StateStore> cableStore = pages.device()->store();
+    QCOMPARE(cableStore->deviceName(), CableName);
+    cableStore->setProfileIndex(2);
+    cableStore->setSelKeyIndex(3);
+    QTest::mouseClick(pages.device()->tabFrame()->tabButton(TabKey::MouseDpi), Qt::LeftButton);
+    QObject *document = pages.document();
+
+    QTest::mouseClick(pages.device()->backButton(), Qt::LeftButton);
+    QTRY_VERIFY(pages.home() && cardOf(pages.home(), DongleName));
+    QVERIFY(cableStore.isNull());
+    QTest::mouseClick(cardOf(pages.home(), DongleName), Qt::LeftButton);
+    QTRY_VERIFY(opened(pages) && pages.device()->isFrameShown());
+
+    // The same load, but the receiver's own session from its start.
+    QCOMPARE(pages.document(), document);
+    const StateStore *store = pages.device()->store();
+    QCOMPARE(store->deviceName(), DongleName);
+    QCOMPARE(store->connectMode(), MouseDevice::connectModeWireless());
+    QCOMPARE(store->profileIndex(), 0);
+    QCOMPARE(store->selKeyIndex(), -1);
+    QCOMPARE(store->currentTab(), QStringLiteral("home"));
+    QCOMPARE(pages.device()->tabFrame()->currentKey(), TabKey::MouseKey);
+    QCOMPARE(pages.device()->modeLabel()->text(), QStringLiteral("2.4G"));
+}
+
+void TestDevicePage::foreignDeviceChangesNothing()
+{
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    QPointer<DevicePage> page = pages.openDevice();
+    QVERIFY(page);
+    const int documents = pages.documents;
+    const QList<int> commands = pages.backend.cable()->receivedCommands();
+    QSignalSpy removed(&pages.backend, &HidBackend::deviceRemoved);
+
+    const HidDeviceInfo keyboard = pages.backend.plugKeyboard();
+    pages.backend.removeForeignDevice(keyboard.id);
+    QTRY_COMPARE(removed.size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(pages.backend.cable()->receivedCommands(), commands);
+    QCOMPARE(pages.documents, documents);
+    QCOMPARE(pages.device(), page.data());
+
+    // The events were delivered in order and passed over: the mouse's next arrival is heeded
+    // with one session, and nothing came before it.
+    pages.backend.addForeignDevice(unnamedMouse());
+    QTRY_COMPARE(pages.backend.cable()->receivedCommands().size(), commands.size() + 5);
+    QCOMPARE(pages.backend.cable()->receivedCommands().mid(commands.size()),
+             (QList<int>{237, 82, 4, 8, 14}));
+    QTRY_VERIFY(!page->isOpening());
+    QCOMPARE(pages.documents, documents);
+    QCOMPARE(pages.device(), page.data());
 }
 
 void TestDevicePage::showsConnectionMode_data()
@@ -123,7 +266,7 @@ void TestDevicePage::showsConnectionMode()
     QFETCH(QString, name);
     QFETCH(QString, label);
     QFETCH(int, wired);
-    Pages pages(mode);
+    PageFixture pages(mode);
     pages.host.load(name.isEmpty() ? QStringLiteral("/detail") : Router::detailUrl(name));
     QTRY_VERIFY(opened(pages) && pages.device()->isFrameShown());
     QCOMPARE(pages.device()->modeLabel()->text(), label);
@@ -131,26 +274,21 @@ void TestDevicePage::showsConnectionMode()
     const HostDeviceState state = QCoro::waitFor(pages.device()->getBatteryAndWired());
     QCOMPARE(state.wired, wired);
     QCOMPARE(state.battery, 100); // no battery report yet
-    QCOMPARE(state.online, pages.document()->store()->mouseStatus());
+    QCOMPARE(state.online, pages.store()->mouseStatus());
 }
 
 void TestDevicePage::unknownNameStaysBlankUntilArrival()
 {
-    Pages pages;
+    PageFixture pages;
     pages.host.load(Router::detailUrl(QStringLiteral("No Such Mouse")));
     QTRY_VERIFY(opened(pages));
     QVERIFY(!pages.device()->isFrameShown());
-    QVERIFY(!pages.document()->store()->deviceStatus());
+    QVERIFY(!pages.store()->deviceStatus());
 
-    // Any arrival connects again, with the host's (empty) name: the cable is opened.
-    HidDeviceInfo keyboard;
-    keyboard.vendorId = 0x046D;
-    keyboard.productId = 0xC31C;
-    keyboard.productName = QStringLiteral("Keyboard");
-    keyboard.collections = {{1, 6}};
-    pages.backend.addForeignDevice(keyboard);
+    // An arrival of the mouse connects again, with the host's (empty) name: the cable opens.
+    pages.backend.addForeignDevice(unnamedMouse());
     QTRY_VERIFY(pages.device()->isFrameShown());
-    QTRY_COMPARE(pages.document()->store()->deviceName(), CableName);
+    QTRY_COMPARE(pages.store()->deviceName(), CableName);
     QTRY_COMPARE(pages.device()->modeLabel()->text(), QStringLiteral("Wired"));
 }
 
@@ -164,13 +302,12 @@ void TestDevicePage::removalGoesHomeByFullReload_data()
 void TestDevicePage::removalGoesHomeByFullReload()
 {
     QFETCH(bool, waiting);
-    Pages pages;
+    PageFixture pages;
     QVERIFY(pages.openHome());
     pages.host.navigate(Router::detailUrl(waiting ? QStringLiteral("No Such Mouse") : DongleName));
     QTRY_VERIFY(opened(pages));
     QCOMPARE(pages.device()->isFrameShown(), !waiting);
-    QTest::mouseClick(pages.device()->tabFrame()->tabButton(QStringLiteral("mouseconfig")),
-                      Qt::LeftButton);
+    QTest::mouseClick(pages.device()->tabFrame()->tabButton(TabKey::MouseConfig), Qt::LeftButton);
     const int documents = pages.documents;
     QPointer<QObject> document = pages.document();
 
@@ -181,13 +318,13 @@ void TestDevicePage::removalGoesHomeByFullReload()
     QCOMPARE(pages.documents, documents + 1);
     QVERIFY(!pages.host.canGoBack());
     QVERIFY(pages.host.isPictureVisible());
-    QCOMPARE(pages.document()->store()->currentTab(), QStringLiteral("home"));
+    QCOMPARE(pages.home()->store()->currentTab(), QStringLiteral("home"));
     QTRY_COMPARE(pages.home()->cards().size(), 1);
 }
 
 void TestDevicePage::backGoesToHomePage()
 {
-    Pages pages(SimulatedBackend::Mode::Cable);
+    PageFixture pages(SimulatedBackend::Mode::Cable);
     // Without history the back control does nothing.
     pages.host.load(Router::detailUrl(CableName));
     QTRY_VERIFY(pages.device() && pages.device()->isFrameShown());
@@ -207,25 +344,25 @@ void TestDevicePage::backGoesToHomePage()
 
 void TestDevicePage::followsLanguage()
 {
-    Pages pages(SimulatedBackend::Mode::Receiver, QStringLiteral("tr_TR"));
+    PageFixture pages(SimulatedBackend::Mode::Receiver, {}, QStringLiteral("tr_TR"));
     pages.host.load(Router::detailUrl(DongleName));
     QTRY_VERIFY(pages.device() && pages.device()->isFrameShown());
     LanguageService *language = pages.document()->language();
     DevicePage *page = pages.device();
     QCOMPARE(page->backButton()->text(), language->t(QStringLiteral("myEquipment")));
-    QCOMPARE(page->tabFrame()->tabButton(QStringLiteral("mousedpi"))->text(),
+    QCOMPARE(page->tabFrame()->tabButton(TabKey::MouseDpi)->text(),
              language->t(QStringLiteral("dpiSetting")));
     QCOMPARE(page->modeLabel()->text(), language->t(QStringLiteral("2.4GConnect")));
 
     language->setLanguage(QStringLiteral("en_US"));
     QCOMPARE(page->backButton()->text(), QStringLiteral("My device"));
-    QCOMPARE(page->tabFrame()->tabButton(QStringLiteral("mousekey"))->text(),
+    QCOMPARE(page->tabFrame()->tabButton(TabKey::MouseKey)->text(),
              QStringLiteral("Key remapping"));
 }
 
 void TestDevicePage::permissionFailureNamesTheFix()
 {
-    Pages pages(SimulatedBackend::Mode::Cable);
+    PageFixture pages(SimulatedBackend::Mode::Cable);
     ToastOverlay toasts(&pages.host);
     pages.backend.setOpenError(pages.backend.cable(), HidOpenError::PermissionDenied);
     pages.host.load(Router::detailUrl(CableName));

@@ -1,8 +1,8 @@
 // The home page over the simulated mouse: cards, the debounced refresh, the add-device block,
 // the language menu and opening a device.
 #include "i18n/language_service.h"
-#include "page_fixture.h"
 #include "state/state_store.h"
+#include "tests/support/page_fixture.h"
 #include "ui/device_card.h"
 #include "ui/primary_button.h"
 #include "ui/router.h"
@@ -12,10 +12,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 using namespace zt;
-using namespace zt::testing;
+using namespace zt::test;
 
 namespace {
 
@@ -46,6 +47,7 @@ private slots:
     void listsDevices();
     void burstOfEventsGivesOneReload();
     void storeFieldsRequestRefresh();
+    void foreignDeviceDoesNotRefresh();
     void addDeviceReloadsAtOnceOnlyWhenGranted();
     void switchesLanguage();
     void namedCardOpensDevicePage();
@@ -75,7 +77,7 @@ void TestHomePage::listsDevices()
     QFETCH(SimulatedBackend::Mode, mode);
     QFETCH(QStringList, cards);
     QFETCH(QString, count);
-    Pages pages(mode);
+    PageFixture pages(mode);
     QVERIFY(pages.openHome());
     QCOMPARE(titles(pages.home()), cards);
     QCOMPARE(pages.home()->countLabel()->text(), count);
@@ -86,7 +88,7 @@ void TestHomePage::listsDevices()
 
 void TestHomePage::burstOfEventsGivesOneReload()
 {
-    Pages pages;
+    PageFixture pages;
     QVERIFY(pages.openHome());
     HomePage *home = pages.home();
     QCOMPARE(home->refreshTimer()->interval(), 300);
@@ -116,18 +118,32 @@ void TestHomePage::burstOfEventsGivesOneReload()
 
 void TestHomePage::storeFieldsRequestRefresh()
 {
-    Pages pages(SimulatedBackend::Mode::Cable);
+    PageFixture pages(SimulatedBackend::Mode::Cable);
     QVERIFY(pages.openHome());
     QTRY_COMPARE(pages.home()->refreshCounter(), 1);
     // A session in the same document changes deviceStatus and mouseStatus.
-    QVERIFY(QCoro::waitFor(pages.document()->store()->connectMouse()));
+    QVERIFY(QCoro::waitFor(pages.home()->store()->connectMouse()));
     QVERIFY(pages.home()->refreshTimer()->isActive());
     QTRY_COMPARE(pages.home()->refreshCounter(), 2);
 }
 
+void TestHomePage::foreignDeviceDoesNotRefresh()
+{
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    QVERIFY(pages.openHome());
+    HomePage *home = pages.home();
+    QTRY_COMPARE(home->refreshCounter(), 1);
+    QSignalSpy removed(&pages.backend, &HidBackend::deviceRemoved);
+    const HidDeviceInfo keyboard = pages.backend.plugKeyboard();
+    pages.backend.removeForeignDevice(keyboard.id);
+    QTRY_COMPARE(removed.size(), 1);
+    QVERIFY(!home->refreshTimer()->isActive());
+    QCOMPARE(home->refreshCounter(), 1);
+}
+
 void TestHomePage::addDeviceReloadsAtOnceOnlyWhenGranted()
 {
-    Pages pages(SimulatedBackend::Mode::Cable);
+    PageFixture pages(SimulatedBackend::Mode::Cable);
     QVERIFY(pages.openHome());
     QTRY_COMPARE(pages.home()->refreshCounter(), 1);
     HomePage *home = pages.home();
@@ -148,7 +164,7 @@ void TestHomePage::addDeviceReloadsAtOnceOnlyWhenGranted()
 
 void TestHomePage::switchesLanguage()
 {
-    Pages pages;
+    PageFixture pages;
     QVERIFY(pages.openHome());
     HomePage *home = pages.home();
     QCOMPARE(home->languageButton()->findChild<QLabel *>()->text(), QStringLiteral("English"));
@@ -188,7 +204,7 @@ void TestHomePage::switchesLanguage()
 
 void TestHomePage::namedCardOpensDevicePage()
 {
-    Pages pages(SimulatedBackend::Mode::Receiver);
+    PageFixture pages(SimulatedBackend::Mode::Receiver);
     QVERIFY(pages.openHome());
     QObject *document = pages.document();
     DeviceCard *card = pages.home()->cards().first();
@@ -204,7 +220,7 @@ void TestHomePage::namedCardOpensDevicePage()
 
 void TestHomePage::unnamedCardDoesNothing()
 {
-    Pages pages(SimulatedBackend::Mode::Cable);
+    PageFixture pages(SimulatedBackend::Mode::Cable);
     QVERIFY(pages.openHome());
     pages.backend.addForeignDevice(unnamedMouse());
     QTRY_COMPARE(pages.home()->cards().size(), 2);
@@ -219,7 +235,7 @@ void TestHomePage::unnamedCardDoesNothing()
 
 void TestHomePage::cardRisesUnderPointer()
 {
-    Pages pages(SimulatedBackend::Mode::Cable);
+    PageFixture pages(SimulatedBackend::Mode::Cable);
     QVERIFY(pages.openHome());
     QPointer<DeviceCard> card = pages.home()->cards().first();
     // The opening's second listing finds the same device and keeps its card.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/native_bridge.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+namespace zt::test {
+
+/// The shell's native services as a test drives them: each file dialog takes the next answer
+/// queued for its kind (a dialog with nothing queued answers as cancelled), text files are
+/// recorded instead of written, files are read from disk as the shell reads them, and every
+/// dialog, write, opened target and command is recorded.
+class QueuedBridge : public NativeBridge
+{
+public:
+    /// One writeTextFile call.
+    struct Write
+    {
+        QString path;
+        QString text;
+    };
+
+    /// The answer of the next save-file dialog (nothing: the user cancels).
+    void queueSavePath(std::optional<QString> path) { m_savePaths.append(std::move(path)); }
+    /// The answer of the next open-file dialog (nothing: the user cancels).
+    void queueOpenPath(std::optional<QString> path) { m_openPaths.append(std::move(path)); }
+    /// Makes the next write fail with `error` (it is still recorded).
+    void failNextWrite(const QString &error) { m_writeError = error; }
+
+    std::optional<QString> saveFileDialog(const FileDialogOptions &options) override;
+    std::optional<QString> openFileDialog(const FileDialogOptions &options) override;
+    bool writeTextFile(const QString &path, const QString &text, QString *error) override;
+    std::optional<QByteArray> readFile(const QString &path, qint64 maxBytes,
+                                       QString *error) override;
+    bool openWithSystem(const QString &target, QString *error) override;
+    CommandResult invoke(const QString &command, const QJsonObject &args) override;
+
+    QList<FileDialogOptions> saveDialogs; ///< the options of every save dialog, in order
+    QList<FileDialogOptions> openDialogs; ///< the options of every open dialog, in order
+    QList<Write> writes;
+    QStringList opened;
+    QList<QPair<QString, QJsonObject>> calls;
+
+private:
+    QList<std::optional<QString>> m_savePaths;
+    QList<std::optional<QString>> m_openPaths;
+    QString m_writeError;
+};
+
+} // namespace zt::test
