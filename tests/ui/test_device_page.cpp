@@ -73,6 +73,7 @@ private slots:
     void tabsSelectAndTellStore();
     void registeredPanelsFillTheirPlaces();
     void eachPageOpensAFreshStore();
+    void leavingWhileOpeningDropsItsSession();
     void foreignDeviceChangesNothing();
     void showsConnectionMode_data();
     void showsConnectionMode();
@@ -213,6 +214,26 @@ void TestDevicePage::eachPageOpensAFreshStore()
     QCOMPARE(store->currentTab(), QStringLiteral("home"));
     QCOMPARE(pages.device()->tabFrame()->currentKey(), TabKey::MouseKey);
     QCOMPARE(pages.device()->modeLabel()->text(), QStringLiteral("2.4G"));
+}
+
+void TestDevicePage::leavingWhileOpeningDropsItsSession()
+{
+    PageFixture pages(SimulatedBackend::Mode::Both);
+    QVERIFY(pages.openHome());
+    pages.host.navigate(Router::detailUrl(CableName));
+    QTRY_VERIFY(pages.device() && pages.device()->isOpening());
+    QPointer<StateStore> store = pages.device()->store();
+    // Back before the reading is done: the store goes with its page, mid-session.
+    QVERIFY(pages.host.back());
+    QTRY_VERIFY(pages.home());
+    QVERIFY(store.isNull());
+    const qsizetype sent = pages.backend.cable()->receivedCommands().size();
+    QVERIFY(sent < 5);
+
+    QTest::mouseClick(cardOf(pages.home(), DongleName), Qt::LeftButton);
+    QTRY_VERIFY(opened(pages) && pages.device()->isFrameShown());
+    QCOMPARE(pages.device()->store()->deviceName(), DongleName);
+    QVERIFY(pages.device()->store()->mouseConfigInfo().has_value());
 }
 
 void TestDevicePage::foreignDeviceChangesNothing()
