@@ -2,7 +2,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/controller.h"
-#include "src/app_identity.h"
+#include "storage/app_identity.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,9 +1,9 @@
 #include "sim/simulated_backend.h"
 #include "sim/simulated_updater.h"
-#include "src/app_identity.h"
 #include "src/main_window.h"
 #include "src/native_services.h"
 #include "src/shell.h"
+#include "storage/app_identity.h"
 #include "storage/storage.h"
 #include "ui/pages.h"
 

@@ -1,6 +1,6 @@
 #include "src/main_window.h"
 
-#include "src/app_identity.h"
+#include "storage/app_identity.h"
 #include "ui/page_host.h"
 #include "ui/theme.h"
 #include "ui/toast.h"

@@ -3,11 +3,11 @@
 #include "assets/asset_store.h"
 #include "buttons/widgets/button_widgets.h"
 #include "firmware/widgets/firmware_widgets.h"
-#include "src/app_identity.h"
 #include "src/main_window.h"
 #include "src/native_services.h"
 #include "src/single_instance.h"
 #include "src/tray_icon.h"
+#include "storage/app_identity.h"
 #include "ui/panels/ui_panels.h"
 #include "ui/theme.h"
 

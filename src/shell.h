@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/app_identity.h"
+#include "storage/app_identity.h"
 #include "ui/device_panels.h"
 #include "ui/page_host.h"
 

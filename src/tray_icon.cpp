@@ -1,7 +1,7 @@
 #include "src/tray_icon.h"
 
-#include "src/app_identity.h"
 #include "src/tray_labels.h"
+#include "storage/app_identity.h"
 #include "ui/native_bridge.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "src/app_identity.h"
 #include "src/single_instance.h"
+#include "storage/app_identity.h"
 
 #include <QFile>
 #include <QLocalSocket>

@@ -7,7 +7,8 @@
 
 namespace zt {
 
-/// The program's identity, fixed at build time.
+/// The program's identity, fixed at build time; it names the per-user data folder that the
+/// window and zt460rxctl share.
 struct AppIdentity
 {
     static inline const QString PRODUCT_NAME = QStringLiteral("ZT460RX Gaming Mouse");
