@@ -115,15 +115,15 @@ int Controller::setUpDevices()
         auto backend = std::make_unique<SimulatedBackend>(mode, *sim);
         m_simulated = backend.get();
         SimulatedUpdater::attachTo(m_simulated);
-        if (!m_options.storageDir.isEmpty()) {
-            const bool versionGiven =
-                std::any_of(m_options.simOptions.cbegin(), m_options.simOptions.cend(),
-                            [](const QString &o) { return o.contains(QLatin1String("version")); });
-            m_simMemory = std::make_unique<SimMemory>(
-                QDir(m_options.storageDir).filePath(QStringLiteral("simulated-mouse.json")),
-                m_simulated, versionGiven);
-            m_simMemory->restore();
-        }
+        // The simulated mouse keeps its memory beside its own store (--storage, or the demo's
+        // folder), so that a change made in one run shows in the next, as on the hardware.
+        const bool versionGiven =
+            std::any_of(m_options.simOptions.cbegin(), m_options.simOptions.cend(),
+                        [](const QString &o) { return o.contains(QLatin1String("version")); });
+        m_simMemory = std::make_unique<SimMemory>(
+            QFileInfo(m_storage->filePath()).dir().filePath(QStringLiteral("simulated-mouse.json")),
+            m_simulated, versionGiven);
+        m_simMemory->restore();
         m_backend = std::move(backend);
     } else {
         m_backend = std::make_unique<HidapiBackend>();

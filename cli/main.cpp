@@ -11,12 +11,16 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // The same identity as the window, so that both find the same per-user store.
-    zt::AppIdentity::apply(app);
-
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const zt::cli::ParseResult parsed = zt::cli::parseCommandLine(arguments);
+    // The window's identity, so that both find the same per-user store; the simulated mouse
+    // without --storage gets the demo's, so that its edits never reach the real mouse's store.
+    const bool simulatedStore = parsed.options &&
+                                parsed.options->simulate != zt::cli::SimulateMode::None &&
+                                parsed.options->storageDir.isEmpty();
+    zt::AppIdentity::apply(app, simulatedStore ? zt::AppIdentity::DEMO_IDENTIFIER
+                                               : zt::AppIdentity::IDENTIFIER);
     zt::cli::Console early(stdout, stderr, false, false);
     if (!parsed.options) {
         early.error(parsed.error);

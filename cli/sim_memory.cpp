@@ -2,7 +2,9 @@
 
 #include "sim/simulated_backend.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -66,6 +68,7 @@ bool SimMemory::save(QString *error) const
             memory.insert(QStringLiteral("version"), mouse->firmwareVersion());
         all.insert(keyOf(mouse), memory);
     }
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(QJsonDocument(all).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {

@@ -7,14 +7,15 @@
 #include "storage/storage.h"
 #include "ui/pages.h"
 
-// The program over the simulated mouse on its cable, for trying it without the hardware. It
-// keeps its own store and instance lock, apart from the program's.
+// The program over the simulated mouse, on its cable and through its receiver at once (as the
+// home page's screenshots show it), for trying it without the hardware. It keeps its own store
+// and instance lock, apart from the program's; zt460rxctl --simulate shares that store.
 int main(int argc, char **argv)
 {
     return zt::runShell(
         argc, argv,
         [](zt::Shell &shell) {
-            auto *backend = new zt::SimulatedBackend(zt::SimulatedBackend::Mode::Cable, {}, &shell);
+            auto *backend = new zt::SimulatedBackend(zt::SimulatedBackend::Mode::Both, {}, &shell);
             zt::SimulatedUpdater::attachTo(backend);
             auto *storage = new zt::Storage({}, &shell);
             zt::installPages(shell.window()->pageHost(), backend, storage, shell.services(),

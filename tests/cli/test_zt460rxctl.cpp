@@ -34,12 +34,23 @@ private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QString tracePath() const { return path(QStringLiteral("trace.txt")); }
 
-    /// Runs the tool with exactly these arguments.
-    Run raw(const QStringList &args) const
+    /// The per-user data folder of the runs: the tool's default stores live under it.
+    QString dataHome() const { return path(QStringLiteral("data")); }
+
+    /// Runs the tool with exactly these arguments, with the per-user folders inside this test's
+    /// folder, so that no run reaches the stores of the person running the tests.
+    Run raw(const QStringList &args, const QByteArray &input = {}) const
     {
         QProcess process;
         process.setWorkingDirectory(m_dir->path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        process.setProcessEnvironment(env);
         process.start(QStringLiteral(ZT460RXCTL_PATH), args);
+        process.write(input);
+        process.closeWriteChannel();
         if (!process.waitForFinished(120000)) {
             process.kill();
             process.waitForFinished();
@@ -90,12 +101,18 @@ private:
         return parts.value(2 + index).toInt(nullptr, 16);
     }
 
-    QString storedText(const QString &key) const
+    /// What a store file holds (empty when there is none).
+    static QJsonObject storeFile(const QString &filePath)
     {
-        QFile file(path(QStringLiteral("store/storage.json")));
+        QFile file(filePath);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        return QJsonDocument::fromJson(file.readAll()).object().value(key).toString();
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    QString storedText(const QString &key) const
+    {
+        return storeFile(path(QStringLiteral("store/storage.json"))).value(key).toString();
     }
 
     /// The stored value of a key of the store, parsed.
@@ -219,6 +236,30 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("deviceVersion")).toString(), QStringLiteral("3.1.9"));
         QCOMPARE(info.value(QStringLiteral("answering")).toBool(), true);
         QVERIFY(info.value(QStringLiteral("battery")).isNull()); // nothing pushed yet
+    }
+
+    void simulatedMouseKeepsItsOwnStore()
+    {
+        // 'language' opens no mouse, so it reaches the real mouse's store without hardware.
+        QCOMPARE(raw({QStringLiteral("language"), QStringLiteral("tr")}).status, 0);
+        QCOMPARE(raw({QStringLiteral("--simulate"), QStringLiteral("set"),
+                      QStringLiteral("dpi1_value=850")})
+                     .status,
+                 0);
+        const QJsonObject real = storeFile(
+            dataHome() + QStringLiteral("/com.administrator.ZT460RXGamingMouseQZL/storage.json"));
+        QCOMPARE(real.value(QStringLiteral("language")).toString(), QStringLiteral("tr_TR"));
+        QVERIFY(!real.contains(PROFILES_KEY));
+        const QJsonObject demo =
+            storeFile(dataHome() +
+                      QStringLiteral("/com.administrator.ZT460RXGamingMouseQZL.demo/storage.json"));
+        QCOMPARE(demo.value(QStringLiteral("language")).toString(), QStringLiteral("en_US"));
+        QVERIFY(demo.value(PROFILES_KEY).toString().contains(QLatin1String("850")));
+
+        // The simulated mouse remembers the change beside its store.
+        const Run again = raw(
+            {QStringLiteral("--simulate"), QStringLiteral("settings"), QStringLiteral("--json")});
+        QCOMPARE(json(again).value(QStringLiteral("dpi1_value")).toInt(), 850);
     }
 
     void listShowsCableBeforeReceiver()
