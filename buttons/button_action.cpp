@@ -1,15 +1,28 @@
 #include "buttons/button_action.h"
 
+#include "buttons/ordered_json.h"
+
 #include <QJsonArray>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace zt {
 
 namespace {
 
+const char *const KnownMembers[] = {"index", "keyValue", "keyName", "lang",
+                                    "type",  "code1",    "code2",   "code3"};
+
 // Numbers arrive as JSON numbers or, from older files, as decimal text.
-std::optional<int> readInt(const QJsonValue &v)
+std::optional<int> readInt(const QCborValue &v)
 {
+    if (v.isInteger()) {
+        const qint64 i = v.toInteger();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return int(i);
+    }
     if (v.isDouble()) {
         const double d = v.toDouble();
         // Checked before the conversion, which is undefined outside the range of int.
@@ -35,20 +48,32 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
-bool readField(const QJsonObject &o, const char *name, int min, int max, int fallback,
-               bool required, int *out, QString *error)
+bool readField(const QCborMap &o, const char *name, int min, int max, int fallback, bool required,
+               int *out, QString *error)
 {
-    const QJsonValue v = o.value(QLatin1String(name));
+    const QCborValue v = o.value(QLatin1String(name));
     if (v.isUndefined() || v.isNull()) {
         if (required)
-            return fail(error, QStringLiteral("button record lacks \"%1\"").arg(name));
+            return fail(error, QStringLiteral("%1: missing").arg(QLatin1String(name)));
         *out = fallback;
         return true;
     }
     const auto i = readInt(v);
     if (!i || *i < min || *i > max)
-        return fail(error, QStringLiteral("button record has an invalid \"%1\"").arg(name));
+        return fail(error, QStringLiteral("%1: %2 is not a whole number from %3 to %4")
+                               .arg(QLatin1String(name), OrderedJson::shown(v))
+                               .arg(min)
+                               .arg(max));
     *out = *i;
+    return true;
+}
+
+bool readText(const QCborMap &o, const char *name, QString *out, QString *error)
+{
+    const QCborValue v = o.value(QLatin1String(name));
+    if (!v.isUndefined() && !v.isNull() && !v.isString())
+        return fail(error, QStringLiteral("%1: not a text").arg(QLatin1String(name)));
+    *out = v.toString();
     return true;
 }
 
@@ -62,57 +87,88 @@ void ButtonActionRecord::setAction(const ButtonAction &a)
     code3 = a.code3;
 }
 
-QJsonObject ButtonActionRecord::toJson() const
+QCborMap ButtonActionRecord::toOrdered() const
 {
-    return QJsonObject{{QStringLiteral("index"), index},     {QStringLiteral("keyValue"), keyValue},
-                       {QStringLiteral("keyName"), keyName}, {QStringLiteral("lang"), lang},
-                       {QStringLiteral("type"), type},       {QStringLiteral("code1"), code1},
-                       {QStringLiteral("code2"), code2},     {QStringLiteral("code3"), code3}};
+    QCborMap o;
+    o.insert(QStringLiteral("index"), index);
+    o.insert(QStringLiteral("keyValue"), keyValue);
+    o.insert(QStringLiteral("keyName"), keyName);
+    o.insert(QStringLiteral("lang"), lang);
+    o.insert(QStringLiteral("type"), type);
+    o.insert(QStringLiteral("code1"), code1);
+    o.insert(QStringLiteral("code2"), code2);
+    o.insert(QStringLiteral("code3"), code3);
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        o.insert(it.key(), it.value());
+    return o;
 }
 
-std::optional<ButtonActionRecord> ButtonActionRecord::fromJson(const QJsonValue &value,
-                                                               QString *error)
+std::optional<ButtonActionRecord> ButtonActionRecord::fromOrdered(const QCborValue &value,
+                                                                  QString *error)
 {
-    if (!value.isObject()) {
-        fail(error, QStringLiteral("button record is not an object"));
+    if (!value.isMap()) {
+        fail(error, QStringLiteral("not an object"));
         return std::nullopt;
     }
-    const QJsonObject o = value.toObject();
+    const QCborMap o = value.toMap();
     ButtonActionRecord r;
     if (!readField(o, "index", 0, 9, 0, true, &r.index, error) ||
         !readField(o, "keyValue", 0, 9, r.index, false, &r.keyValue, error) ||
         !readField(o, "type", 0, 255, 0, true, &r.type, error) ||
         !readField(o, "code1", 0, 255, 0, false, &r.code1, error) ||
         !readField(o, "code2", 0, 255, 0, false, &r.code2, error) ||
-        !readField(o, "code3", 0, 255, 0, false, &r.code3, error))
+        !readField(o, "code3", 0, 255, 0, false, &r.code3, error) ||
+        !readText(o, "keyName", &r.keyName, error) || !readText(o, "lang", &r.lang, error))
         return std::nullopt;
-    r.keyName = o.value(QStringLiteral("keyName")).toString();
-    r.lang = o.value(QStringLiteral("lang")).toString();
+    for (auto it = o.cbegin(); it != o.cend(); ++it) {
+        const QString key = it.key().toString();
+        if (std::none_of(std::begin(KnownMembers), std::end(KnownMembers),
+                         [&key](const char *known) { return key == QLatin1String(known); }))
+            r.extra.insert(it.key(), it.value());
+    }
     return r;
+}
+
+QCborArray buttonTableToOrdered(const ButtonTable &table)
+{
+    QCborArray a;
+    for (const auto &r : table)
+        a.append(r.toOrdered());
+    return a;
 }
 
 QJsonArray buttonTableToJson(const ButtonTable &table)
 {
-    QJsonArray a;
-    for (const auto &r : table)
-        a.append(r.toJson());
-    return a;
+    return buttonTableToOrdered(table).toJsonArray();
+}
+
+std::optional<ButtonTable> buttonTableFromOrdered(const QCborValue &value, QString *error)
+{
+    if (!value.isArray()) {
+        fail(error, QStringLiteral(": not a list"));
+        return std::nullopt;
+    }
+    ButtonTable table;
+    const QCborArray list = value.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QString why;
+        auto r = ButtonActionRecord::fromOrdered(list.at(i), &why);
+        if (!r) {
+            fail(error, QStringLiteral("[%1]%2%3")
+                            .arg(i)
+                            .arg(why.startsWith(QLatin1String("not ")) ? QStringLiteral(": ")
+                                                                       : QStringLiteral("."))
+                            .arg(why));
+            return std::nullopt;
+        }
+        table.append(*r);
+    }
+    return table;
 }
 
 std::optional<ButtonTable> buttonTableFromJson(const QJsonValue &value, QString *error)
 {
-    if (!value.isArray()) {
-        fail(error, QStringLiteral("button table is not a list"));
-        return std::nullopt;
-    }
-    ButtonTable table;
-    for (const auto &v : value.toArray()) {
-        auto r = ButtonActionRecord::fromJson(v, error);
-        if (!r)
-            return std::nullopt;
-        table.append(*r);
-    }
-    return table;
+    return buttonTableFromOrdered(QCborValue::fromJsonValue(value), error);
 }
 
 } // namespace zt

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCborArray>
+#include <QCborMap>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -52,13 +54,26 @@ struct ButtonActionRecord
     /// may be a message key.
     bool labelIsLiteral() const { return type == ButtonActionType::Macro; }
 
-    /// The record as a JSON object with the members index, keyValue, keyName, lang, type,
-    /// code1, code2, code3.
-    QJsonObject toJson() const;
-    /// Reads a record; numbers may also be given as decimal text. Yields nothing (and an error
-    /// text) when the value is no object or a member is missing or out of range.
+    /// Members a file gave the record that this program does not use, kept in the file's order
+    /// so that a configuration passes through store and export as it came.
+    QCborMap extra;
+
+    /// The record with the members index, keyValue, keyName, lang, type, code1, code2, code3,
+    /// then the kept ones in their order.
+    QCborMap toOrdered() const;
+    /// The same as a JSON object (whose members Qt sorts by name).
+    QJsonObject toJson() const { return toOrdered().toJsonObject(); }
+    /// Reads a record; numbers may also be given as decimal text; other members are kept in
+    /// `extra`. Yields nothing (and an error text naming the member) when the value is no
+    /// object or a member is missing or out of range.
+    static std::optional<ButtonActionRecord> fromOrdered(const QCborValue &value,
+                                                         QString *error = nullptr);
+    /// The same for a JSON value.
     static std::optional<ButtonActionRecord> fromJson(const QJsonValue &value,
-                                                      QString *error = nullptr);
+                                                      QString *error = nullptr)
+    {
+        return fromOrdered(QCborValue::fromJsonValue(value), error);
+    }
 
     friend bool operator==(const ButtonActionRecord &, const ButtonActionRecord &) = default;
 };
@@ -66,9 +81,15 @@ struct ButtonActionRecord
 /// The button table: ten records in slot order.
 using ButtonTable = QList<ButtonActionRecord>;
 
+/// The table as a list of records in their member order.
+QCborArray buttonTableToOrdered(const ButtonTable &table);
 /// The table as a JSON array of records.
 QJsonArray buttonTableToJson(const ButtonTable &table);
-/// Reads a JSON array of records; nothing (and an error text) when any element is faulty.
+/// Reads a list of records; nothing (and an error text that names the record, as in
+/// "mouseKeys[3].type: ...") when any element is faulty.
+std::optional<ButtonTable> buttonTableFromOrdered(const QCborValue &value,
+                                                  QString *error = nullptr);
+/// The same for a JSON array.
 std::optional<ButtonTable> buttonTableFromJson(const QJsonValue &value, QString *error = nullptr);
 
 } // namespace zt

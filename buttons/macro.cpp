@@ -1,6 +1,10 @@
 #include "buttons/macro.h"
 
+#include "buttons/key_codes.h"
+#include "buttons/ordered_json.h"
+
 #include <QUuid>
+#include <cmath>
 #include <limits>
 
 namespace zt {
@@ -30,6 +34,52 @@ template <typename T> std::optional<T> failWith(QString *error, const QString &t
     if (error)
         *error = text;
     return std::nullopt;
+}
+
+QString shown(const QJsonValue &v)
+{
+    return OrderedJson::shown(QCborValue::fromJsonValue(v));
+}
+
+/// A whole number from `min` to `max`, as a number or as decimal text; nothing otherwise.
+std::optional<int> wholeNumber(const QJsonValue &v, int min, int max)
+{
+    const auto n = readNumber(v);
+    if (!n || std::trunc(*n) != *n || *n < min || *n > max)
+        return std::nullopt;
+    return int(*n);
+}
+
+QString readDelay(const QJsonValue &delay, MacroAction *a)
+{
+    // An inserted pause may still be unset; the encoder plays it as 10 ms.
+    if (delay.isUndefined() || delay.isNull())
+        return {};
+    a->delay = wholeNumber(delay, 0, MacroAction::MaxDelay);
+    if (!a->delay)
+        return QStringLiteral("delay: %1 is not a whole number of milliseconds from 0 to %2")
+            .arg(shown(delay))
+            .arg(MacroAction::MaxDelay);
+    return {};
+}
+
+/// Reads the key or button of a key or mouse button action and checks its press or release.
+QString readPress(const QJsonValue &code, MacroAction *a)
+{
+    const bool key = a->type == MacroActionType::Key;
+    a->webCode = (code.isUndefined() || code.isNull()) ? QJsonValue(QString()) : code;
+    const bool unset = a->webCode.isString() && a->webCode.toString().isEmpty();
+    if (key && !unset && (!a->webCode.isString() || !keyCodeFromEventCode(a->webCode.toString())))
+        return QStringLiteral("webCode: %1 is no key code the mouse knows").arg(shown(code));
+    if (!key && !unset &&
+        (!(a->webCode.isString() || a->webCode.isDouble()) || a->buttonNumber() < 0))
+        return QStringLiteral("webCode: %1 is no mouse button (0 to 4)").arg(shown(code));
+    const QString press = key ? QStringLiteral("keydown") : QStringLiteral("mousedown");
+    const QString release = key ? QStringLiteral("keyup") : QStringLiteral("mouseup");
+    if (a->action != press && a->action != release)
+        return QStringLiteral("action: \"%1\" is neither %2 nor %3")
+            .arg(a->action.left(20), press, release);
+    return {};
 }
 
 } // namespace
@@ -99,22 +149,31 @@ QJsonObject MacroAction::toJson() const
 std::optional<MacroAction> MacroAction::fromJson(const QJsonValue &value, QString *error)
 {
     if (!value.isObject())
-        return failWith<MacroAction>(error, QStringLiteral("macro action is not an object"));
+        return failWith<MacroAction>(error, QStringLiteral("not an object"));
     const QJsonObject o = value.toObject();
-    const auto t = readNumber(o.value(QStringLiteral("type")));
+    const QJsonValue typeValue = o.value(QStringLiteral("type"));
+    const auto t = readNumber(typeValue);
     if (!t || (*t != 1 && *t != 2 && *t != 3))
-        return failWith<MacroAction>(error, QStringLiteral("macro action has an unknown type"));
+        return failWith<MacroAction>(error, QStringLiteral("type: %1 is no action type (1 key, 2 "
+                                                           "delay, 3 mouse button)")
+                                                .arg(shown(typeValue)));
     MacroAction a;
-    a.id = o.value(QStringLiteral("id")).toString();
     a.type = static_cast<MacroActionType>(static_cast<int>(*t));
-    a.action = o.value(QStringLiteral("action")).toString();
-    const QJsonValue code = o.value(QStringLiteral("webCode"));
-    if (!code.isUndefined() && !code.isNull())
-        a.webCode = code;
-    else if (a.type != MacroActionType::Delay)
-        a.webCode = QString();
-    if (const auto d = readNumber(o.value(QStringLiteral("delay"))))
-        a.delay = *d;
+    const QJsonValue id = o.value(QStringLiteral("id"));
+    if (!id.isUndefined() && !id.isNull() && !id.isString())
+        return failWith<MacroAction>(error, QStringLiteral("id: not a text"));
+    a.id = id.toString().isEmpty() ? newId() : id.toString();
+    const QJsonValue action = o.value(QStringLiteral("action"));
+    if (!action.isUndefined() && !action.isNull() && !action.isString())
+        return failWith<MacroAction>(error, QStringLiteral("action: not a text"));
+    a.action = action.toString();
+    QString fault;
+    if (a.type == MacroActionType::Delay)
+        fault = readDelay(o.value(QStringLiteral("delay")), &a);
+    else
+        fault = readPress(o.value(QStringLiteral("webCode")), &a);
+    if (!fault.isEmpty())
+        return failWith<MacroAction>(error, fault);
     return a;
 }
 
@@ -143,23 +202,53 @@ QJsonObject Macro::toJson() const
 std::optional<Macro> Macro::fromJson(const QJsonValue &value, QString *error)
 {
     if (!value.isObject())
-        return failWith<Macro>(error, QStringLiteral("macro is not an object"));
+        return failWith<Macro>(error, QStringLiteral("not an object"));
     const QJsonObject o = value.toObject();
     Macro m;
-    m.name = o.value(QStringLiteral("name")).toString();
-    if (const auto t = readNumber(o.value(QStringLiteral("type"))))
-        m.type = static_cast<int>(*t);
+    const QJsonValue name = o.value(QStringLiteral("name"));
+    if (!name.isUndefined() && !name.isNull() && !name.isString())
+        return failWith<Macro>(error, QStringLiteral("name: not a text"));
+    m.name = name.toString();
+    if (!m.name.isValidUtf16())
+        return failWith<Macro>(error, QStringLiteral("name: not valid Unicode"));
+    const QJsonValue type = o.value(QStringLiteral("type"));
+    if (!type.isUndefined() && !type.isNull()) {
+        const auto t = wholeNumber(type, MacroLoopMode::Unset, 255);
+        if (!t)
+            return failWith<Macro>(
+                error, QStringLiteral("type: %1 is no loop mode (0, 2, 3 or 4)").arg(shown(type)));
+        m.type = *t;
+    }
+    const QJsonValue cycle = o.value(QStringLiteral("cycle"));
+    if (!cycle.isUndefined() && !cycle.isNull()) {
+        m.cycle = wholeNumber(cycle, 0, MaxCycle);
+        if (!m.cycle)
+            return failWith<Macro>(error, QStringLiteral("cycle: %1 is not a repeat count from 0 "
+                                                         "to %2")
+                                              .arg(shown(cycle))
+                                              .arg(MaxCycle));
+    }
     const QJsonValue actions = o.value(QStringLiteral("actions"));
     if (!actions.isUndefined() && !actions.isNull() && !actions.isArray())
-        return failWith<Macro>(error, QStringLiteral("macro actions are not a list"));
-    for (const auto &v : actions.toArray()) {
-        auto a = MacroAction::fromJson(v, error);
+        return failWith<Macro>(error, QStringLiteral("actions: not a list"));
+    const QJsonArray list = actions.toArray();
+    if (list.size() > MaxActions)
+        return failWith<Macro>(error, QStringLiteral("actions: %1 actions, but a macro holds at "
+                                                     "most %2")
+                                          .arg(list.size())
+                                          .arg(MaxActions));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QString why;
+        auto a = MacroAction::fromJson(list.at(i), &why);
         if (!a)
-            return std::nullopt;
+            return failWith<Macro>(error, QStringLiteral("actions[%1]%2%3")
+                                              .arg(i)
+                                              .arg(why.startsWith(QLatin1String("not "))
+                                                       ? QStringLiteral(": ")
+                                                       : QStringLiteral("."))
+                                              .arg(why));
         m.actions.append(*a);
     }
-    if (const auto c = readNumber(o.value(QStringLiteral("cycle"))))
-        m.cycle = static_cast<int>(*c);
     return m;
 }
 
@@ -176,10 +265,12 @@ std::optional<QList<Macro>> macroListFromJson(const QJsonValue &value, QString *
     if (!value.isArray())
         return failWith<QList<Macro>>(error, QStringLiteral("macro list is not a list"));
     QList<Macro> list;
-    for (const auto &v : value.toArray()) {
-        auto m = Macro::fromJson(v, error);
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        QString why;
+        auto m = Macro::fromJson(array.at(i), &why);
         if (!m)
-            return std::nullopt;
+            return failWith<QList<Macro>>(error, QStringLiteral("macro %1: %2").arg(i).arg(why));
         list.append(*m);
     }
     return list;

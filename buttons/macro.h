@@ -46,7 +46,16 @@ struct MacroAction
     /// The mouse button number, or -1 when it is not one of 0..4 (either form).
     int buttonNumber() const;
 
+    /// The longest pause the mouse plays: its pause field has 16 bits (the recorder holds
+    /// longer ones at this).
+    static constexpr int MaxDelay = 65535;
+
+    /// The stored form: id, type, webCode (not for a delay), action, delay (a delay only).
     QJsonObject toJson() const;
+    /// Reads a stored or imported action and gives it a new id when it has none. Refuses (with
+    /// the member named in `error`, as in "delay: ...") an unknown type, a key code the mouse
+    /// does not know, a mouse button other than 0 to 4, a press or release of another kind, and
+    /// a delay that is not a whole number of milliseconds from 0 to MaxDelay.
     static std::optional<MacroAction> fromJson(const QJsonValue &value, QString *error = nullptr);
 
     friend bool operator==(const MacroAction &, const MacroAction &) = default;
@@ -92,11 +101,20 @@ struct Macro
     static constexpr int MaxCount = 32;
     /// Names are at most this many UTF-16 units as entered.
     static constexpr int MaxNameLength = 20;
+    /// More actions than this cannot fit the mouse's macro memory (2,048 bytes hold about 500
+    /// events), so a record with more is refused as it is read.
+    static constexpr int MaxActions = 1024;
+    /// The largest repeat count: it travels as one byte (code2 of the button action).
+    static constexpr int MaxCycle = 255;
 
     /// code2 of a button action that plays this macro.
     int repeatCount() const { return cycle.value_or(1); }
 
+    /// The stored form: name, type, actions, and cycle when set.
     QJsonObject toJson() const;
+    /// Reads a stored or imported macro; refuses (with the member named in `error`, as in
+    /// "actions[3].delay: ...") a name or loop mode of the wrong type, a repeat count outside 0
+    /// to MaxCycle, more than MaxActions actions, and any action MacroAction::fromJson refuses.
     static std::optional<Macro> fromJson(const QJsonValue &value, QString *error = nullptr);
 
     friend bool operator==(const Macro &, const Macro &) = default;

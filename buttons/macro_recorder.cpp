@@ -1,5 +1,6 @@
 #include "buttons/macro_recorder.h"
 
+#include "buttons/key_codes.h"
 #include "buttons/macro_encoder.h"
 
 #include <algorithm>
@@ -34,6 +35,12 @@ bool MacroRecorder::handleEvent(const RecorderEvent &event)
         return false;
     if (!isKey && event.onControl)
         return false;
+    QString code = event.code;
+    if (code.isEmpty() && event.key == QLatin1String("Shift"))
+        code = QStringLiteral("ShiftRight");
+    // The mouse could not press a key without a key code, and a stored macro must read back.
+    if (isKey && !keyCodeFromEventCode(code))
+        return false;
 
     double pause = 0;
     if (m_standardDelayOn)
@@ -49,13 +56,9 @@ bool MacroRecorder::handleEvent(const RecorderEvent &event)
 
     switch (event.kind) {
     case RecorderEvent::Kind::KeyDown:
-    case RecorderEvent::Kind::KeyUp: {
-        QString code = event.code;
-        if (code.isEmpty() && event.key == QLatin1String("Shift"))
-            code = QStringLiteral("ShiftRight");
+    case RecorderEvent::Kind::KeyUp:
         m_actions.append(MacroAction::key(code, event.kind == RecorderEvent::Kind::KeyDown));
         break;
-    }
     case RecorderEvent::Kind::MouseDown:
     case RecorderEvent::Kind::MouseUp:
         m_actions.append(

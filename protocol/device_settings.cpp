@@ -1,7 +1,10 @@
 #include "protocol/device_settings.h"
 
+#include "buttons/ordered_json.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,44 +120,46 @@ void DeviceSettings::setDpiValue(int stage, std::optional<int> value)
     this->*DPI_VALUES[std::size_t(stage)] = value;
 }
 
-QJsonObject DeviceSettings::toJson() const
+QCborMap DeviceSettings::toOrdered() const
 {
-    QJsonObject object;
+    QCborMap object;
     for (const auto &m : MEMBERS) {
         if (const auto &v = this->*m.field)
             object.insert(QLatin1String(m.name), *v);
     }
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        object.insert(it.key(), it.value());
     return object;
 }
 
 QByteArray DeviceSettings::toJsonText() const
 {
-    QByteArray text = "{";
-    for (const auto &m : MEMBERS) {
-        if (const auto &v = this->*m.field) {
-            if (text.size() > 1)
-                text += ',';
-            text += '"' + QByteArray(m.name) + "\":" + QByteArray::number(*v);
-        }
-    }
-    return text + '}';
+    return OrderedJson::write(QCborValue(toOrdered()));
 }
 
-DeviceSettings DeviceSettings::fromJson(const QJsonObject &object, QStringList *problems)
+DeviceSettings DeviceSettings::fromOrdered(const QCborMap &object, QStringList *problems)
 {
     DeviceSettings s;
-    for (const auto &m : MEMBERS) {
-        const QJsonValue value = object.value(QLatin1String(m.name));
-        if (value.isUndefined())
+    for (auto it = object.cbegin(); it != object.cend(); ++it) {
+        const QString name = it.key().toString();
+        const auto known = std::find_if(MEMBERS.cbegin(), MEMBERS.cend(), [&name](const auto &m) {
+            return name == QLatin1String(m.name);
+        });
+        if (known == MEMBERS.cend()) {
+            s.extra.insert(it.key(), it.value());
             continue;
-        const double d = value.toDouble(std::numeric_limits<double>::quiet_NaN());
-        const bool integral = value.isDouble() && std::isfinite(d) && std::trunc(d) == d &&
-                              d >= std::numeric_limits<int>::min() &&
+        }
+        const QCborValue value = it.value();
+        const double d = value.isInteger()
+                             ? double(value.toInteger())
+                             : value.toDouble(std::numeric_limits<double>::quiet_NaN());
+        const bool integral = (value.isInteger() || value.isDouble()) && std::isfinite(d) &&
+                              std::trunc(d) == d && d >= std::numeric_limits<int>::min() &&
                               d <= std::numeric_limits<int>::max();
         if (integral)
-            s.*m.field = int(d);
+            s.*known->field = int(d);
         else if (problems)
-            problems->append(QLatin1String(m.name));
+            problems->append(name);
     }
     return s;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCborMap>
 #include <QJsonObject>
 #include <QStringList>
 #include <array>
@@ -55,13 +56,24 @@ struct DeviceSettings
     /// Sets the DPI of stage 0..5; other stages are ignored.
     void setDpiValue(int stage, std::optional<int> value);
 
-    /// The stored form: one number per present member.
-    QJsonObject toJson() const;
+    /// Members a file gave the record that this program does not know, kept in the file's
+    /// order; they never reach the mouse.
+    QCborMap extra;
+
+    /// The stored form: one number per present member in stored order, then the kept members.
+    QCborMap toOrdered() const;
+    /// The stored form as a JSON object (whose members Qt sorts by name).
+    QJsonObject toJson() const { return toOrdered().toJsonObject(); }
     /// The stored form as compact JSON text, members in stored order.
     QByteArray toJsonText() const;
     /// Reads the stored form; members that are not integral numbers are left out and named in
-    /// `problems`. Unknown members are ignored.
-    static DeviceSettings fromJson(const QJsonObject &object, QStringList *problems = nullptr);
+    /// `problems`. Unknown members are kept in `extra`, in their order.
+    static DeviceSettings fromOrdered(const QCborMap &object, QStringList *problems = nullptr);
+    /// The same for a JSON object.
+    static DeviceSettings fromJson(const QJsonObject &object, QStringList *problems = nullptr)
+    {
+        return fromOrdered(QCborMap::fromJsonObject(object), problems);
+    }
 
     friend bool operator==(const DeviceSettings &, const DeviceSettings &) = default;
 };

@@ -1,6 +1,7 @@
 #include "state/profile.h"
 
 #include "buttons/button_table.h"
+#include "buttons/ordered_json.h"
 
 namespace zt {
 
@@ -11,53 +12,128 @@ const QString ActiveKey = QStringLiteral("active");
 const QString KeysKey = QStringLiteral("mouseKeys");
 const QString ConfigKey = QStringLiteral("defaultConfig");
 
-std::optional<Profile> fail(QString *error, const QString &text)
+template <typename T> std::optional<T> fail(QString *error, const QString &text)
 {
     if (error)
         *error = text;
     return std::nullopt;
 }
 
+std::optional<ButtonTable> readKeys(const QCborValue &value, QString *error)
+{
+    if (value.isUndefined() || value.isNull())
+        return fail<ButtonTable>(error, QStringLiteral("mouseKeys: missing"));
+    QString why;
+    auto keys = buttonTableFromOrdered(value, &why);
+    if (!keys)
+        return fail<ButtonTable>(error, KeysKey + why);
+    if (keys->size() != ButtonSlots::Count)
+        return fail<ButtonTable>(error, QStringLiteral("mouseKeys: holds %1 buttons, not %2")
+                                            .arg(keys->size())
+                                            .arg(ButtonSlots::Count));
+    return keys;
+}
+
+std::optional<DeviceSettings> readConfig(const QCborValue &value, QString *error)
+{
+    if (!value.isMap())
+        return fail<DeviceSettings>(error, QStringLiteral("defaultConfig: missing or not an "
+                                                          "object"));
+    QStringList problems;
+    DeviceSettings settings = DeviceSettings::fromOrdered(value.toMap(), &problems);
+    if (!problems.isEmpty())
+        return fail<DeviceSettings>(
+            error, QStringLiteral("defaultConfig.%1: not a whole number").arg(problems.first()));
+    return settings;
+}
+
 } // namespace
 
-QJsonObject Profile::toJson() const
+QCborMap Profile::toOrdered() const
 {
-    QJsonObject o = extra;
+    QCborMap o;
     o.insert(NameKey, name);
     o.insert(ActiveKey, active);
-    o.insert(KeysKey, buttonTableToJson(mouseKeys));
-    o.insert(ConfigKey, defaultConfig.toJson());
+    o.insert(KeysKey, buttonTableToOrdered(mouseKeys));
+    o.insert(ConfigKey, defaultConfig.toOrdered());
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        o.insert(it.key(), it.value());
     return o;
 }
 
-std::optional<Profile> Profile::fromJson(const QJsonValue &value, QString *error)
+std::optional<Profile> Profile::fromOrdered(const QCborValue &value, QString *error)
 {
-    if (!value.isObject())
-        return fail(error, QStringLiteral("configuration is not an object"));
-    QJsonObject o = value.toObject();
+    if (!value.isMap())
+        return fail<Profile>(error, QStringLiteral("not an object"));
+    QCborMap o = value.toMap();
     Profile p;
-    const QJsonValue name = o.take(NameKey);
+    const QCborValue name = o.take(NameKey);
     if (!name.isUndefined() && !name.isNull() && !name.isString())
-        return fail(error, QStringLiteral("configuration name is not a text"));
+        return fail<Profile>(error, QStringLiteral("name: not a text"));
     p.name = name.toString();
     p.active = o.take(ActiveKey).toBool();
-    const auto keys = buttonTableFromJson(o.take(KeysKey), error);
+    const auto keys = readKeys(o.take(KeysKey), error);
     if (!keys)
         return std::nullopt;
-    if (keys->size() != ButtonSlots::Count)
-        return fail(error, QStringLiteral("configuration button table does not hold %1 buttons")
-                               .arg(ButtonSlots::Count));
     p.mouseKeys = *keys;
-    const QJsonValue config = o.take(ConfigKey);
-    if (!config.isObject())
-        return fail(error, QStringLiteral("configuration has no settings record"));
-    QStringList problems;
-    p.defaultConfig = DeviceSettings::fromJson(config.toObject(), &problems);
-    if (!problems.isEmpty())
-        return fail(error, QStringLiteral("configuration settings have invalid members: %1")
-                               .arg(problems.join(QStringLiteral(", "))));
+    const auto config = readConfig(o.take(ConfigKey), error);
+    if (!config)
+        return std::nullopt;
+    p.defaultConfig = *config;
     p.extra = o;
     return p;
+}
+
+QCborArray profileListToOrdered(const QList<Profile> &list)
+{
+    QCborArray array;
+    for (const auto &p : list)
+        array.append(p.toOrdered());
+    return array;
+}
+
+QByteArray profileListToText(const QList<Profile> &list)
+{
+    return OrderedJson::write(QCborValue(profileListToOrdered(list)));
+}
+
+std::optional<QList<Profile>> profileListFromOrdered(const QCborValue &value, QString *error)
+{
+    if (!value.isArray())
+        return fail<QList<Profile>>(error, QStringLiteral("the configuration list is no list"));
+    QList<Profile> list;
+    const QCborArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        QString why;
+        auto p = Profile::fromOrdered(array.at(i), &why);
+        if (!p)
+            return fail<QList<Profile>>(error,
+                                        QStringLiteral("configuration %1: %2").arg(i).arg(why));
+        list.append(*p);
+    }
+    return list;
+}
+
+std::optional<QList<Profile>> profileListFromText(const QByteArray &text, QString *error)
+{
+    const auto value = OrderedJson::read(text, error);
+    if (!value)
+        return std::nullopt;
+    return profileListFromOrdered(*value, error);
+}
+
+bool profileListReadsBack(const QList<Profile> &list, QString *error)
+{
+    const auto back = profileListFromText(profileListToText(list), error);
+    if (!back)
+        return false;
+    if (*back != list) {
+        if (error)
+            *error = QStringLiteral("its stored text does not read back the same (a text that is "
+                                    "not valid Unicode?)");
+        return false;
+    }
+    return true;
 }
 
 } // namespace zt

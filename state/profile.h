@@ -3,7 +3,9 @@
 #include "buttons/button_action.h"
 #include "protocol/device_settings.h"
 
-#include <QJsonObject>
+#include <QByteArray>
+#include <QCborArray>
+#include <QCborMap>
 #include <QString>
 #include <optional>
 
@@ -16,16 +18,40 @@ struct Profile
     bool active = false;
     ButtonTable mouseKeys;
     DeviceSettings defaultConfig;
-    /// Members of an imported configuration that this program does not use, kept as they came.
-    QJsonObject extra;
+    /// Members of an imported configuration that this program does not use, kept as they came
+    /// and in their order.
+    QCborMap extra;
 
-    /// The stored form: name, active, mouseKeys, defaultConfig, then any other members.
-    QJsonObject toJson() const;
-    /// Reads a stored or imported configuration; nothing (and an error text) when it is no
-    /// object, or its button table or settings record is missing or unreadable.
-    static std::optional<Profile> fromJson(const QJsonValue &value, QString *error = nullptr);
+    /// The stored form: name, active, mouseKeys, defaultConfig, then the kept members.
+    QCborMap toOrdered() const;
+    /// The stored form as a JSON object (whose members Qt sorts by name).
+    QJsonObject toJson() const { return toOrdered().toJsonObject(); }
+    /// Reads a stored or imported configuration; nothing (and an error text naming the member,
+    /// as in "mouseKeys[3].type: ...") when it is no object, or its button table or settings
+    /// record is missing or unreadable.
+    static std::optional<Profile> fromOrdered(const QCborValue &value, QString *error = nullptr);
+    /// The same for a JSON value.
+    static std::optional<Profile> fromJson(const QJsonValue &value, QString *error = nullptr)
+    {
+        return fromOrdered(QCborValue::fromJsonValue(value), error);
+    }
 
     friend bool operator==(const Profile &, const Profile &) = default;
 };
+
+/// A configuration list in its stored form.
+QCborArray profileListToOrdered(const QList<Profile> &list);
+/// The stored text of a list: compact JSON, members in stored order.
+QByteArray profileListToText(const QList<Profile> &list);
+/// Reads a stored list; nothing (and an error text) when any configuration is unreadable.
+std::optional<QList<Profile>> profileListFromOrdered(const QCborValue &value,
+                                                     QString *error = nullptr);
+/// Reads a stored text; nothing (and an error text) when it is no JSON, nests deeper than
+/// OrderedJson::MaxDepth or holds an unreadable configuration.
+std::optional<QList<Profile>> profileListFromText(const QByteArray &text, QString *error = nullptr);
+/// Whether the stored text of `list` reads back as `list` (stored, parsed, compared); a list
+/// that does not must never be stored, or the next start would lose every configuration.
+/// `error` says why not.
+bool profileListReadsBack(const QList<Profile> &list, QString *error = nullptr);
 
 } // namespace zt

@@ -3,7 +3,9 @@
 #include "buttons/button_table.h"
 #include "buttons/ordered_json.h"
 #include "buttons/stored_json.h"
+#include "i18n/language_service.h"
 
+#include <QCborMap>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -31,9 +33,9 @@ constexpr BuiltInButton BuiltInButtons[ButtonSlots::Count] = {
 constexpr const char *BuiltInLangs[ButtonSlots::Count] = {
     "102", "104", "105", "107", "106", "110_dpi", "108", "109", "111_dpisubtract", "fireKey"};
 
-bool isNothing(const QJsonValue &v)
+bool isNothing(const QCborValue &v)
 {
-    return v.isNull() || v.isUndefined() || (v.isBool() && !v.toBool()) ||
+    return v.isNull() || v.isUndefined() || v.isFalse() || (v.isInteger() && v.toInteger() == 0) ||
            (v.isDouble() && v.toDouble() == 0) || (v.isString() && v.toString().isEmpty());
 }
 
@@ -225,13 +227,16 @@ QByteArray ProfileStore::exportProfile(int position, const QString &deviceModel)
 {
     if (!validPosition(position))
         return {};
-    const QJsonObject file{{QStringLiteral("deviceModel"), deviceModel},
-                           {QStringLiteral("profileData"), m_profiles.at(position).toJson()}};
-    return OrderedJson::write(file, OrderedJson::Format::Indented);
+    QCborMap file;
+    file.insert(QStringLiteral("deviceModel"), deviceModel);
+    file.insert(QStringLiteral("profileData"), m_profiles.at(position).toOrdered());
+    return OrderedJson::write(QCborValue(file), OrderedJson::Format::Indented);
 }
 
 ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
-                                                       QString *importedName, QString *reason)
+                                                       QString *importedName, QString *reason,
+                                                       const ImportRules &rules,
+                                                       QStringList *warnings)
 {
     const auto failType = [reason](const QString &why) {
         if (reason)
@@ -242,39 +247,51 @@ ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
         return ImportResult::EmptyFile;
     if (text.size() > MaxImportSize)
         return failType(QStringLiteral("larger than 1 MiB"));
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError)
-        return failType(QStringLiteral("not valid JSON: %1 at byte %2")
-                            .arg(error.errorString())
-                            .arg(error.offset));
-    const QJsonObject file = doc.object();
-    if (!doc.isObject() || isNothing(file.value(QStringLiteral("deviceModel"))) ||
-        isNothing(file.value(QStringLiteral("profileData"))))
+    QString why;
+    const auto doc = OrderedJson::read(text, &why);
+    if (!doc)
+        return failType(why);
+    const QCborMap file = doc->toMap();
+    const QCborValue model = file.value(QStringLiteral("deviceModel"));
+    const QCborValue data = file.value(QStringLiteral("profileData"));
+    if (!doc->isMap() || isNothing(model) || isNothing(data))
         return ImportResult::ErrorType;
     if (m_profiles.size() >= MaxProfiles)
         return ImportResult::MaxLimit;
-    auto profile = Profile::fromJson(file.value(QStringLiteral("profileData")));
+    auto profile = Profile::fromOrdered(data, &why);
     if (!profile)
-        return failType(QStringLiteral("its configuration lacks the buttons or the settings"));
+        return failType(QStringLiteral("profileData.") + why);
+    const ImportCheck check = checkImportedProfile(*profile, model.toString(), rules);
+    if (!check.ok())
+        return failType(check.error.startsWith(QLatin1String("deviceModel"))
+                            ? check.error
+                            : QStringLiteral("profileData.") + check.error);
+    // A taken name is numbered, not refused; every other rule of a new name holds.
+    if (const QString rule = createNameError(profile->name);
+        !rule.isEmpty() && rule != QLatin1String("haveSameName"))
+        return failType(QStringLiteral("profileData.name: %1")
+                            .arg(rules.language ? rules.language->t(rule) : rule));
 
-    const auto taken = [this](const QString &name) {
-        for (const auto &p : m_profiles)
-            if (p.name == name)
-                return true;
-        return false;
-    };
-    const QString base = profile->name;
-    QString name = base;
-    for (int n = 1; taken(name); ++n)
-        name = base + QStringLiteral("(%1)").arg(n);
-    profile->name = name;
+    QStringList taken;
+    for (const auto &p : m_profiles)
+        taken << p.name;
+    profile->name = freeImportName(profile->name, taken, MaxNameLength);
     profile->active = false;
     QList<Profile> list = m_profiles;
     list.append(*profile);
+    if (!profileListReadsBack(list, &why))
+        return failType(why);
+    QCborMap exported;
+    exported.insert(QStringLiteral("deviceModel"), model);
+    exported.insert(QStringLiteral("profileData"), profile->toOrdered());
+    if (OrderedJson::write(QCborValue(exported), OrderedJson::Format::Indented).size() >
+        MaxImportSize)
+        return failType(QStringLiteral("too large: its export would exceed 1 MiB"));
     setProfiles(list);
     if (importedName)
-        *importedName = name;
+        *importedName = profile->name;
+    if (warnings)
+        *warnings = check.warnings;
     return ImportResult::Imported;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/profile.h"
+#include "state/profile_check.h"
 
 #include <QObject>
 #include <functional>
@@ -78,11 +79,14 @@ public:
         MaxLimit,
         FailTypeError
     };
-    /// Imports a configuration file's text: appends its configuration, inactive, under its name
-    /// or the first free "name(n)". `importedName` receives the name it got; `reason` says, for
-    /// FailTypeError, what is wrong with the text.
+    /// Imports a configuration file's text: checks it (nesting, members, `rules`, the name
+    /// rules) and appends its configuration, inactive, under its name or the first free
+    /// "name(n)", once its stored list and its export are known to read back. `importedName`
+    /// receives the name it got; `reason` says, for FailTypeError, what is wrong with the text;
+    /// `warnings` receives the values taken though the product's panels would not set them.
     ImportResult importProfile(const QByteArray &text, QString *importedName = nullptr,
-                               QString *reason = nullptr);
+                               QString *reason = nullptr, const ImportRules &rules = {},
+                               QStringList *warnings = nullptr);
     /// The largest configuration file an import reads.
     static constexpr qsizetype MaxImportSize = 1024 * 1024;
 

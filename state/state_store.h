@@ -187,11 +187,14 @@ public:
     /// then loadCustomProfile: its table and settings go to the connected mouse, waited for.
     /// Refused as checkSwitchProfile says, writing nothing.
     QCoro::Task<ProfileChange> switchProfile(int position);
-    /// Imports a configuration file's text as ProfileStore::importProfile does; `importedName`
-    /// receives the name it got, `reason` why a FailTypeError file was refused.
+    /// Imports a configuration file's text as ProfileStore::importProfile does, checked against
+    /// the open device's model and its product's DPI limits; `importedName` receives the name
+    /// it got, `reason` why a FailTypeError file was refused, `warnings` what was taken
+    /// although the panels would not set it. Writes nothing to the mouse.
     ProfileStore::ImportResult importProfile(const QByteArray &text,
                                              QString *importedName = nullptr,
-                                             QString *reason = nullptr);
+                                             QString *reason = nullptr,
+                                             QStringList *warnings = nullptr);
     /// The configuration file of the configuration at `position`, its device model the open
     /// device's name; empty outside the list.
     QByteArray exportProfile(int position) const;

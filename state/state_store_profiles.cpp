@@ -110,9 +110,10 @@ QCoro::Task<> StateStore::loadCustomProfile(Profile profile)
 }
 
 ProfileStore::ImportResult StateStore::importProfile(const QByteArray &text, QString *importedName,
-                                                     QString *reason)
+                                                     QString *reason, QStringList *warnings)
 {
-    return m_profile.importProfile(text, importedName, reason);
+    const ImportRules rules{m_deviceName, DpiLimits::fromInfo(m_mouseDPIInfo), m_language};
+    return m_profile.importProfile(text, importedName, reason, rules, warnings);
 }
 
 QByteArray StateStore::exportProfile(int position) const

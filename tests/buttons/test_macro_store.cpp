@@ -150,18 +150,19 @@ private slots:
         QCOMPARE(list[0].repeatCount(), 1);
     }
 
-    void numbersOutsideIntAreNone()
+    void numbersOutsideIntAreRefused()
     {
-        // An imported or hand-edited record may hold any JSON number.
+        // An imported or hand-edited record may hold any JSON number; it is refused, never
+        // converted out of range.
+        QString error;
         const auto macro =
             Macro::fromJson(QJsonDocument::fromJson(
                                 R"({"name":"m","type":1e300,"cycle":-1e300,"actions":[
                 {"id":"a","type":3,"webCode":1e300,"action":"mousedown"}]})")
-                                .object());
-        QVERIFY(macro);
-        QCOMPARE(macro->type, Macro().type);
-        QCOMPARE(macro->cycle, Macro().cycle);
-        QCOMPARE(macro->actions[0].buttonNumber(), -1);
+                                .object(),
+                            &error);
+        QVERIFY(!macro);
+        QVERIFY2(error.startsWith(QLatin1String("type: ")), qPrintable(error));
         const auto record = ButtonActionRecord::fromJson(
             QJsonDocument::fromJson(
                 R"({"index":1,"keyValue":1,"keyName":"x","lang":"x","type":1e300,"code1":0,"code2":0,"code3":0})")
