@@ -1,5 +1,7 @@
 #include "cli/action_resolver.h"
 
+#include "cli/commands.h"
+
 #include <QRegularExpression>
 
 namespace zt::cli {
@@ -49,11 +51,11 @@ ButtonAction ActionResolver::macroAction(int position, const Macro &macro)
     return {ButtonActionType::Macro, position, macro.repeatCount(), mode};
 }
 
-std::optional<ResolvedAction> ActionResolver::resolve(const QString &text, QString *error) const
+std::optional<ResolvedAction> ActionResolver::resolve(const QString &text, Message *error) const
 {
     const QString wanted = text.trimmed();
     if (wanted.isEmpty()) {
-        *error = QStringLiteral("the action is empty");
+        *error = {QStringLiteral("actionEmpty"), {}};
         return std::nullopt;
     }
     static const QRegularExpression raw(QStringLiteral("^[^:]+:[^:]+:[^:]+:[^:]+$"));
@@ -64,26 +66,22 @@ std::optional<ResolvedAction> ActionResolver::resolve(const QString &text, QStri
     for (const bool exact : {true, false}) {
         if (auto hit = fromLists(wanted, exact))
             return hit;
-        QString ignored;
+        Message ignored;
         if (auto hit = fromMacro(wanted, exact, &ignored))
             return hit;
     }
-    *error = QStringLiteral("no action is called '%1'; 'zt460rxctl actions' lists them, and "
-                            "TYPE:CODE1:CODE2:CODE3 gives the bytes directly")
-                 .arg(wanted);
+    *error = {QStringLiteral("noSuchAction"), {wanted, QLatin1String(PROGRAM)}};
     return std::nullopt;
 }
 
-std::optional<ResolvedAction> ActionResolver::fromRaw(const QString &text, QString *error) const
+std::optional<ResolvedAction> ActionResolver::fromRaw(const QString &text, Message *error) const
 {
     const QStringList parts = text.split(QLatin1Char(':'));
     int bytes[4] = {};
     for (int i = 0; i < 4; ++i) {
         const auto v = byteValue(parts.at(i));
         if (!v) {
-            *error = QStringLiteral("'%1' is no action: TYPE:CODE1:CODE2:CODE3 takes four "
-                                    "numbers from 0 to 255")
-                         .arg(text);
+            *error = {QStringLiteral("badRawAction"), {text}};
             return std::nullopt;
         }
         bytes[i] = *v;
@@ -92,10 +90,8 @@ std::optional<ResolvedAction> ActionResolver::fromRaw(const QString &text, QStri
     if (action.type == ButtonActionType::Macro) {
         if (action.code1 < m_macros.size())
             return ResolvedAction{m_macros.at(action.code1).name, action};
-        *error = QStringLiteral("%1 plays macro %2, but only %3 macros are stored")
-                     .arg(text)
-                     .arg(action.code1)
-                     .arg(m_macros.size());
+        *error = {QStringLiteral("rawMacroMissing"),
+                  {text, QString::number(action.code1), QString::number(m_macros.size())}};
         return std::nullopt;
     }
     QString label = m_label ? m_label(action) : QString();
@@ -105,18 +101,17 @@ std::optional<ResolvedAction> ActionResolver::fromRaw(const QString &text, QStri
 }
 
 std::optional<ResolvedAction> ActionResolver::fromMacro(const QString &text, bool exact,
-                                                        QString *error) const
+                                                        Message *error) const
 {
     if (text.startsWith(QLatin1String("macro:"))) {
         bool ok = false;
         const int k = text.mid(6).toInt(&ok, 10);
         if (!ok || k < 0 || k >= m_macros.size()) {
-            *error =
-                m_macros.isEmpty()
-                    ? QStringLiteral("%1: no macro is stored; add one with macro-add").arg(text)
-                    : QStringLiteral("%1: the macros are 0 to %2 ('macros' lists them)")
-                          .arg(text)
-                          .arg(m_macros.size() - 1);
+            if (m_macros.isEmpty())
+                *error = {QStringLiteral("macroRefNone"), {text}};
+            else
+                *error = {QStringLiteral("macroRefRange"),
+                          {text, QString::number(m_macros.size() - 1)}};
             return std::nullopt;
         }
         return ResolvedAction{m_macros.at(k).name, macroAction(k, m_macros.at(k))};

@@ -3,6 +3,7 @@
 #include "buttons/button_action.h"
 #include "buttons/key_vocabulary.h"
 #include "buttons/macro.h"
+#include "cli/messages.h"
 
 #include <QList>
 #include <QString>
@@ -31,14 +32,14 @@ public:
                    LabelFn label);
 
     /// The action, or nothing with a message for the user in `error`.
-    std::optional<ResolvedAction> resolve(const QString &text, QString *error) const;
+    std::optional<ResolvedAction> resolve(const QString &text, Message *error) const;
 
     /// The macro action of macro `position` as a button plays it.
     static ButtonAction macroAction(int position, const Macro &macro);
 
 private:
-    std::optional<ResolvedAction> fromRaw(const QString &text, QString *error) const;
-    std::optional<ResolvedAction> fromMacro(const QString &text, bool exact, QString *error) const;
+    std::optional<ResolvedAction> fromRaw(const QString &text, Message *error) const;
+    std::optional<ResolvedAction> fromMacro(const QString &text, bool exact, Message *error) const;
     std::optional<ResolvedAction> fromLists(const QString &text, bool exact) const;
 
     const KeyVocabulary &m_vocabulary;

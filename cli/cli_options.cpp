@@ -6,9 +6,9 @@ namespace zt::cli {
 
 namespace {
 
-QString see()
+ParseResult refuse(const CliOptions &options, QString key, QStringList args = {})
 {
-    return QStringLiteral("; run '%1 --help' for the options").arg(QLatin1String(PROGRAM));
+    return {options, Message{std::move(key), std::move(args)}};
 }
 
 std::optional<SimulateMode> modeFromName(const QString &name)
@@ -91,30 +91,29 @@ ParseResult parseCommandLine(const QStringList &arguments)
 
         if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
             if (!flag(options.help))
-                return {std::nullopt, QStringLiteral("--help takes no value")};
+                return refuse(options, QStringLiteral("optionTakesNoValue"), {name});
         } else if (name == QLatin1String("-V") || name == QLatin1String("--version")) {
             if (!flag(options.version))
-                return {std::nullopt, QStringLiteral("--version takes no value")};
+                return refuse(options, QStringLiteral("optionTakesNoValue"), {name});
         } else if (name == QLatin1String("--json")) {
             if (!flag(options.json))
-                return {std::nullopt, QStringLiteral("--json takes no value")};
+                return refuse(options, QStringLiteral("optionTakesNoValue"), {name});
         } else if (name == QLatin1String("-v") || name == QLatin1String("--verbose")) {
             if (!flag(options.verbose))
-                return {std::nullopt, QStringLiteral("--verbose takes no value")};
+                return refuse(options, QStringLiteral("optionTakesNoValue"), {name});
         } else if (name == QLatin1String("--simulate")) {
             // The mode is optional, so it is only ever taken from "--simulate=MODE".
             const auto mode = modeFromName(inlineValue.value_or(QStringLiteral("cable")));
             if (!mode)
-                return {std::nullopt,
-                        QStringLiteral("--simulate=%1: the mode is cable, receiver or both")
-                            .arg(*inlineValue)};
+                return refuse(options, QStringLiteral("badSimulateMode"), {*inlineValue});
             options.simulate = *mode;
         } else if (name == QLatin1String("--sim") || name == QLatin1String("--device") ||
                    name == QLatin1String("--trace") || name == QLatin1String("--storage") ||
                    name == QLatin1String("--profile")) {
             const auto v = value();
             if (!v)
-                return {std::nullopt, QStringLiteral("%1 needs a value%2").arg(name, see())};
+                return refuse(options, QStringLiteral("optionNeedsValue"),
+                              {name, QLatin1String(PROGRAM)});
             if (name == QLatin1String("--sim")) {
                 options.simOptions << *v;
                 simGiven = true;
@@ -122,29 +121,25 @@ ParseResult parseCommandLine(const QStringList &arguments)
                 options.device = *v;
             } else if (name == QLatin1String("--trace")) {
                 if (v->isEmpty())
-                    return {std::nullopt, QStringLiteral("--trace needs a file name")};
+                    return refuse(options, QStringLiteral("traceNeedsFile"));
                 options.traceFile = *v;
             } else if (name == QLatin1String("--storage")) {
                 if (v->isEmpty())
-                    return {std::nullopt, QStringLiteral("--storage needs a folder")};
+                    return refuse(options, QStringLiteral("storageNeedsFolder"));
                 options.storageDir = *v;
             } else {
                 const auto n = position(*v);
                 if (!n)
-                    return {std::nullopt,
-                            QStringLiteral("--profile %1: give the position of a configuration "
-                                           "(0, 1, ...) as 'profiles' lists them")
-                                .arg(*v)};
+                    return refuse(options, QStringLiteral("badProfileOption"), {*v});
                 options.profile = *n;
             }
         } else {
-            return {std::nullopt, QStringLiteral("unknown option '%1'%2").arg(arg, see())};
+            return refuse(options, QStringLiteral("unknownOption"), {arg, QLatin1String(PROGRAM)});
         }
     }
 
     if (simGiven && options.simulate == SimulateMode::None)
-        return {std::nullopt, QStringLiteral("--sim sets an option of the simulated mouse; add "
-                                             "--simulate to use it")};
+        return refuse(options, QStringLiteral("simWithoutSimulate"));
 
     if (!positionals.isEmpty()) {
         options.command = positionals.takeFirst();
@@ -155,22 +150,21 @@ ParseResult parseCommandLine(const QStringList &arguments)
         options.help = true;
         options.command = options.arguments.isEmpty() ? QString() : options.arguments.takeFirst();
         if (!options.arguments.isEmpty())
-            return {std::nullopt, QStringLiteral("help takes at most one subcommand")};
+            return refuse(options, QStringLiteral("helpTakesOne"));
     }
     if (options.command.isEmpty())
-        return {options, {}};
+        return {options, std::nullopt};
 
     const CommandInfo *command = findCommand(options.command);
     if (!command) {
-        QString error = QStringLiteral("unknown subcommand '%1'").arg(options.command);
+        const QStringList args{options.command, QLatin1String(PROGRAM)};
         if (const CommandInfo *near = closestCommand(options.command))
-            error += QStringLiteral(" (did you mean '%1'?)").arg(QLatin1String(near->name));
-        error +=
-            QStringLiteral("; run '%1 --help' to see the subcommands").arg(QLatin1String(PROGRAM));
-        return {std::nullopt, error};
+            return refuse(options, QStringLiteral("unknownSubcommandNear"),
+                          args + QStringList{QLatin1String(near->name)});
+        return refuse(options, QStringLiteral("unknownSubcommand"), args);
     }
     if (options.help || options.version)
-        return {options, {}};
+        return {options, std::nullopt};
     const qsizetype count = options.arguments.size();
     if (count < command->minArguments ||
         (command->maxArguments >= 0 && count > command->maxArguments)) {
@@ -178,12 +172,12 @@ ParseResult parseCommandLine(const QStringList &arguments)
                                   .arg(QLatin1String(PROGRAM), QLatin1String(command->name),
                                        QLatin1String(command->synopsis))
                                   .trimmed();
-        const QString what =
-            count < command->minArguments ? QStringLiteral("missing") : QStringLiteral("too many");
-        return {std::nullopt, QStringLiteral("%1: %2 arguments; usage: %3")
-                                  .arg(QLatin1String(command->name), what, usage)};
+        return refuse(options,
+                      count < command->minArguments ? QStringLiteral("missingArguments")
+                                                    : QStringLiteral("tooManyArguments"),
+                      {QLatin1String(command->name), usage});
     }
-    return {options, {}};
+    return {options, std::nullopt};
 }
 
 } // namespace zt::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/messages.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -34,11 +36,12 @@ struct CliOptions
     bool version = false;
 };
 
-/// The outcome of reading the command line: options, or a usage error for the user.
+/// The outcome of reading the command line: the options, and a usage error for the user when
+/// it is wrong (the options then hold what was read before the error, such as --storage).
 struct ParseResult
 {
-    std::optional<CliOptions> options;
-    QString error;
+    CliOptions options;
+    std::optional<Message> error;
 };
 
 /// Reads the arguments (without the program name). Options may stand before or after the

@@ -3,6 +3,7 @@
 #include "buttons/ordered_json.h"
 #include "cli/commands.h"
 
+#include <QJsonObject>
 #include <algorithm>
 
 #ifdef Q_OS_WIN
@@ -44,10 +45,26 @@ void Console::line(const QString &text)
 
 void Console::document(const QJsonValue &value)
 {
+    m_document = value;
+}
+
+int Console::finish(int status)
+{
+    if (!m_json)
+        return status;
     endProgress();
+    // A failed run prints the error instead of a half-made result, so that a script reads one
+    // document either way.
+    const QJsonValue value = status == 0
+                                 ? m_document.value_or(QJsonValue())
+                                 : QJsonValue(QJsonObject{{QStringLiteral("error"), m_error},
+                                                          {QStringLiteral("status"), status}});
+    if (value.isUndefined() || value.isNull())
+        return status;
     // Records keep their members in their own order (the settings record as the mouse has it).
     const QByteArray text = OrderedJson::write(value, OrderedJson::Format::Indented);
     write(m_out, QString::fromUtf8(text) + QLatin1Char('\n'));
+    return status;
 }
 
 void Console::raw(const QByteArray &bytes)
@@ -59,6 +76,8 @@ void Console::raw(const QByteArray &bytes)
 void Console::error(const QString &message)
 {
     endProgress();
+    if (m_error.isEmpty())
+        m_error = message;
     write(m_err, QStringLiteral("%1: %2\n").arg(QLatin1String(PROGRAM), message));
 }
 

@@ -3,6 +3,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <cstdio>
+#include <optional>
 
 namespace zt::cli {
 
@@ -20,12 +21,16 @@ public:
     bool json() const { return m_json; }
     /// Writes a line of text output (ignored in JSON mode, where the document is the output).
     void line(const QString &text = {});
-    /// Writes the one JSON document of the run.
+    /// Keeps the one JSON document of the run; finish() writes it.
     void document(const QJsonValue &value);
     /// Writes bytes to standard output as they are.
     void raw(const QByteArray &bytes);
-    /// Writes an error message, prefixed with the program name, to standard error.
+    /// Writes an error message, prefixed with the program name, to standard error; in JSON
+    /// mode the first one also becomes the error document that finish() writes.
     void error(const QString &message);
+    /// Ends the run with `status`: in JSON mode, writes the kept document after a success and
+    /// {"error": ..., "status": ...} on standard output after a failure. Yields `status`.
+    int finish(int status);
     /// Writes a note (a warning that does not fail the run) to standard error.
     void note(const QString &message);
 
@@ -44,6 +49,8 @@ private:
     bool m_terminal;
     int m_lastPercent = -1;
     bool m_barOpen = false;
+    std::optional<QJsonValue> m_document;
+    QString m_error;
 };
 
 } // namespace zt::cli

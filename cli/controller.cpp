@@ -3,6 +3,7 @@
 #include "buttons/key_vocabulary.h"
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/device_choice.h"
 #include "cli/sim_memory.h"
 #include "device/device_link.h"
 #include "device/hid_connection.h"
@@ -32,6 +33,12 @@ QString hex4(int value)
     return QStringLiteral("0x%1").arg(value, 4, 16, QLatin1Char('0'));
 }
 
+/// The connection's stable name for scripts; the stored mode texts are the window's own.
+QString connectionId(bool wired)
+{
+    return wired ? QStringLiteral("cable") : QStringLiteral("receiver");
+}
+
 } // namespace
 
 Controller::Controller(CliOptions options, Console *console, QObject *parent)
@@ -44,18 +51,37 @@ Controller::~Controller()
     // The store and the link go before the backends they use.
     m_store.reset();
     m_link.reset();
+    m_choice.reset();
     m_tracing.reset();
     m_backend.reset();
 }
 
-int Controller::fail(int status, const QString &message)
+int Controller::fail(int status, const Message &message)
 {
-    m_console->error(message);
+    return failText(status, say(message));
+}
+
+int Controller::failText(int status, const QString &text)
+{
+    m_console->error(text);
     return status;
+}
+
+QString Controller::language() const
+{
+    return m_language ? m_language->language() : QStringLiteral("en_US");
+}
+
+QString Controller::say(const Message &message) const
+{
+    return Messages::text(language(), message);
 }
 
 QString Controller::tr(const QString &key) const
 {
+    // A text the libraries hand that the message tables lack has its own entry in the tool's.
+    if (!m_language->hasText(key) && Messages::has(key))
+        return say({key, {}});
     return m_language->t(key);
 }
 
@@ -87,11 +113,9 @@ int Controller::setUpStorage()
     if (!m_options.storageDir.isEmpty()) {
         const QFileInfo dir(m_options.storageDir);
         if (dir.exists() && !dir.isDir())
-            return fail(EXIT_USAGE, QStringLiteral("--storage %1: this is a file, not a folder")
-                                        .arg(m_options.storageDir));
+            return fail(EXIT_USAGE, {QStringLiteral("storageIsFile"), {m_options.storageDir}});
         if (!QDir().mkpath(m_options.storageDir))
-            return fail(EXIT_FAILED, QStringLiteral("--storage %1: the folder cannot be made")
-                                         .arg(m_options.storageDir));
+            return fail(EXIT_FAILED, {QStringLiteral("storageNotMade"), {m_options.storageDir}});
         path = QDir(m_options.storageDir).filePath(QStringLiteral("storage.json"));
     }
     m_storage = std::make_unique<Storage>(path);
@@ -105,9 +129,9 @@ int Controller::setUpDevices()
         QString error;
         const auto sim = SimOptions::parse(m_options.simOptions, &error);
         if (!sim)
-            return fail(EXIT_USAGE, QStringLiteral("--sim: %1").arg(error));
+            return fail(EXIT_USAGE, {QStringLiteral("simOption"), {error}});
         if (!SimulatedUpdater::parseOptions(sim->ota, &error))
-            return fail(EXIT_USAGE, QStringLiteral("--sim: %1").arg(error));
+            return fail(EXIT_USAGE, {QStringLiteral("simOption"), {error}});
         const auto mode = m_options.simulate == SimulateMode::Cable ? SimulatedBackend::Mode::Cable
                           : m_options.simulate == SimulateMode::Receiver
                               ? SimulatedBackend::Mode::Receiver
@@ -133,12 +157,13 @@ int Controller::setUpDevices()
     if (!m_options.traceFile.isEmpty()) {
         m_traceFile.setFileName(m_options.traceFile);
         if (!m_traceFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-            return fail(EXIT_FAILED, QStringLiteral("--trace %1: %2")
-                                         .arg(m_options.traceFile, m_traceFile.errorString()));
+            return fail(EXIT_FAILED, {QStringLiteral("traceFailed"),
+                                      {m_options.traceFile, m_traceFile.errorString()}});
         m_tracing = std::make_unique<TracingBackend>(backend, &m_traceFile);
         backend = m_tracing.get();
     }
-    m_link = std::make_unique<DeviceLink>(backend);
+    m_choice = std::make_unique<DeviceChoiceBackend>(backend);
+    m_link = std::make_unique<DeviceLink>(m_choice.get());
     m_store =
         std::make_unique<StateStore>(m_link.get(), m_storage.get(), m_language.get(), m_assets);
     connect(m_store.get(), &StateStore::batteryChanged, this, [this] { m_batteryReported = true; });
@@ -162,15 +187,14 @@ QCoro::Task<int> Controller::run()
     if (m_simMemory) {
         QString error;
         if (!m_simMemory->save(&error))
-            m_console->note(
-                QStringLiteral("the simulated mouse's memory was not kept: %1").arg(error));
+            m_console->note(say({QStringLiteral("simMemoryNotKept"), {error}}));
     }
     if (m_traceFile.isOpen())
         m_traceFile.flush();
     if (!m_storage->lastError().isEmpty() && status == EXIT_OK)
-        status = fail(EXIT_FAILED, QStringLiteral("the change was not stored in %1: %2")
-                                       .arg(QDir::toNativeSeparators(m_storage->filePath()),
-                                            m_storage->lastError()));
+        status = fail(EXIT_FAILED,
+                      {QStringLiteral("notStored"),
+                       {QDir::toNativeSeparators(m_storage->filePath()), m_storage->lastError()}});
     co_return status;
 }
 
@@ -225,37 +249,44 @@ QCoro::Task<int> Controller::dispatch()
         co_return cmdFirmware();
     if (c == QLatin1String("firmware-update"))
         co_return co_await cmdFirmwareUpdate();
-    co_return fail(EXIT_USAGE, QStringLiteral("unknown subcommand '%1'").arg(c));
+    co_return fail(EXIT_USAGE, {QStringLiteral("unknownSubcommand"), {c, QLatin1String(PROGRAM)}});
+}
+
+int Controller::chooseDevice()
+{
+    if (m_options.device.isEmpty())
+        return EXIT_OK;
+    const QList<HidDeviceInfo> mice = listedMice(m_choice->inner());
+    if (mice.isEmpty())
+        return fail(EXIT_FAILED, {QStringLiteral("noMouse"), {}});
+    Message error;
+    const auto chosen = chooseMouse(mice, m_options.device, &error);
+    if (!chosen)
+        return fail(EXIT_FAILED, error);
+    m_choice->choose(chosen->path);
+    return EXIT_OK;
 }
 
 QCoro::Task<int> Controller::openMouse()
 {
-    auto connecting = m_store->connectMouse({}, m_options.device);
+    if (const int status = chooseDevice(); status != EXIT_OK)
+        co_return status;
+    auto connecting = m_store->connectMouse();
     const bool opened = co_await connecting;
     if (!opened) {
         if (m_store->deviceStatus())
-            co_return fail(EXIT_FAILED, QStringLiteral("the product definition of the mouse "
-                                                       "cannot be loaded; the program's data "
-                                                       "files are damaged"));
-        if (!m_options.device.isEmpty())
-            co_return fail(EXIT_FAILED,
-                           QStringLiteral("no mouse named '%1' is connected; '%2 list' shows the "
-                                          "names")
-                               .arg(m_options.device, QLatin1String(PROGRAM)));
-        co_return fail(EXIT_FAILED,
-                       QStringLiteral("no ZT460RX mouse found: connect it by cable or plug in "
-                                      "its receiver (or try --simulate)"));
+            co_return fail(EXIT_FAILED, {QStringLiteral("productDefinition"), {}});
+        co_return fail(EXIT_FAILED, {QStringLiteral("noMouse"), {}});
     }
+    // The reason comes from the device layer with its fix for the user (the udev rule).
     if (const QString why = m_store->openError(); !why.isEmpty())
-        co_return fail(EXIT_FAILED, why);
+        co_return fail(EXIT_FAILED, {QStringLiteral("openFailed"), {why}});
 
     const int count = int(m_store->profile()->profiles().size());
     if (m_options.profile >= count)
-        co_return fail(EXIT_USAGE, QStringLiteral("--profile %1: the mouse has %2 "
-                                                  "configuration(s), 0 to %3")
-                                       .arg(m_options.profile)
-                                       .arg(count)
-                                       .arg(count - 1));
+        co_return fail(EXIT_USAGE, {QStringLiteral("profileOptionRange"),
+                                    {QString::number(m_options.profile), QString::number(count),
+                                     QString::number(count - 1)}});
     m_store->setProfileIndex(m_options.profile);
     co_return EXIT_OK;
 }
@@ -264,12 +295,13 @@ int Controller::requireAnswer()
 {
     if (m_store->mouseConfigInfo())
         return EXIT_OK;
+    return fail(EXIT_FAILED, notAnswering());
+}
+
+Message Controller::notAnswering() const
+{
     const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
-    return fail(EXIT_FAILED,
-                wired ? QStringLiteral("the mouse does not answer; unplug it, plug it in again "
-                                       "and retry")
-                      : QStringLiteral("the receiver is there but the mouse does not answer: "
-                                       "switch the mouse on (or connect it by cable) and retry"));
+    return {wired ? QStringLiteral("wiredSilent") : QStringLiteral("receiverSilent"), {}};
 }
 
 std::optional<int> Controller::profilePosition(const QString &text)
@@ -279,10 +311,7 @@ std::optional<int> Controller::profilePosition(const QString &text)
     const int count = int(m_store->profile()->profiles().size());
     if (ok && n >= 0 && n < count)
         return n;
-    fail(EXIT_USAGE, QStringLiteral("'%1' is no configuration: the positions are 0 to %2 "
-                                    "('profiles' lists them)")
-                         .arg(text)
-                         .arg(count - 1));
+    fail(EXIT_USAGE, {QStringLiteral("noSuchConfiguration"), {text, QString::number(count - 1)}});
     return std::nullopt;
 }
 
@@ -292,9 +321,7 @@ std::optional<int> Controller::slot(const QString &text)
     const int n = text.toInt(&ok, 10);
     if (ok && n >= 0 && n < ButtonSlots::Count)
         return n;
-    fail(EXIT_USAGE,
-         QStringLiteral("'%1' is no button slot: the slots are 0 to 9 ('buttons' lists them)")
-             .arg(text));
+    fail(EXIT_USAGE, {QStringLiteral("noSuchSlot"), {text}});
     return std::nullopt;
 }
 
@@ -309,20 +336,23 @@ QCoro::Task<int> Controller::cmdList()
 {
     auto listing = m_link->discovery()->devices(false, listingFilters());
     QList<DeviceEntry> entries = co_await listing;
+    // The order and the positions that --device takes.
     std::stable_sort(
         entries.begin(), entries.end(),
         [](const DeviceEntry &a, const DeviceEntry &b) { return a.vendorId < b.vendorId; });
     if (m_console->json()) {
         QJsonArray list;
-        for (const auto &e : entries) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const DeviceEntry &e = entries.at(i);
             const bool wired = e.vendorId == CABLE_VENDOR_ID;
             list.append(QJsonObject{
+                {QStringLiteral("position"), int(i)},
+                {QStringLiteral("path"), QString::fromUtf8(e.device.path)},
                 {QStringLiteral("address"), e.address},
                 {QStringLiteral("vendorId"), e.vendorId},
                 {QStringLiteral("productId"), e.productId},
                 {QStringLiteral("productName"), e.productName},
-                {QStringLiteral("connectMode"),
-                 wired ? MouseDevice::connectModeWired() : MouseDevice::connectModeWireless()},
+                {QStringLiteral("connectMode"), connectionId(wired)},
                 {QStringLiteral("wired"), wired},
             });
         }
@@ -330,20 +360,23 @@ QCoro::Task<int> Controller::cmdList()
         co_return EXIT_OK;
     }
     if (entries.isEmpty()) {
-        m_console->line(QStringLiteral("No ZT460RX mouse is connected."));
+        m_console->line(say({QStringLiteral("noMouseConnected"), {}}));
         co_return EXIT_OK;
     }
-    m_console->line(
-        QStringLiteral("%1 %2 %3 %4 %5")
-            .arg(QStringLiteral("PRODUCT NAME").leftJustified(22),
-                 QStringLiteral("MODE").leftJustified(8), QStringLiteral("VENDOR").leftJustified(7),
-                 QStringLiteral("PRODUCT").leftJustified(8), QStringLiteral("ADDRESS")));
-    for (const auto &e : entries)
-        m_console->line(QStringLiteral("%1 %2 %3 %4 %5")
-                            .arg(e.productName.leftJustified(22),
-                                 connectionLabel(e.vendorId).leftJustified(8),
-                                 hex4(e.vendorId).leftJustified(7),
-                                 hex4(e.productId).leftJustified(8), e.address));
+    m_console->line(QStringLiteral("N  %1 %2 %3 %4 %5")
+                        .arg(QStringLiteral("PRODUCT NAME").leftJustified(22),
+                             QStringLiteral("MODE").leftJustified(8),
+                             QStringLiteral("VENDOR").leftJustified(7),
+                             QStringLiteral("PRODUCT").leftJustified(8), QStringLiteral("PATH")));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const DeviceEntry &e = entries.at(i);
+        m_console->line(
+            QStringLiteral("%1 %2 %3 %4 %5 %6")
+                .arg(QString::number(i).leftJustified(2), e.productName.leftJustified(22),
+                     connectionLabel(e.vendorId).leftJustified(8),
+                     hex4(e.vendorId).leftJustified(7), hex4(e.productId).leftJustified(8),
+                     QString::fromUtf8(e.device.path)));
+    }
     co_return EXIT_OK;
 }
 
@@ -355,9 +388,7 @@ int Controller::cmdLanguage()
                                           QStringLiteral("tr"), QStringLiteral("tr_TR"),
                                           QStringLiteral("zh"), QStringLiteral("zh_CN")};
         if (!known.contains(code))
-            return fail(EXIT_USAGE, QStringLiteral("unknown language '%1': choose en_US, tr_TR "
-                                                   "or zh_CN")
-                                        .arg(code));
+            return fail(EXIT_USAGE, {QStringLiteral("unknownLanguage"), {code}});
         m_language->setLanguage(code);
     }
     const QString current = m_language->language();
@@ -371,7 +402,7 @@ int Controller::cmdLanguage()
     } else if (m_options.arguments.isEmpty()) {
         m_console->line(QStringLiteral("%1 (%2)").arg(current, label));
     } else {
-        m_console->line(QStringLiteral("Language set to %1 (%2).").arg(current, label));
+        m_console->line(say({QStringLiteral("languageSet"), {current, label}}));
     }
     return EXIT_OK;
 }
@@ -381,8 +412,7 @@ int Controller::cmdActions()
     QString error;
     const auto vocabulary = KeyVocabulary::load(m_assets, &error);
     if (!vocabulary)
-        return fail(EXIT_FAILED,
-                    QStringLiteral("the key vocabularies cannot be read: %1").arg(error));
+        return fail(EXIT_FAILED, {QStringLiteral("vocabulariesUnreadable"), {error}});
     const auto bytes = [](const KeyEntry &e) {
         return QStringLiteral("%1:%2:%3:%4").arg(e.type).arg(e.code1).arg(e.code2).arg(e.code3);
     };
@@ -459,7 +489,7 @@ int Controller::cmdInfo()
             {QStringLiteral("deviceTimeId"), deviceText()},
             {QStringLiteral("deviceVersion"),
              answering ? QJsonValue(m_store->deviceVersion()) : QJsonValue()},
-            {QStringLiteral("connectMode"), m_store->connectMode()},
+            {QStringLiteral("connectMode"), connectionId(wired)},
             {QStringLiteral("wired"), wired},
             {QStringLiteral("battery"),
              m_batteryReported ? QJsonValue(m_store->battery()) : QJsonValue()},
@@ -468,7 +498,7 @@ int Controller::cmdInfo()
             {QStringLiteral("simulated"), mouseIsSimulated()},
         };
         m_console->document(info);
-        return EXIT_OK;
+        return answering ? EXIT_OK : fail(EXIT_FAILED, notAnswering());
     }
     const auto row = [this](const char *label, const QString &value) {
         m_console->line(
@@ -490,7 +520,7 @@ int Controller::cmdInfo()
                             .arg(m_store->chargeFlag() ? QStringLiteral(", charging") : QString()));
     else
         row("Battery:", QStringLiteral("not reported yet (the mouse sends it on its own)"));
-    return EXIT_OK;
+    return answering ? EXIT_OK : fail(EXIT_FAILED, notAnswering());
 }
 
 } // namespace zt::cli

@@ -2,6 +2,7 @@
 
 #include "assets/asset_store.h"
 #include "cli/cli_options.h"
+#include "cli/messages.h"
 
 #include <QFile>
 #include <QObject>
@@ -23,6 +24,7 @@ class TracingBackend;
 namespace zt::cli {
 
 class Console;
+class DeviceChoiceBackend;
 class SimMemory;
 
 /// Exit statuses of the tool.
@@ -44,13 +46,24 @@ public:
     QCoro::Task<int> run();
 
 private:
-    int fail(int status, const QString &message);
+    /// Prints the tool's message in the run's language and yields `status`.
+    int fail(int status, const Message &message);
+    /// Prints a text that is already in the run's language and yields `status`.
+    int failText(int status, const QString &text);
+    /// The tool's message in the run's language.
+    QString say(const Message &message) const;
+    /// The run's language: the stored one, English before the store is open.
+    QString language() const;
+    /// Narrows the session to the mouse --device names; EXIT_OK or the status to end with.
+    int chooseDevice();
     int setUpStorage();
     int setUpDevices();
     /// Opens the mouse through the session; EXIT_OK or the status to end with.
     QCoro::Task<int> openMouse();
     /// EXIT_OK when the mouse answered the session's reads, else an error status.
     int requireAnswer();
+    /// Why the open mouse does not answer, with what to do about it.
+    Message notAnswering() const;
     /// Parses a configuration position of the current list; nothing after a usage error.
     std::optional<int> profilePosition(const QString &text);
     /// Parses a button slot 0..9; nothing after a usage error.
@@ -100,6 +113,7 @@ private:
     SimulatedBackend *m_simulated = nullptr;
     std::unique_ptr<SimMemory> m_simMemory;
     std::unique_ptr<TracingBackend> m_tracing;
+    std::unique_ptr<DeviceChoiceBackend> m_choice;
     std::unique_ptr<DeviceLink> m_link;
     std::unique_ptr<StateStore> m_store;
 };

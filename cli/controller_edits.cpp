@@ -36,18 +36,23 @@ QString loopModeKey(int mode)
     return {};
 }
 
-/// The line for a refused macro save; `which` names the file (and the macro in it).
-QString macroRefusal(const MacroSaveResult &result, const QString &which)
+/// The message for a refused macro save, from the rule it broke; `which` names the file (and
+/// the macro in it), `mode` the macro's loop mode, `version` the mouse's firmware.
+Message macroRefusal(const MacroSaveResult &result, const QString &which, int mode,
+                     const QString &version)
 {
     using Error = MacroSaveResult::Error;
     switch (result.error) {
     case Error::Name:
-        return QStringLiteral("%1: %2; no macro added").arg(which, result.message);
+        return {QStringLiteral("macroName"), {which, QString::number(Macro::MaxNameLength)}};
     case Error::LoopMode:
+        return {QStringLiteral("macroLoopMode"), {which, QString::number(mode)}};
     case Error::LoopMode4:
-        return QStringLiteral("%1: %2").arg(which, result.message);
+        return {QStringLiteral("macroLoopMode4"), {which, version}};
+    case Error::TooLarge:
+        return {QStringLiteral("macroTooLarge"), {which, QString::number(Macro::MaxCount)}};
     default:
-        return QStringLiteral("%1; no macro added").arg(result.message);
+        return {QStringLiteral("macroNotWritten"), {which}};
     }
 }
 
@@ -82,8 +87,9 @@ QCoro::Task<int> Controller::cmdSet()
     QString error;
     const auto record = applySettingsEdits(*m_store->mouseConfigInfo(), m_options.arguments,
                                            DpiLimits::fromInfo(m_store->mouseDPIInfo()), &error);
+    // The settings checks hand their reason as a text of their own.
     if (!record)
-        co_return fail(EXIT_USAGE, error);
+        co_return fail(EXIT_USAGE, {QStringLiteral("settingRefused"), {error}});
     auto write = m_store->applyMouseConfig(*record);
     co_await write;
     if (m_console->json()) {
@@ -91,10 +97,10 @@ QCoro::Task<int> Controller::cmdSet()
                                         {QStringLiteral("settings"), record->toJson()}});
         co_return EXIT_OK;
     }
-    m_console->line(QStringLiteral("Wrote %1 to the mouse and to configuration %2 (%3).")
-                        .arg(m_options.arguments.join(QLatin1Char(' ')))
-                        .arg(m_store->profileIndex())
-                        .arg(profileLabel(m_store->profileIndex())));
+    m_console->line(
+        say({QStringLiteral("setDone"),
+             {m_options.arguments.join(QLatin1Char(' ')), QString::number(m_store->profileIndex()),
+              profileLabel(m_store->profileIndex())}}));
     co_return EXIT_OK;
 }
 
@@ -142,25 +148,26 @@ QCoro::Task<int> Controller::cmdAssign()
         co_return EXIT_USAGE;
     const QString refusal = ButtonSlots::reassignRefusal(*target);
     if (!refusal.isEmpty())
-        co_return fail(EXIT_FAILED, tr(refusal));
+        co_return failText(EXIT_FAILED, tr(refusal));
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
 
-    QString error;
-    const auto vocabulary = KeyVocabulary::load(m_assets, &error);
+    QString loadError;
+    const auto vocabulary = KeyVocabulary::load(m_assets, &loadError);
     if (!vocabulary)
-        co_return fail(EXIT_FAILED,
-                       QStringLiteral("the key vocabularies cannot be read: %1").arg(error));
+        co_return fail(EXIT_FAILED, {QStringLiteral("vocabulariesUnreadable"), {loadError}});
     const ActionResolver resolver(
         *vocabulary, [this](const QString &key) { return tr(key); }, m_store->macro()->macroList(),
         [this](const ButtonAction &a) { return m_store->actionLabel(a); });
+    Message error;
     const auto action = resolver.resolve(m_options.arguments.at(1), &error);
     if (!action)
         co_return fail(EXIT_USAGE, error);
 
     auto change = m_store->changeButton(*target, action->keyName, action->action);
     if (!co_await change)
-        co_return fail(EXIT_FAILED, tr(refusal));
+        co_return fail(EXIT_FAILED,
+                       {QStringLiteral("buttonNotChanged"), {QString::number(*target)}});
     const QString shown =
         action->action.type == ButtonActionType::Macro ? action->keyName : display(action->keyName);
     if (m_console->json()) {
@@ -170,9 +177,8 @@ QCoro::Task<int> Controller::cmdAssign()
                         {QStringLiteral("label"), shown}});
         co_return EXIT_OK;
     }
-    m_console->line(QStringLiteral("Button %1 now does %2 (%3).")
-                        .arg(*target)
-                        .arg(shown, bytesOf(action->action)));
+    m_console->line(say({QStringLiteral("assignDone"),
+                         {QString::number(*target), shown, bytesOf(action->action)}}));
     co_return EXIT_OK;
 }
 
@@ -196,8 +202,8 @@ QCoro::Task<int> Controller::cmdResetButtons()
                         {QStringLiteral("buttons"), buttonTableToJson(m_store->mouseKeys())}});
         co_return EXIT_OK;
     }
-    m_console->line(target ? QStringLiteral("Button %1 is back to its factory action.").arg(*target)
-                           : QStringLiteral("Every button is back to its factory action."));
+    m_console->line(target ? say({QStringLiteral("resetOneDone"), {QString::number(*target)}})
+                           : say({QStringLiteral("resetAllDone"), {}}));
     co_return EXIT_OK;
 }
 
@@ -211,7 +217,7 @@ int Controller::cmdMacros()
         return EXIT_OK;
     }
     if (list.isEmpty()) {
-        m_console->line(QStringLiteral("No macro is stored for %1.").arg(m_store->deviceName()));
+        m_console->line(say({QStringLiteral("noMacroStoredFor"), {m_store->deviceName()}}));
         return EXIT_OK;
     }
     m_console->line(QStringLiteral("K  %1 %2 STEPS")
@@ -232,35 +238,32 @@ QCoro::Task<int> Controller::cmdMacroAdd()
     const QString path = m_options.arguments.at(0);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        co_return fail(EXIT_FAILED,
-                       QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        co_return fail(EXIT_FAILED, {QStringLiteral("cannotRead"), {path, file.errorString()}});
     const QByteArray text = file.read(1024 * 1024 + 1);
     if (text.size() > 1024 * 1024)
-        co_return fail(EXIT_FAILED,
-                       QStringLiteral("%1 is larger than 1 MiB; no macro added").arg(path));
+        co_return fail(EXIT_FAILED, {QStringLiteral("macroFileTooLarge"), {path}});
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError || doc.isNull())
-        co_return fail(EXIT_FAILED, QStringLiteral("%1 is not valid JSON (%2 at byte %3); no macro "
-                                                   "added")
-                                        .arg(path, parseError.errorString())
-                                        .arg(parseError.offset));
+        co_return fail(EXIT_FAILED,
+                       {QStringLiteral("macroNotJson"),
+                        {path, parseError.errorString(), QString::number(parseError.offset)}});
     const QJsonArray records = doc.isArray() ? doc.array() : QJsonArray{doc.object()};
     if (records.isEmpty())
-        co_return fail(EXIT_FAILED, QStringLiteral("%1 holds no macro").arg(path));
+        co_return fail(EXIT_FAILED, {QStringLiteral("macroFileEmpty"), {path}});
 
     QList<Macro> added;
     for (qsizetype i = 0; i < records.size(); ++i) {
         QString error;
         auto macro = Macro::fromJson(records.at(i), &error);
-        const QString which =
-            records.size() > 1 ? QStringLiteral("%1, macro %2").arg(path).arg(i) : path;
+        const QString which = records.size() > 1
+                                  ? say({QStringLiteral("macroWhich"), {path, QString::number(i)}})
+                                  : path;
         if (!macro)
-            co_return fail(
-                EXIT_FAILED,
-                QStringLiteral("%1 is no macro record: %2; no macro added").arg(which, error));
+            co_return fail(EXIT_FAILED, {QStringLiteral("noMacroRecord"), {which, error}});
         if (const MacroSaveResult check = m_store->checkMacros({*macro}); !check.ok())
-            co_return fail(EXIT_FAILED, macroRefusal(check, which));
+            co_return fail(EXIT_FAILED,
+                           macroRefusal(check, which, macro->type, m_store->deviceVersion()));
         added << *macro;
     }
     if (const int status = requireAnswer(); status != EXIT_OK)
@@ -270,7 +273,7 @@ QCoro::Task<int> Controller::cmdMacroAdd()
     auto saving = m_store->saveMacros(int(before), added);
     const MacroSaveResult saved = co_await saving;
     if (!saved.ok())
-        co_return fail(EXIT_FAILED, macroRefusal(saved, path));
+        co_return fail(EXIT_FAILED, macroRefusal(saved, path, -1, m_store->deviceVersion()));
 
     if (m_console->json()) {
         m_console->document(QJsonObject{
@@ -279,7 +282,7 @@ QCoro::Task<int> Controller::cmdMacroAdd()
     }
     for (qsizetype i = 0; i < added.size(); ++i)
         m_console->line(
-            QStringLiteral("Added macro %1 (%2).").arg(before + i).arg(added.at(i).name));
+            say({QStringLiteral("macroAdded"), {QString::number(before + i), added.at(i).name}}));
     co_return EXIT_OK;
 }
 
@@ -289,13 +292,10 @@ QCoro::Task<int> Controller::cmdMacroDelete()
     bool ok = false;
     const int k = m_options.arguments.at(0).toInt(&ok, 10);
     if (!ok || k < 0 || k >= list.size())
-        co_return fail(EXIT_USAGE,
-                       list.isEmpty()
-                           ? QStringLiteral("no macro is stored")
-                           : QStringLiteral("'%1' is no macro: the macros are 0 to %2 ('macros' "
-                                            "lists them)")
-                                 .arg(m_options.arguments.at(0))
-                                 .arg(list.size() - 1));
+        co_return fail(EXIT_USAGE, list.isEmpty() ? Message{QStringLiteral("noMacroStored"), {}}
+                                                  : Message{QStringLiteral("noSuchMacro"),
+                                                            {m_options.arguments.at(0),
+                                                             QString::number(list.size() - 1)}});
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
     const QString name = list.at(k).name;
@@ -306,7 +306,7 @@ QCoro::Task<int> Controller::cmdMacroDelete()
             {QStringLiteral("macros"), macroListToJson(m_store->macro()->macroList())}});
         co_return EXIT_OK;
     }
-    m_console->line(QStringLiteral("Deleted macro %1 (%2).").arg(k).arg(name));
+    m_console->line(say({QStringLiteral("macroDeleted"), {QString::number(k), name}}));
     co_return EXIT_OK;
 }
 
@@ -325,10 +325,9 @@ QCoro::Task<int> Controller::cmdFactoryReset()
             {QStringLiteral("buttons"), buttonTableToJson(m_store->mouseKeys())}});
         co_return EXIT_OK;
     }
-    m_console->line(QStringLiteral("Wrote the factory settings and buttons to the mouse and to "
-                                   "configuration %1 (%2).")
-                        .arg(m_store->profileIndex())
-                        .arg(profileLabel(m_store->profileIndex())));
+    m_console->line(
+        say({QStringLiteral("factoryResetDone"),
+             {QString::number(m_store->profileIndex()), profileLabel(m_store->profileIndex())}}));
     co_return EXIT_OK;
 }
 

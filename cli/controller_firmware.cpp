@@ -31,7 +31,7 @@ int Controller::cmdFirmware()
     const FirmwareOffer offer = offerFor(*m_store, mouseIsSimulated(), m_assets);
     const QString refusal = answering
                                 ? offer.reasonText([this](const QString &key) { return tr(key); })
-                                : QStringLiteral("the mouse does not answer");
+                                : say(notAnswering());
     const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
     if (m_console->json()) {
         m_console->document(QJsonObject{
@@ -42,7 +42,7 @@ int Controller::cmdFirmware()
             {QStringLiteral("updateOffered"), refusal.isEmpty()},
             {QStringLiteral("reason"), refusal},
         });
-        return EXIT_OK;
+        return answering ? EXIT_OK : fail(EXIT_FAILED, notAnswering());
     }
     const auto row = [this](const char *label, const QString &value) {
         m_console->line(
@@ -54,7 +54,7 @@ int Controller::cmdFirmware()
         tr(wired ? QStringLiteral("wiredConnect") : QStringLiteral("2.4GConnect")));
     row("Update offered:", refusal.isEmpty() ? QStringLiteral("yes ('firmware-update' runs it)")
                                              : QStringLiteral("no: %1").arg(refusal));
-    return EXIT_OK;
+    return answering ? EXIT_OK : fail(EXIT_FAILED, notAnswering());
 }
 
 QCoro::Task<int> Controller::cmdFirmwareUpdate()
@@ -64,14 +64,14 @@ QCoro::Task<int> Controller::cmdFirmwareUpdate()
     const FirmwareOffer offer = offerFor(*m_store, mouseIsSimulated(), m_assets);
     if (!offer.offered())
         co_return fail(EXIT_FAILED,
-                       QStringLiteral("firmware update refused: %1")
-                           .arg(offer.reasonText([this](const QString &key) { return tr(key); })));
+                       {QStringLiteral("updateRefused"),
+                        {offer.reasonText([this](const QString &key) { return tr(key); })}});
 
     const QString from = m_store->deviceVersion();
     const DeviceTransport &api = mouse()->api();
     FirmwareUpdate update(m_link.get(), m_assets);
-    const auto step = [&update, from] {
-        return QStringLiteral("Updating firmware %1 -> %2").arg(from, update.imageVersion());
+    const auto step = [this, &update, from] {
+        return say({QStringLiteral("updating"), {from, update.imageVersion()}});
     };
     connect(&update, &FirmwareUpdate::progress, this,
             [this, step](int percent) { m_console->progress(step(), percent); });
@@ -83,19 +83,19 @@ QCoro::Task<int> Controller::cmdFirmwareUpdate()
                     m_console->endProgress();
                     m_console->line(tr(QStringLiteral("firmwareUpdateSuccess")));
                     if (!update.mouseReturned())
-                        m_console->line(QStringLiteral("Waiting for the mouse to restart..."));
+                        m_console->line(say({QStringLiteral("waitingRestart"), {}}));
                 }
             });
     auto running = update.run(api.getVendorIdId(), api.getProductId());
     const FirmwareUpdateOutcome outcome = co_await running;
     m_console->endProgress();
     if (!outcome.success)
-        co_return fail(EXIT_FAILED, QStringLiteral("%1 (%2)").arg(
-                                        tr(QStringLiteral("firmwareUpdateFail")), outcome.reason));
+        co_return fail(EXIT_FAILED, {QStringLiteral("updateFailed"),
+                                     {tr(QStringLiteral("firmwareUpdateFail")), outcome.reason}});
 
     std::optional<QString> now;
     if (outcome.mouseReturned) {
-        auto reconnecting = m_store->connectMouse({}, m_options.device);
+        auto reconnecting = m_store->connectMouse();
         if (co_await reconnecting)
             now = m_store->deviceVersion();
     }
@@ -106,10 +106,9 @@ QCoro::Task<int> Controller::cmdFirmwareUpdate()
                         {QStringLiteral("toVersion"), outcome.imageVersion},
                         {QStringLiteral("deviceVersion"), now ? QJsonValue(*now) : QJsonValue()}});
     } else if (now) {
-        m_console->line(QStringLiteral("The mouse restarted with firmware %1.").arg(*now));
+        m_console->line(say({QStringLiteral("restarted"), {*now}}));
     } else {
-        m_console->note(QStringLiteral("the mouse has not come back yet; unplug it and plug it "
-                                       "in again if it does not restart on its own"));
+        m_console->note(say({QStringLiteral("notBack"), {}}));
     }
     co_return EXIT_OK;
 }

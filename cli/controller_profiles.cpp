@@ -14,6 +14,23 @@
 
 namespace zt::cli {
 
+namespace {
+
+/// Up to `limit` bytes of `device`; a pipe may hand them over in several pieces.
+QByteArray readAtMost(QIODevice &device, qint64 limit)
+{
+    QByteArray text;
+    while (text.size() < limit) {
+        const QByteArray piece = device.read(limit - text.size());
+        if (piece.isEmpty() && (device.atEnd() || !device.waitForReadyRead(-1)))
+            break;
+        text += piece;
+    }
+    return text;
+}
+
+} // namespace
+
 int Controller::cmdProfiles()
 {
     // As the window's list does when it is first shown.
@@ -60,28 +77,33 @@ int Controller::cmdProfileExport()
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        return fail(EXIT_FAILED, QStringLiteral("%1 (%2: %3)")
-                                     .arg(tr(QStringLiteral("exportFail")),
-                                          QDir::toNativeSeparators(path), file.errorString()));
+        return fail(EXIT_FAILED, {QStringLiteral("exportFailed"),
+                                  {tr(QStringLiteral("exportFail")), QDir::toNativeSeparators(path),
+                                   file.errorString()}});
     if (m_console->json())
         m_console->document(QJsonObject{{QStringLiteral("position"), *n},
                                         {QStringLiteral("path"), QDir::toNativeSeparators(path)}});
     else
-        m_console->line(QStringLiteral("Exported configuration %1 (%2) to %3.")
-                            .arg(*n)
-                            .arg(profileLabel(*n), QDir::toNativeSeparators(path)));
+        m_console->line(
+            say({QStringLiteral("exported"),
+                 {QString::number(*n), profileLabel(*n), QDir::toNativeSeparators(path)}}));
     return EXIT_OK;
 }
 
 int Controller::cmdProfileImport()
 {
-    const QString path = m_options.arguments.at(0);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(EXIT_FAILED, QStringLiteral("cannot read %1: %2")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const bool fromInput = m_options.arguments.at(0) == QLatin1String("-");
+    const QString path = fromInput ? say({QStringLiteral("standardInput"), {}})
+                                   : QDir::toNativeSeparators(m_options.arguments.at(0));
+    QFile file;
+    const bool opened =
+        fromInput ? file.open(stdin, QIODevice::ReadOnly)
+                  : (file.setFileName(m_options.arguments.at(0)), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        return fail(EXIT_FAILED, {QStringLiteral("cannotRead"), {path, file.errorString()}});
     // One byte more than the limit tells a file that is too large from one that just fits.
-    const QByteArray text = file.read(ProfileStore::MaxImportSize + 1);
+    const QByteArray text = readAtMost(file, ProfileStore::MaxImportSize + 1);
+    const QString importFail = tr(QStringLiteral("importFail"));
     QString name;
     QString why;
     const auto result = m_store->importProfile(text, &name, &why);
@@ -89,31 +111,30 @@ int Controller::cmdProfileImport()
     case ProfileStore::ImportResult::Imported:
         break;
     case ProfileStore::ImportResult::EmptyFile:
-        return fail(EXIT_FAILED, QStringLiteral("%1 is empty; nothing imported").arg(path));
+        return fail(EXIT_FAILED, {QStringLiteral("importEmpty"), {importFail, path}});
     case ProfileStore::ImportResult::ErrorType:
-        return fail(EXIT_FAILED, QStringLiteral("%1 (%2 is no configuration file: it needs "
-                                                "deviceModel and profileData)")
-                                     .arg(tr(QStringLiteral("errorType")), path));
-    case ProfileStore::ImportResult::MaxLimit:
         return fail(EXIT_FAILED,
-                    QStringLiteral("%1: %2 (a device keeps at most %3 "
-                                   "configurations)")
-                        .arg(tr(QStringLiteral("importFail")), tr(QStringLiteral("maxLimit")))
-                        .arg(ProfileStore::MaxProfiles));
+                    {QStringLiteral("importErrorType"), {tr(QStringLiteral("errorType")), path}});
+    case ProfileStore::ImportResult::MaxLimit:
+        return fail(EXIT_FAILED, {QStringLiteral("importMaxLimit"),
+                                  {importFail, tr(QStringLiteral("maxLimit")),
+                                   QString::number(ProfileStore::MaxProfiles)}});
     case ProfileStore::ImportResult::FailTypeError:
-        return fail(EXIT_FAILED, QStringLiteral("%1: %2 (%3 is %4)")
-                                     .arg(tr(QStringLiteral("importFail")),
-                                          tr(QStringLiteral("failTypeError")), path, why));
+        // The list hands its reason as a text of its own; the size limit is the tool's to say.
+        if (text.size() > ProfileStore::MaxImportSize)
+            return fail(EXIT_FAILED, {QStringLiteral("importTooLarge"),
+                                      {importFail, tr(QStringLiteral("failTypeError")), path}});
+        return fail(EXIT_FAILED, {QStringLiteral("importFailType"),
+                                  {importFail, tr(QStringLiteral("failTypeError")), path, why}});
     }
     const int position = int(m_store->profile()->profiles().size()) - 1;
     if (m_console->json())
         m_console->document(
             QJsonObject{{QStringLiteral("position"), position}, {QStringLiteral("name"), name}});
     else
-        m_console->line(QStringLiteral("%1: configuration %2 (%3).")
-                            .arg(tr(QStringLiteral("importSuccess")))
-                            .arg(position)
-                            .arg(display(name)));
+        m_console->line(
+            say({QStringLiteral("imported"),
+                 {tr(QStringLiteral("importSuccess")), QString::number(position), display(name)}}));
     return EXIT_OK;
 }
 
@@ -123,9 +144,8 @@ QCoro::Task<int> Controller::cmdProfileSwitch()
     if (!n)
         co_return EXIT_USAGE;
     if (m_store->checkSwitchProfile(*n).outcome == ProfileChange::Outcome::AlreadyActive) {
-        m_console->line(QStringLiteral("Configuration %1 (%2) is already in use; nothing written.")
-                            .arg(*n)
-                            .arg(profileLabel(*n)));
+        m_console->line(
+            say({QStringLiteral("alreadyInUse"), {QString::number(*n), profileLabel(*n)}}));
         if (m_console->json())
             m_console->document(
                 QJsonObject{{QStringLiteral("position"), *n}, {QStringLiteral("written"), false}});
@@ -139,9 +159,7 @@ QCoro::Task<int> Controller::cmdProfileSwitch()
         m_console->document(
             QJsonObject{{QStringLiteral("position"), *n}, {QStringLiteral("written"), true}});
     else
-        m_console->line(QStringLiteral("Configuration %1 (%2) is in use and written to the mouse.")
-                            .arg(*n)
-                            .arg(profileLabel(*n)));
+        m_console->line(say({QStringLiteral("switched"), {QString::number(*n), profileLabel(*n)}}));
     co_return EXIT_OK;
 }
 
@@ -150,22 +168,20 @@ int Controller::cmdProfileCreate()
     const QString name = m_options.arguments.at(0);
     const ProfileChange created = m_store->createProfile(name);
     if (created.outcome == ProfileChange::Outcome::MaxLimit)
-        return fail(EXIT_FAILED, QStringLiteral("%1 (a device keeps at most %2 configurations; "
-                                                "delete one first)")
-                                     .arg(tr(created.messageKey))
-                                     .arg(ProfileStore::MaxProfiles));
+        return fail(EXIT_FAILED,
+                    {QStringLiteral("createMaxLimit"),
+                     {tr(created.messageKey), QString::number(ProfileStore::MaxProfiles)}});
     if (!created.ok())
-        return fail(EXIT_FAILED, tr(created.messageKey));
+        return fail(EXIT_FAILED, {QStringLiteral("nameRefused"), {tr(created.messageKey)}});
     if (m_console->json())
         m_console->document(QJsonObject{{QStringLiteral("position"), created.position},
                                         {QStringLiteral("name"), name},
                                         {QStringLiteral("source"), m_store->profileIndex()}});
     else
-        m_console->line(QStringLiteral("%1: configuration %2 (%3), a copy of configuration %4.")
-                            .arg(tr(QStringLiteral("createSuccess")))
-                            .arg(created.position)
-                            .arg(name)
-                            .arg(m_store->profileIndex()));
+        m_console->line(
+            say({QStringLiteral("created"),
+                 {tr(QStringLiteral("createSuccess")), QString::number(created.position), name,
+                  QString::number(m_store->profileIndex())}}));
     return EXIT_OK;
 }
 
@@ -177,18 +193,15 @@ int Controller::cmdProfileRename()
     const QString name = m_options.arguments.at(1);
     const ProfileChange renamed = m_store->renameProfile(*n, name);
     if (renamed.outcome == ProfileChange::Outcome::OnBoard)
-        return fail(EXIT_FAILED,
-                    QStringLiteral("the on-board configuration (0) cannot be renamed"));
+        return fail(EXIT_FAILED, {QStringLiteral("onBoardRename"), {}});
     if (!renamed.ok())
-        return fail(EXIT_FAILED, tr(renamed.messageKey));
+        return fail(EXIT_FAILED, {QStringLiteral("nameRefused"), {tr(renamed.messageKey)}});
     if (m_console->json())
         m_console->document(
             QJsonObject{{QStringLiteral("position"), *n}, {QStringLiteral("name"), name}});
     else
-        m_console->line(QStringLiteral("%1: configuration %2 is now %3.")
-                            .arg(tr(QStringLiteral("succeededRename")))
-                            .arg(*n)
-                            .arg(name));
+        m_console->line(say({QStringLiteral("renamed"),
+                             {tr(QStringLiteral("succeededRename")), QString::number(*n), name}}));
     return EXIT_OK;
 }
 
@@ -200,21 +213,17 @@ int Controller::cmdProfileDelete()
     const QString label = profileLabel(*n);
     const ProfileChange deleted = m_store->deleteProfile(*n);
     if (deleted.outcome == ProfileChange::Outcome::OnBoard)
-        return fail(EXIT_FAILED,
-                    QStringLiteral("the on-board configuration (0) cannot be deleted"));
+        return fail(EXIT_FAILED, {QStringLiteral("onBoardDelete"), {}});
     if (deleted.outcome == ProfileChange::Outcome::InUse)
-        return fail(EXIT_FAILED, QStringLiteral("%1 (switch to another configuration first)")
-                                     .arg(tr(deleted.messageKey)));
+        return fail(EXIT_FAILED, {QStringLiteral("inUseDelete"), {tr(deleted.messageKey)}});
     if (!deleted.ok())
-        return fail(EXIT_FAILED, tr(deleted.messageKey));
+        return failText(EXIT_FAILED, tr(deleted.messageKey));
     if (m_console->json())
         m_console->document(
             QJsonObject{{QStringLiteral("position"), *n}, {QStringLiteral("name"), label}});
     else
-        m_console->line(QStringLiteral("%1: configuration %2 (%3).")
-                            .arg(tr(QStringLiteral("deleteSuccess")))
-                            .arg(*n)
-                            .arg(label));
+        m_console->line(say({QStringLiteral("deleted"),
+                             {tr(QStringLiteral("deleteSuccess")), QString::number(*n), label}}));
     return EXIT_OK;
 }
 

@@ -2,11 +2,42 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/controller.h"
+#include "cli/messages.h"
+#include "i18n/language_service.h"
 #include "storage/app_identity.h"
+#include "storage/storage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLoggingCategory>
 #include <qcoro/qcorotask.h>
+
+namespace {
+
+/// The language the run's store holds, for the messages printed before the store is opened.
+QString storedLanguage(const zt::cli::CliOptions &options)
+{
+    const QString path = options.storageDir.isEmpty()
+                             ? QString()
+                             : QDir(options.storageDir).filePath(QStringLiteral("storage.json"));
+    const zt::Storage storage(path);
+    return zt::LanguageService::normalizeLanguage(
+        storage.getItem(QStringLiteral("language")).value_or(QString()));
+}
+
+/// Whether the arguments ask for JSON, read even when the command line is wrong.
+bool jsonAsked(const QStringList &arguments)
+{
+    for (const QString &arg : arguments) {
+        if (arg == QLatin1String("--"))
+            return false;
+        if (arg == QLatin1String("--json"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -14,19 +45,18 @@ int main(int argc, char **argv)
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const zt::cli::ParseResult parsed = zt::cli::parseCommandLine(arguments);
+    const zt::cli::CliOptions &options = parsed.options;
     // The window's identity, so that both find the same per-user store; the simulated mouse
     // without --storage gets the demo's, so that its edits never reach the real mouse's store.
-    const bool simulatedStore = parsed.options &&
-                                parsed.options->simulate != zt::cli::SimulateMode::None &&
-                                parsed.options->storageDir.isEmpty();
+    const bool simulatedStore =
+        options.simulate != zt::cli::SimulateMode::None && options.storageDir.isEmpty();
     zt::AppIdentity::apply(app, simulatedStore ? zt::AppIdentity::DEMO_IDENTIFIER
                                                : zt::AppIdentity::IDENTIFIER);
-    zt::cli::Console early(stdout, stderr, false, false);
-    if (!parsed.options) {
-        early.error(parsed.error);
-        return zt::cli::EXIT_USAGE;
+    zt::cli::Console early(stdout, stderr, jsonAsked(arguments), false);
+    if (parsed.error) {
+        early.error(zt::cli::Messages::text(storedLanguage(options), *parsed.error));
+        return early.finish(zt::cli::EXIT_USAGE);
     }
-    const zt::cli::CliOptions &options = *parsed.options;
     if (options.help) {
         const zt::cli::CommandInfo *command = zt::cli::findCommand(options.command);
         early.raw((command ? zt::cli::commandHelp(*command) : zt::cli::toolHelp()).toUtf8());
@@ -37,9 +67,10 @@ int main(int argc, char **argv)
         return zt::cli::EXIT_OK;
     }
     if (options.command.isEmpty()) {
-        early.error(QStringLiteral("a subcommand is needed\n"));
+        early.error(zt::cli::Messages::text(storedLanguage(options),
+                                            {QStringLiteral("subcommandNeeded"), {}}));
         std::fputs(zt::cli::toolHelp().toUtf8().constData(), stderr);
-        return zt::cli::EXIT_USAGE;
+        return early.finish(zt::cli::EXIT_USAGE);
     }
 
     // The libraries' diagnostic log stays quiet unless asked for (QT_LOGGING_RULES still wins).
@@ -48,5 +79,5 @@ int main(int argc, char **argv)
 
     zt::cli::Console console(stdout, stderr, options.json, zt::cli::Console::isTerminal(stdout));
     zt::cli::Controller controller(options, &console);
-    return QCoro::waitFor(controller.run());
+    return console.finish(QCoro::waitFor(controller.run()));
 }

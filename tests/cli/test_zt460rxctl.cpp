@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -232,7 +233,7 @@ private slots:
         QCOMPARE(run.status, 0);
         const QJsonObject info = json(run);
         QCOMPARE(info.value(QStringLiteral("deviceName")).toString(), QStringLiteral("USB DONGLE"));
-        QCOMPARE(info.value(QStringLiteral("connectMode")).toString(), QStringLiteral("2.4G连接"));
+        QCOMPARE(info.value(QStringLiteral("connectMode")).toString(), QStringLiteral("receiver"));
         QCOMPARE(info.value(QStringLiteral("deviceVersion")).toString(), QStringLiteral("3.1.9"));
         QCOMPARE(info.value(QStringLiteral("answering")).toBool(), true);
         QVERIFY(info.value(QStringLiteral("battery")).isNull()); // nothing pushed yet
@@ -365,7 +366,7 @@ private slots:
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(sent(15).isEmpty());
-        QCOMPARE(storedProfile(0)["defaultConfig"][QStringLiteral("sleep_light")].toInt(), 10);
+        QCOMPARE(storedText(PROFILES_KEY), QString()); // nothing changed: nothing stored
     }
 
     void noDevice_data()
@@ -386,6 +387,10 @@ private slots:
         QTest::newRow("mouse off: assign")
             << QStringList{QStringLiteral("assign"), QStringLiteral("3"), QStringLiteral("F5")}
             << mouseOff << "does not answer";
+        for (const char *command : {"info", "settings", "buttons", "reset-buttons", "factory-reset",
+                                    "firmware", "firmware-update"})
+            QTest::addRow("mouse off: %s", command)
+                << QStringList{QLatin1String(command)} << mouseOff << "does not answer";
     }
     void noDevice()
     {
@@ -617,7 +622,7 @@ private slots:
         const Run run = sim({QStringLiteral("profile-import"), QStringLiteral("import.json")});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
-        QCOMPARE(stored(PROFILES_KEY).toArray().size(), 1);
+        QCOMPARE(storedText(PROFILES_KEY), QString()); // nothing changed: nothing stored
     }
 
     void profileImportFullList()
@@ -644,7 +649,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("create: special character") << "create"
-                                                   << "a/b" << 1 << "配置名称不能包含特殊字符";
+                                                   << "a/b" << 1 << "cannot contain";
         QTest::newRow("create: blank") << "create"
                                        << "   " << 1 << "cannot be left blank";
         QTest::newRow("create: 21 characters")
@@ -754,6 +759,141 @@ private slots:
         QVERIFY(run.err.contains(QLatin1String("does not allow")));
     }
 
+    void jsonFailure_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("command line")
+            << QStringList{QStringLiteral("frobnicate")} << 2 << "unknown subcommand";
+        QTest::newRow("refused") << QStringList{QStringLiteral("assign"), QStringLiteral("0"),
+                                                QStringLiteral("copy"),
+                                                QStringLiteral("--simulate")}
+                                 << 1 << "Left button modification not allowed";
+        QTest::newRow("mouse off")
+            << QStringList{QStringLiteral("firmware"), QStringLiteral("--simulate=receiver"),
+                           QStringLiteral("--sim"), QStringLiteral("mouse-off")}
+            << 1 << "does not answer";
+    }
+    void jsonFailure()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const Run run = sim(args << QStringLiteral("--json"), {});
+        QCOMPARE(run.status, status);
+        // One document on standard output, the same text on standard error.
+        const QJsonObject doc = json(run);
+        QCOMPARE(doc.value(QStringLiteral("status")).toInt(), status);
+        QVERIFY2(doc.value(QStringLiteral("error")).toString().contains(message),
+                 qPrintable(run.out));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    void messagesFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        const QStringList special = {QStringLiteral("profile-create"), QStringLiteral("a/b")};
+        QTest::newRow("English, a rule the list hands as its own text")
+            << "en" << special << "The configuration name cannot contain";
+        QTest::newRow("Turkish, the same rule") << "tr" << special << "Yapılandırma adı";
+        QTest::newRow("Chinese, a message key of the library")
+            << "zh"
+            << QStringList{QStringLiteral("assign"), QStringLiteral("0"), QStringLiteral("copy")}
+            << "不允许修改左键";
+        QTest::newRow("Turkish, the tool's own refusal")
+            << "tr"
+            << QStringList{QStringLiteral("assign"), QStringLiteral("12"), QStringLiteral("copy")}
+            << "bir tuş yuvası değil";
+        QTest::newRow("Turkish, a wrong command line")
+            << "tr" << QStringList{QStringLiteral("frobnicate")} << "bilinmeyen alt komut";
+        QTest::newRow("Chinese, a silent mouse")
+            << "zh"
+            << QStringList{QStringLiteral("settings"), QStringLiteral("--simulate=receiver"),
+                           QStringLiteral("--sim"), QStringLiteral("mouse-off")}
+            << "鼠标没有响应";
+    }
+    void messagesFollowTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QCOMPARE(sim({QStringLiteral("language"), language}).status, 0);
+        const QStringList simulate = args.contains(QStringLiteral("--sim"))
+                                         ? QStringList{}
+                                         : QStringList{QStringLiteral("--simulate")};
+        const Run run = sim(args, simulate);
+        QVERIFY(run.status != 0);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        if (language == QLatin1String("en")) {
+            const bool chinese = std::any_of(run.err.cbegin(), run.err.cend(),
+                                             [](QChar c) { return c.unicode() >= 0x3000; });
+            QVERIFY2(!chinese, qPrintable(run.err));
+        }
+    }
+
+    void profileImportFromStandardInput()
+    {
+        const Run exported =
+            sim({QStringLiteral("profile-export"), QStringLiteral("0"), QStringLiteral("-")});
+        QCOMPARE(exported.status, 0);
+        QStringList args = {QStringLiteral("profile-import"), QStringLiteral("-"),
+                            QStringLiteral("--json"),         QStringLiteral("--simulate"),
+                            QStringLiteral("--storage"),      path(QStringLiteral("store"))};
+        Run run = raw(args, exported.out.toUtf8());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(json(run)[QStringLiteral("position")].toInt(), 1);
+        QCOMPARE(stored(PROFILES_KEY).toArray().size(), 2);
+
+        run = raw(args, "{\"deviceModel\": \"" + QByteArray(1024 * 1024, 'x') + "\"}");
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QLatin1String("standard input is larger than 1 MiB")),
+                 qPrintable(run.err));
+        QCOMPARE(stored(PROFILES_KEY).toArray().size(), 2);
+    }
+
+    void deviceChoice_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("position of the receiver") << "1"
+                                                  << "USB DONGLE";
+        QTest::newRow("position of the cable") << "0"
+                                               << "ZT460RX Gaming Mouse";
+        QTest::newRow("path of the receiver") << "path:1"
+                                              << "USB DONGLE";
+        QTest::newRow("name in another case") << "usb dongle"
+                                              << "USB DONGLE";
+        QTest::newRow("no such position") << "2"
+                                          << "";
+        QTest::newRow("no such name") << "Nope"
+                                      << "";
+    }
+    void deviceChoice()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, opened);
+        const QStringList both = {QStringLiteral("--simulate=both")};
+        if (device.startsWith(QLatin1String("path:"))) {
+            const Run list = sim({QStringLiteral("list"), QStringLiteral("--json")}, both);
+            device =
+                json(list)[QStringLiteral("devices")][device.mid(5).toInt()][QStringLiteral("path")]
+                    .toString();
+            QVERIFY(!device.isEmpty());
+        }
+        const Run run = sim({QStringLiteral("info"), QStringLiteral("--json")},
+                            both + QStringList{QStringLiteral("--device"), device});
+        if (opened.isEmpty()) {
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains(QLatin1String("no mouse named")), qPrintable(run.err));
+            return;
+        }
+        QCOMPARE(run.status, 0);
+        QCOMPARE(json(run)[QStringLiteral("deviceName")].toString(), opened);
+    }
+
     void languageFollowsTheStore()
     {
         QCOMPARE(sim({QStringLiteral("language")}).out, QStringLiteral("en_US (English)\n"));
@@ -765,7 +905,8 @@ private slots:
         const Run assign =
             sim({QStringLiteral("assign"), QStringLiteral("3"), QStringLiteral("Kopyala")});
         QCOMPARE(assign.status, 0);
-        QVERIFY(assign.out.contains(QLatin1String("Button 3 now does Kopyala")));
+        QVERIFY2(assign.out.contains(QStringLiteral("3. tuş artık şunu yapıyor: Kopyala")),
+                 qPrintable(assign.out));
         const Run bad = sim({QStringLiteral("language"), QStringLiteral("xx")});
         QCOMPARE(bad.status, 2);
     }
