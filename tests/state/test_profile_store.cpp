@@ -1,3 +1,4 @@
+#include "buttons/ordered_json.h"
 #include "state/profile_store.h"
 #include "storage/storage.h"
 
@@ -34,6 +35,47 @@ class TestProfileStore : public QObject
         for (const auto &p : store.profiles())
             out << p.name + (p.active ? QStringLiteral("*") : QString());
         return out;
+    }
+
+    static QJsonObject validData()
+    {
+        QJsonObject data = ProfileStore::builtInProfiles().first().toJson();
+        data["name"] = "Game";
+        // Within this mouse's panel limits, so that nothing warns.
+        QJsonObject config = data["defaultConfig"].toObject();
+        config["dpi6_value"] = 10000;
+        data["defaultConfig"] = config;
+        return data;
+    }
+    static QJsonValue nested(int levels)
+    {
+        QJsonValue v = 1;
+        for (int i = 0; i < levels; ++i)
+            v = QJsonArray{v};
+        return v;
+    }
+    static QByteArray fileOf(const QJsonObject &data, const QString &model = "ZT460RX Gaming Mouse")
+    {
+        return QJsonDocument(QJsonObject{{"deviceModel", model}, {"profileData", data}})
+            .toJson(QJsonDocument::Compact);
+    }
+    static QJsonObject withSetting(const char *member, const QJsonValue &value)
+    {
+        QJsonObject data = validData();
+        QJsonObject config = data["defaultConfig"].toObject();
+        config[member] = value;
+        data["defaultConfig"] = config;
+        return data;
+    }
+    static QJsonObject withButton(int slot, const char *member, const QJsonValue &value)
+    {
+        QJsonObject data = validData();
+        QJsonArray keys = data["mouseKeys"].toArray();
+        QJsonObject record = keys.at(slot).toObject();
+        record[member] = value;
+        keys[slot] = record;
+        data["mouseKeys"] = keys;
+        return data;
     }
 
 private slots:
@@ -262,6 +304,143 @@ private slots:
         QCOMPARE(store.importProfile(QJsonDocument(file).toJson()),
                  ProfileStore::ImportResult::Imported);
         QVERIFY(store.exportProfile(1, "m").contains("\"comment\": \"from a friend\""));
+    }
+
+    void importChecks_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("reason"); // empty: imported
+        // The file is two levels deep around the member: file and profileData.
+        QJsonObject atBound = validData();
+        atBound["notes"] = nested(OrderedJson::MaxDepth - 2);
+        QJsonObject pastBound = validData();
+        pastBound["notes"] = nested(OrderedJson::MaxDepth - 1);
+        QJsonObject atReaderLimit = validData();
+        atReaderLimit["notes"] = nested(1020);
+        QTest::newRow("nested at the bound") << fileOf(atBound) << "";
+        QTest::newRow("nested one past the bound")
+            << fileOf(pastBound) << "nested deeper than 32 levels";
+        QTest::newRow("nested 1,022 levels") << fileOf(atReaderLimit) << "nested deeper than 32";
+        QTest::newRow("nested past the reader")
+            << QByteArray(R"({"deviceModel":"m","profileData":)") + QByteArray(1100, '[') +
+                   QByteArray(1100, ']') + "}"
+            << "not valid JSON";
+        QTest::newRow("DPI the mouse cannot hold")
+            << fileOf(withSetting("dpi1_value", 99999))
+            << "profileData.defaultConfig.dpi1_value: 99999 is outside the 50 to 50000";
+        QTest::newRow("DPI as text")
+            << fileOf(withSetting("dpi2_value", "800")) << "profileData.defaultConfig.dpi2_value";
+        QTest::newRow("DPI above the panel's limit is kept")
+            << fileOf(withSetting("dpi6_value", 12000)) << "";
+        QTest::newRow("report rate 7")
+            << fileOf(withSetting("report_rate", 7)) << "defaultConfig.report_rate: 7 is outside";
+        QTest::newRow("huge sleep") << fileOf(withSetting("sleep_light", 1e300))
+                                    << "defaultConfig.sleep_light: not a whole number";
+        QTest::newRow("left button remapped to Copy")
+            << fileOf(withButton(0, "type", 16)) << "profileData.mouseKeys[0]: leftBtnNoChange";
+        QTest::newRow("unknown action kind")
+            << fileOf(withButton(3, "type", 7)) << "mouseKeys[3].type: 7 is no action kind";
+        QTest::newRow("code beyond a byte")
+            << fileOf(withButton(2, "code1", 256)) << "mouseKeys[2].code1: 256 is not";
+        QTest::newRow("slot out of place")
+            << fileOf(withButton(4, "index", 5)) << "mouseKeys[4]: index and keyValue";
+        QJsonObject longName = validData();
+        longName["name"] = QString(100, 'n');
+        QTest::newRow("100-character name") << fileOf(longName) << "profileData.name: lengthLimit";
+        QJsonObject slash = validData();
+        slash["name"] = "a/b";
+        QTest::newRow("special character") << fileOf(slash) << "profileData.name: 配置名称";
+        QJsonObject numbered = validData();
+        numbered["name"] = 5;
+        QTest::newRow("name of the wrong type") << fileOf(numbered) << "profileData.name: not a";
+        QTest::newRow("another model")
+            << fileOf(validData(), "G502 HERO") << "deviceModel: made for \"G502 HERO\"";
+        QTest::newRow("the receiver of this mouse") << fileOf(validData(), "USB DONGLE") << "";
+    }
+    void importChecks()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("ZT460RX Gaming Mouse"));
+        const ImportRules rules{QStringLiteral("ZT460RX Gaming Mouse"),
+                                DpiLimits{200, 10000, 50, {}}};
+        QString why;
+        QStringList warnings;
+        const auto result = store.importProfile(text, nullptr, &why, rules, &warnings);
+        if (!reason.isEmpty()) {
+            QCOMPARE(result, ProfileStore::ImportResult::FailTypeError);
+            QVERIFY2(why.startsWith(reason) || why.contains(reason), qPrintable(why));
+            QCOMPARE(store.profiles().size(), 1);
+            return;
+        }
+        QCOMPARE(result, ProfileStore::ImportResult::Imported);
+        QCOMPARE(store.profiles().size(), 2);
+        QCOMPARE(warnings.isEmpty(), !QByteArray(QTest::currentDataTag()).contains("kept"));
+        // The next start reads what was stored.
+        ProfileStore next(m_storage.get());
+        QVERIFY(next.initProfiles(QStringLiteral("ZT460RX Gaming Mouse")));
+        QCOMPARE(next.profiles().size(), 2);
+        QCOMPARE(next.profiles().at(1).toJson(), store.profiles().at(1).toJson());
+    }
+
+    void unknownMembersKeepTheFileOrder()
+    {
+        QByteArray data = fileOf(validData());
+        // Members of another program, out of name order, at every record level.
+        data.replace(R"("name":"Game")", R"("zeta":1,"name":"Game","alpha":[2,{"y":1,"b":0}])");
+        data.replace(R"("dpi1_value":800)", R"("x_z":true,"dpi1_value":800,"x_a":null)");
+        data.replace(R"("keyName":"middleButton")",
+                     R"("keyName":"middleButton","zz":"1","aa":2.5)");
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("X"));
+        QString why;
+        QCOMPARE(store.importProfile(data, nullptr, &why), ProfileStore::ImportResult::Imported);
+        const QByteArray exported = store.exportProfile(1, QStringLiteral("ZT460RX Gaming Mouse"));
+        for (const auto &[first, second] : {std::pair{"zeta", "alpha"}, std::pair{"\"y\"", "\"b\""},
+                                            std::pair{"x_z", "x_a"}, std::pair{"zz", "aa"}})
+            QVERIFY2(exported.indexOf(first) < exported.indexOf(second), first);
+        QVERIFY(exported.indexOf("defaultConfig") < exported.indexOf("zeta"));
+
+        // An exported file re-imports equal, under the next free name.
+        QCOMPARE(store.importProfile(exported), ProfileStore::ImportResult::Imported);
+        Profile again = store.profiles().at(2);
+        QCOMPARE(again.name, QStringLiteral("Game(1)"));
+        again.name = store.profiles().at(1).name;
+        QCOMPARE(again, store.profiles().at(1));
+        QCOMPARE(store.exportProfile(2, QStringLiteral("ZT460RX Gaming Mouse")),
+                 QByteArray(exported).replace("\"Game\"", "\"Game(1)\""));
+    }
+
+    void indentedExportStaysWithinTheImportLimit()
+    {
+        // Wide and 30 levels deep: its indentation alone would pass 1 MiB.
+        QJsonArray wide;
+        for (int i = 0; i < 20000; ++i)
+            wide.append(i);
+        QJsonValue deep = wide;
+        for (int i = 0; i < 28; ++i)
+            deep = QJsonArray{deep};
+        QJsonObject data = validData();
+        data["notes"] = deep;
+        const QByteArray text =
+            QJsonDocument(QJsonObject{{"deviceModel", "m"}, {"profileData", data}})
+                .toJson(QJsonDocument::Compact);
+        QVERIFY(text.size() < ProfileStore::MaxImportSize);
+        ProfileStore store(m_storage.get());
+        store.initProfiles(QStringLiteral("X"));
+        QString why;
+        QCOMPARE(store.importProfile(text, nullptr, &why),
+                 ProfileStore::ImportResult::FailTypeError);
+        QVERIFY2(why.contains(QLatin1String("1 MiB")), qPrintable(why));
+    }
+
+    void aTakenLongNameIsCutToFitItsNumber()
+    {
+        QCOMPARE(freeImportName("Game", {"Game", "Game(1)"}, 20), QStringLiteral("Game(2)"));
+        QCOMPARE(freeImportName(QString(20, 'n'), {QString(20, 'n')}, 20),
+                 QString(17, 'n') + QStringLiteral("(1)"));
+        QCOMPARE(freeImportName("Free", {"Game"}, 20), QStringLiteral("Free"));
     }
 
     void onboardNamesBecomeTheMessageKey()
