@@ -10,14 +10,17 @@ namespace {
 // Every text of the help is the tool's own and stays English.
 const QList<CommandInfo> COMMANDS = {
     {"list", "", 0, 0, "Mouse", "List the mice that are connected (cable and receiver)",
-     "Lists every connected ZT460RX, by cable and through its receiver: address, vendor ID,\n"
-     "product ID, product name and connection mode. The product name is what --device takes.\n"
-     "Does not open the mouse."},
+     "Lists every connected ZT460RX, by cable and through its receiver, the cable first: its\n"
+     "position N, product name, connection mode, vendor ID, product ID and device path.\n"
+     "--device takes the position, the path or the product name. With --json, connectMode is\n"
+     "cable or receiver. Does not open the mouse."},
     {"info", "", 0, 0, "Mouse",
      "Show status, device text, firmware version, connection mode, battery",
      "Opens the mouse and shows its connection status, the device text it reports, its\n"
      "firmware version, the connection mode (wired or 2.4G) and the battery state. The mouse\n"
-     "sends its battery level on its own, so it may not have been reported yet."},
+     "sends its battery level on its own, so it may not have been reported yet. Exits with 1\n"
+     "when the mouse does not answer (a receiver whose mouse is off). With --json,\n"
+     "connectMode is cable or receiver."},
     {"settings", "", 0, 0, "Settings", "Show the settings record (DPI stages, report rate, ...)",
      "Shows the mouse's settings record, one member per line with its meaning. With --json the\n"
      "record is printed as JSON with the members' own names, as configurations store it."},
@@ -93,9 +96,10 @@ const QList<CommandInfo> COMMANDS = {
      "Writes configuration N as a configuration file (JSON with deviceModel and profileData)\n"
      "to FILE; '-' writes it to standard output."},
     {"profile-import", "FILE", 1, 1, "Configurations", "Add the configuration of a file",
-     "Adds the configuration of a configuration file (at most 1 MiB) at the end of the list,\n"
-     "not in use; a name that is taken gets (1), (2), ... appended. Nothing is written to the\n"
-     "mouse. Refused when the list already holds six configurations."},
+     "Adds the configuration of a configuration file (at most 1 MiB; '-' reads standard\n"
+     "input) at the end of the list, not in use; a name that is taken gets (1), (2), ...\n"
+     "appended. Nothing is written to the mouse. Refused when the list already holds six\n"
+     "configurations."},
     {"profile-switch", "N", 1, 1, "Configurations",
      "Make configuration N the one in use and write it to the mouse",
      "Marks configuration N as in use and writes its buttons and settings to the mouse. Later\n"
@@ -120,7 +124,7 @@ const QList<CommandInfo> COMMANDS = {
      "Compare the mouse's firmware with the one this program carries",
      "Shows the mouse's firmware version, the version of the image this program carries, and\n"
      "whether an update is offered: only by cable, only to an older mouse, and only when the\n"
-     "image may be sent to this mouse."},
+     "image may be sent to this mouse. Exits with 1 when the mouse does not answer."},
     {"firmware-update", "", 0, 0, "Maintenance", "Update the mouse's firmware (by cable)",
      "Sends the firmware image this program carries to the mouse, with a progress bar, and\n"
      "waits until the mouse reports completion and restarts. Refused when the mouse is not\n"
@@ -128,8 +132,9 @@ const QList<CommandInfo> COMMANDS = {
      "Do not disconnect the mouse while the update runs."},
     {"language", "[CODE]", 0, 1, "Maintenance", "Show or set the language of labels and names",
      "Without CODE, shows the stored language; with CODE (en_US, tr_TR or zh_CN; en, tr and zh\n"
-     "work too) stores it for this tool and the window. Labels and names from the message\n"
-     "tables follow it; the tool's own messages stay English."},
+     "work too) stores it for this tool and the window. Labels, names and every message of\n"
+     "the tool (errors, notes, what a change did) follow it; the help, the column headings and\n"
+     "the JSON member names stay English."},
 };
 
 int editDistance(const QString &a, const QString &b)
@@ -159,25 +164,28 @@ QString usageLine(const CommandInfo &command)
 
 const char OPTIONS_HELP[] =
     "Options (before or after the subcommand):\n"
-    "  --device NAME        open the mouse with this product name, as 'list' shows it;\n"
-    "                       default: the first one, the cable before the receiver\n"
+    "  --device MOUSE       open this mouse: its position N, its path or its product name\n"
+    "                       (in any case), as 'list' shows them; default: the first one,\n"
+    "                       the cable before the receiver\n"
     "  --simulate[=MODE]    use the simulated mouse instead of the hardware; MODE is cable\n"
     "                       (the default), receiver or both\n"
     "  --sim OPTION         an option of the simulated mouse, KEY or KEY=VALUE; repeatable\n"
     "                       (see 'Simulated mouse' below)\n"
     "  --trace FILE         write every report sent to and received from the mouse to FILE\n"
     "  --storage DIR        keep configurations, macros and the language in DIR instead of\n"
-    "                       the store the window uses\n"
+    "                       the store the window uses (or, with --simulate, the demo's)\n"
     "  --profile N          write edits into configuration N (default 0, the on-board one)\n"
-    "  --json               print one JSON document for scripts instead of text\n"
+    "  --json               print one JSON document for scripts instead of text; after a\n"
+    "                       failure {\"error\": MESSAGE, \"status\": N}\n"
     "  -v, --verbose        print the diagnostic log on standard error\n"
     "  -h, --help           show help; with a subcommand, that subcommand's help\n"
     "  -V, --version        show the version\n";
 
 const char STATUS_HELP[] =
-    "Exit status: 0 done; 1 the mouse or the data failed or refused (no mouse, no answer, an\n"
-    "unreadable file, a name the rules refuse, a refused update); 2 the command line is\n"
-    "wrong (unknown subcommand, option or member, a missing argument, a value out of range).\n";
+    "Exit status: 0 done; 1 the mouse or the data failed or refused (no mouse, a mouse that\n"
+    "does not answer, an unreadable file, a name the rules refuse, a refused update); 2 the\n"
+    "command line is wrong (unknown subcommand, option or member, a missing argument, a value\n"
+    "out of range). Errors go to standard error, and with --json also to standard output.\n";
 
 } // namespace
 
@@ -245,14 +253,18 @@ QString toolHelp()
         "  usb-frame-ms=N         timing and link faults\n"
         "  ota-refuse, ota-pause-at-block=N, ota-silent-after-block=N, ...\n"
         "                         behaviour of the simulated firmware updater\n"
-        "The simulated mouse starts afresh on every run; use --storage to keep its\n"
-        "configurations and macros apart from the real mouse's.\n");
+        "The simulated mouse never touches the real mouse's store: its configurations, macros\n"
+        "and language live in the demo program's own store, and its memory (settings, buttons,\n"
+        "firmware version) beside them, from one run to the next; --storage DIR keeps all of\n"
+        "it in DIR instead.\n");
     text += QStringLiteral("\nExamples:\n"
                            "  %1 list\n"
                            "  %1 info\n"
                            "  %1 set dpi1_value=800 report_rate=3\n"
                            "  %1 assign 4 \"Ctrl + Z\"\n"
                            "  %1 profile-export 0 onboard.json\n"
+                           "  %1 --simulate=both --device 1 info\n"
+                           "  %1 profile-export 0 - | %1 --simulate profile-import -\n"
                            "  %1 --simulate --storage /tmp/zt firmware-update\n\n")
                 .arg(QLatin1String(PROGRAM));
     text += QLatin1String(STATUS_HELP);
