@@ -1,50 +1,83 @@
 #include "buttons/macro_store.h"
 
 #include "buttons/stored_json.h"
+#include "storage/storage.h"
 
 namespace zt {
 
-MacroStore::MacroStore(Storage *storage, QObject *parent) : QObject(parent), m_storage(storage) {}
+namespace {
 
-void MacroStore::setMacroList(const QList<Macro> &list)
+bool isMacroList(const QJsonValue &v)
 {
-    m_list = list;
-    store(true);
-    emit macroListChanged();
+    return macroListFromJson(v).has_value();
 }
 
-void MacroStore::setMacroList(const std::function<QList<Macro>(const QList<Macro> &)> &change)
+} // namespace
+
+MacroStore::MacroStore(Storage *storage, QObject *parent) : QObject(parent), m_storage(storage)
 {
-    setMacroList(change(m_list));
+    if (m_storage)
+        connect(m_storage, &Storage::itemsChangedOnDisk, this, &MacroStore::followDisk);
+}
+
+StorageUpdate MacroStore::setMacroList(const QList<Macro> &list)
+{
+    return setMacroList([&list](const QList<Macro> &) { return list; });
+}
+
+StorageUpdate MacroStore::setMacroList(const ListChange &change)
+{
+    // Without a product name there is no key to store under yet.
+    if (!m_named) {
+        if (const auto next = change(m_list))
+            assign(*next);
+        return {};
+    }
+    std::optional<QList<Macro>> result;
+    const StorageUpdate stored = StoredJson::update(
+        m_storage, storageKey(), isMacroList,
+        [&](const std::optional<QJsonValue> &value) -> std::optional<QJsonValue> {
+            const QList<Macro> onDisk = value ? *macroListFromJson(*value) : QList<Macro>();
+            result = onDisk;
+            const auto next = change(onDisk);
+            if (!next || *next == onDisk)
+                return std::nullopt;
+            result = next;
+            return macroListToJson(*next);
+        });
+    if (stored.kept() && result)
+        assign(*result);
+    return stored;
 }
 
 QList<Macro> MacroStore::initMacro(const QString &productName)
 {
     m_productName = productName;
     m_named = true;
-    const auto value = StoredJson::read(m_storage, storageKey(), [](const QJsonValue &v) {
-        return macroListFromJson(v).has_value();
-    });
+    const auto value = StoredJson::read(m_storage, storageKey(), isMacroList);
     if (!value)
         return {};
-    m_list = *macroListFromJson(*value);
-    emit macroListChanged();
+    assign(*macroListFromJson(*value));
     return m_list;
 }
 
-QList<Macro> MacroStore::changeMacro(int position, const Macro &macro)
+QList<Macro> MacroStore::changeMacro(int position, const Macro &macro, StorageUpdate *stored)
 {
     if (position < 0 || position > m_list.size())
         return m_list;
     Macro m = macro;
     if (m.type < 0)
         m.type = MacroLoopMode::Repeat;
-    if (position == m_list.size())
-        m_list.append(m);
-    else
-        m_list[position] = m;
-    store(false);
-    emit macroListChanged();
+    const StorageUpdate result = setMacroList([&](QList<Macro> onDisk) {
+        const int at = position < m_list.size() ? locate(onDisk, position) : -1;
+        if (at < 0)
+            onDisk.append(m);
+        else
+            onDisk[at] = m;
+        return onDisk;
+    });
+    if (stored)
+        *stored = result;
     return m_list;
 }
 
@@ -56,21 +89,43 @@ bool MacroStore::checkName(const QString &name, int exceptPosition) const
     return false;
 }
 
-void MacroStore::deleteMacro(int position)
+StorageUpdate MacroStore::deleteMacro(int position)
 {
     if (position < 0 || position >= m_list.size())
+        return {};
+    return setMacroList([&](QList<Macro> onDisk) -> std::optional<QList<Macro>> {
+        const int at = locate(onDisk, position);
+        if (at < 0)
+            return std::nullopt;
+        onDisk.removeAt(at);
+        return onDisk;
+    });
+}
+
+int MacroStore::locate(const QList<Macro> &onDisk, int position) const
+{
+    if (position < 0 || position >= m_list.size())
+        return -1;
+    const Macro &seen = m_list.at(position);
+    if (position < onDisk.size() && onDisk.at(position) == seen)
+        return position;
+    return int(onDisk.indexOf(seen));
+}
+
+void MacroStore::assign(const QList<Macro> &list)
+{
+    if (m_list == list)
         return;
-    m_list.removeAt(position);
-    store(true);
+    m_list = list;
     emit macroListChanged();
 }
 
-void MacroStore::store(bool evenWhenEmpty)
+void MacroStore::followDisk(const QStringList &keys)
 {
-    // Without a product name there is no key to store under yet.
-    if (!m_named || (m_list.isEmpty() && !evenWhenEmpty))
+    if (!m_named || !keys.contains(storageKey()))
         return;
-    StoredJson::write(m_storage, storageKey(), macroListToJson(m_list));
+    if (const auto value = StoredJson::read(m_storage, storageKey(), isMacroList))
+        assign(*macroListFromJson(*value));
 }
 
 } // namespace zt

@@ -5,9 +5,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcStoredJson, "zt.state")
 
 namespace zt {
 
@@ -19,56 +16,73 @@ bool isNothing(const QJsonValue &v)
            (v.isDouble() && v.toDouble() == 0) || (v.isString() && v.toString().isEmpty());
 }
 
-void keepCorrupt(Storage *storage, const QString &key, const QString &text)
+} // namespace
+
+StoredJson::Parsed StoredJson::parse(const std::optional<QString> &text, const ShapeCheck &check)
 {
-    QString target = key + QStringLiteral(".corrupt");
-    for (int n = 2;; ++n) {
-        const auto held = storage->getItem(target);
-        if (!held)
-            break;
-        if (*held == text) {
-            storage->removeItem(key);
-            return;
-        }
-        target = key + QStringLiteral(".corrupt") + QString::number(n);
-    }
-    qCWarning(lcStoredJson) << "unreadable stored text under" << key << "kept under" << target;
-    storage->setItem(target, text);
-    storage->removeItem(key);
+    using State = Parsed::State;
+    if (!text || text->trimmed().isEmpty())
+        return {};
+    // Wrapping in brackets lets Qt parse a bare scalar such as "null" or "0" as well.
+    QJsonParseError error{};
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray("[") + text->toUtf8() + QByteArray("]"), &error);
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return {State::Unreadable, {}, QStringLiteral("not valid JSON")};
+    const QJsonValue value = doc.array().at(0);
+    if (isNothing(value))
+        return {};
+    if (check && !check(value))
+        return {State::Unreadable, {}, QStringLiteral("not a list of the expected records")};
+    return {State::Value, value, {}};
 }
 
-} // namespace
+QString StoredJson::text(const QJsonValue &value)
+{
+    return QString::fromUtf8(OrderedJson::write(value));
+}
 
 std::optional<QJsonValue> StoredJson::read(Storage *storage, const QString &key,
                                            const ShapeCheck &check)
 {
     if (!storage)
         return std::nullopt;
-    const auto text = storage->getItem(key);
-    if (!text || text->trimmed().isEmpty())
-        return std::nullopt;
-    // Wrapping in brackets lets Qt parse a bare scalar such as "null" or "0" as well.
-    QJsonParseError error{};
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(QByteArray("[") + text->toUtf8() + QByteArray("]"), &error);
-    if (error.error != QJsonParseError::NoError || doc.array().size() != 1) {
-        keepCorrupt(storage, key, *text);
-        return std::nullopt;
+    const Parsed parsed = parse(storage->getItem(key), check);
+    if (parsed.state == Parsed::State::Unreadable) {
+        storage->updateItems([&](StorageItems &items) {
+            // Another program may have put a good text there since the look above.
+            const Parsed onDisk = parse(items.value(key), check);
+            if (onDisk.state != Parsed::State::Unreadable)
+                return false;
+            items.keepAside(key, onDisk.reason);
+            return true;
+        });
     }
-    const QJsonValue value = doc.array().at(0);
-    if (isNothing(value))
+    if (parsed.state != Parsed::State::Value)
         return std::nullopt;
-    if (check && !check(value)) {
-        keepCorrupt(storage, key, *text);
-        return std::nullopt;
-    }
-    return value;
+    return parsed.value;
 }
 
-void StoredJson::write(Storage *storage, const QString &key, const QJsonValue &value)
+StorageUpdate StoredJson::update(Storage *storage, const QString &key, const ShapeCheck &check,
+                                 const ValueChange &change)
 {
-    if (storage)
-        storage->setItem(key, QString::fromUtf8(OrderedJson::write(value)));
+    if (!storage) {
+        change(std::nullopt);
+        return {};
+    }
+    return storage->updateItems([&](StorageItems &items) {
+        const Parsed onDisk = parse(items.value(key), check);
+        const bool unreadable = onDisk.state == Parsed::State::Unreadable;
+        const auto next =
+            change(onDisk.state == Parsed::State::Value ? std::optional<QJsonValue>(onDisk.value)
+                                                        : std::nullopt);
+        if (!next)
+            return false;
+        if (unreadable)
+            items.keepAside(key, onDisk.reason);
+        items.setValue(key, text(*next));
+        return true;
+    });
 }
 
 } // namespace zt

@@ -6,7 +6,7 @@ namespace zt {
 
 /// How a macro save ended: saved, or the first rule it broke. Every refusal comes before
 /// anything is stored or sent, except NotWritten, after which the stored list is the one from
-/// before the save.
+/// before the save (unless another program changed it meanwhile).
 struct MacroSaveResult
 {
     enum class Error
@@ -18,6 +18,7 @@ struct MacroSaveResult
         LoopMode4,  ///< loop mode 4 on firmware before 2.0.0
         TooLarge,   ///< more than 32 macros, or an area larger than one bank of macro memory
         NotWritten, ///< the mouse's macro memory was not written
+        NotStored,  ///< the store refused the list; nothing was sent
     };
 
     Error error = Error::None;

@@ -16,6 +16,7 @@ struct ProfileChange
         OnBoard,        ///< the first configuration is never renamed or deleted
         InUse,          ///< the active configuration is never deleted
         AlreadyActive,  ///< switching to the configuration in use writes nothing
+        NotStored,      ///< the store refused the change; message says why; nothing was sent
     };
 
     Outcome outcome = Outcome::Done;
@@ -24,6 +25,8 @@ struct ProfileChange
     QString messageKey;
     /// The configuration concerned; after a create, the new one's position.
     int position = -1;
+    /// Why the store refused (NotStored), in English; empty otherwise.
+    QString message;
 
     bool ok() const { return outcome == Outcome::Done; }
 };

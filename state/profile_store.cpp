@@ -4,6 +4,7 @@
 #include "buttons/ordered_json.h"
 #include "buttons/stored_json.h"
 #include "i18n/language_service.h"
+#include "storage/storage.h"
 
 #include <QCborMap>
 #include <QJsonArray>
@@ -39,10 +40,54 @@ bool isNothing(const QCborValue &v)
            (v.isDouble() && v.toDouble() == 0) || (v.isString() && v.toString().isEmpty());
 }
 
+ProfileChange done(int position)
+{
+    return {ProfileChange::Outcome::Done, {}, position, {}};
+}
+
+ProfileChange refusal(ProfileChange::Outcome outcome, int position, const QString &key = {})
+{
+    return {outcome, key, position, {}};
+}
+
+int nameAt(const QList<Profile> &list, const QString &name)
+{
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).name == name)
+            return i;
+    return -1;
+}
+
 } // namespace
+
+/// What the stored text of a list holds: a list, nothing, or an unreadable text.
+struct ProfileStore::StoredList
+{
+    StoredJson::Parsed::State state = StoredJson::Parsed::State::Nothing;
+    QList<Profile> list;
+    QString reason;
+};
+
+ProfileStore::StoredList ProfileStore::parseStored(const std::optional<QString> &text)
+{
+    using State = StoredJson::Parsed::State;
+    const StoredJson::Parsed parsed = StoredJson::parse(text);
+    if (parsed.state != State::Value)
+        return {parsed.state, {}, parsed.reason};
+    QString error;
+    const auto list = profileListFromText(text->toUtf8(), &error);
+    if (!list)
+        return {State::Unreadable, {}, error};
+    // An empty list is never stored; one found counts as nothing stored.
+    if (list->isEmpty())
+        return {};
+    return {State::Value, *list, {}};
+}
 
 ProfileStore::ProfileStore(Storage *storage, QObject *parent) : QObject(parent), m_storage(storage)
 {
+    if (m_storage)
+        connect(m_storage, &Storage::itemsChangedOnDisk, this, &ProfileStore::followDisk);
 }
 
 QList<Profile> ProfileStore::builtInProfiles()
@@ -78,122 +123,246 @@ const QStringList &ProfileStore::onboardNames()
     return names;
 }
 
-void ProfileStore::setProfiles(const QList<Profile> &list)
+ProfileChange ProfileStore::setProfiles(const QList<Profile> &list)
 {
-    m_profiles = list;
-    changed();
+    return changeProfiles([&list](QList<Profile> &onDisk) {
+        onDisk = list;
+        return done(-1);
+    });
 }
 
-void ProfileStore::setProfiles(const std::function<QList<Profile>(const QList<Profile> &)> &change)
+ProfileChange
+ProfileStore::setProfiles(const std::function<QList<Profile>(const QList<Profile> &)> &change)
 {
-    setProfiles(change(m_profiles));
+    return changeProfiles([&change](QList<Profile> &onDisk) {
+        onDisk = change(onDisk);
+        return done(-1);
+    });
+}
+
+ProfileChange ProfileStore::changeProfiles(const ListChange &change, WhenNothingStored when)
+{
+    using State = StoredJson::Parsed::State;
+    ProfileChange result;
+    std::optional<QList<Profile>> current;
+    bool stored = m_stored;
+    const auto apply = [&](const StoredList &onDisk, StorageItems *items) {
+        stored = onDisk.state == State::Value;
+        QList<Profile> list = stored ? onDisk.list : unstoredList();
+        current = list;
+        result = change(list);
+        if (!result.ok() || list == *current || list.isEmpty())
+            return false;
+        current = list;
+        if (!items || (!stored && when == WhenNothingStored::KeepInMemory))
+            return false;
+        // A list whose text would not read back would lose every configuration at the next
+        // start; it is refused instead.
+        if (QString why; !profileListReadsBack(list, &why)) {
+            result = {ProfileChange::Outcome::NotStored,
+                      {},
+                      result.position,
+                      QStringLiteral("the list would not read back: %1").arg(why)};
+            current.reset();
+            return false;
+        }
+        if (onDisk.state == State::Unreadable)
+            items->keepAside(storageKey(), onDisk.reason);
+        items->setValue(storageKey(), QString::fromUtf8(profileListToText(list)));
+        stored = true;
+        return true;
+    };
+    if (!m_storage) {
+        apply({}, nullptr);
+    } else {
+        const StorageUpdate update = m_storage->updateItems([&](StorageItems &items) {
+            return apply(parseStored(items.value(storageKey())), &items);
+        });
+        if (!update.kept())
+            return {ProfileChange::Outcome::NotStored, {}, result.position, update.error};
+    }
+    m_stored = stored;
+    if (current)
+        assign(*current);
+    return result;
 }
 
 bool ProfileStore::initProfiles(const QString &deviceName)
 {
     m_storageName = deviceName;
-    const auto readList = [](const QJsonValue &v) -> std::optional<QList<Profile>> {
-        if (!v.isArray())
-            return std::nullopt;
-        QList<Profile> list;
-        for (const auto &item : v.toArray()) {
-            auto p = Profile::fromJson(item);
-            if (!p)
-                return std::nullopt;
-            list.append(*p);
-        }
-        return list;
-    };
-    const auto value = StoredJson::read(
-        m_storage, storageKey(), [&](const QJsonValue &v) { return readList(v).has_value(); });
-    if (value) {
-        m_profiles = *readList(*value);
-        emit profilesChanged();
-        return true;
-    }
-    setProfiles(builtInProfiles());
-    return false;
+    m_profiles.clear();
+    m_stored = false;
+    load();
+    return m_stored;
 }
 
-void ProfileStore::createProfile(const QString &name, int sourcePosition)
+void ProfileStore::load()
+{
+    using State = StoredJson::Parsed::State;
+    const StoredList stored =
+        parseStored(m_storage ? m_storage->getItem(storageKey()) : std::nullopt);
+    if (stored.state == State::Unreadable) {
+        m_storage->updateItems([this](StorageItems &items) {
+            // Another program may have put a good list there since the look above.
+            const StoredList onDisk = parseStored(items.value(storageKey()));
+            if (onDisk.state != State::Unreadable)
+                return false;
+            items.keepAside(storageKey(), onDisk.reason);
+            return true;
+        });
+    }
+    if (stored.state == State::Value) {
+        m_stored = true;
+        assign(stored.list);
+    } else if (m_stored || m_profiles.isEmpty()) {
+        // A list held in memory (the built-in one with what the mouse gave) stays.
+        m_stored = false;
+        assign(builtInProfiles());
+    }
+}
+
+void ProfileStore::followDisk(const QStringList &keys)
+{
+    if (!m_profiles.isEmpty() && keys.contains(storageKey()))
+        load();
+}
+
+QList<Profile> ProfileStore::unstoredList() const
+{
+    return m_stored || m_profiles.isEmpty() ? builtInProfiles() : m_profiles;
+}
+
+void ProfileStore::assign(const QList<Profile> &list)
+{
+    if (m_profiles == list)
+        return;
+    m_profiles = list;
+    emit profilesChanged();
+}
+
+int ProfileStore::locate(const QList<Profile> &onDisk, int position) const
+{
+    if (!validPosition(position))
+        return -1;
+    const QString &name = m_profiles.at(position).name;
+    if (position < onDisk.size() && onDisk.at(position).name == name)
+        return position;
+    for (int i = 0; i < onDisk.size(); ++i)
+        if (onDisk.at(i).name == name)
+            return i;
+    return -1;
+}
+
+ProfileChange ProfileStore::createProfile(const QString &name, int sourcePosition)
 {
     if (!validPosition(sourcePosition))
-        return;
+        return refusal(ProfileChange::Outcome::NoSuchPosition, sourcePosition);
     Profile copy = m_profiles.at(sourcePosition);
     copy.name = name;
     copy.active = false;
-    m_profiles.append(copy);
-    changed();
+    return appendProfile(copy);
 }
 
-void ProfileStore::renameProfile(int position, const QString &name)
+ProfileChange ProfileStore::appendProfile(const Profile &profile)
 {
-    if (!validPosition(position))
-        return;
-    m_profiles[position].name = name;
-    changed();
+    return changeProfiles([&profile](QList<Profile> &onDisk) {
+        if (onDisk.size() >= MaxProfiles)
+            return refusal(ProfileChange::Outcome::MaxLimit, -1, QStringLiteral("maxLimit"));
+        if (nameAt(onDisk, profile.name) >= 0)
+            return refusal(ProfileChange::Outcome::NameRefused, -1, QStringLiteral("haveSameName"));
+        onDisk.append(profile);
+        return done(int(onDisk.size()) - 1);
+    });
 }
 
-void ProfileStore::delProfile(int position)
+ProfileChange ProfileStore::renameProfile(int position, const QString &name)
 {
-    if (!validPosition(position))
-        return;
-    if (m_profiles.at(position).active) {
-        const int heir = position == 0 ? 1 : position - 1;
-        if (validPosition(heir))
-            m_profiles[heir].active = true;
-    }
-    m_profiles.removeAt(position);
-    changed();
+    return changeProfiles([&](QList<Profile> &onDisk) {
+        const int at = locate(onDisk, position);
+        if (at < 0)
+            return refusal(ProfileChange::Outcome::NoSuchPosition, position);
+        if (const int other = nameAt(onDisk, name); other >= 0 && other != at)
+            return refusal(ProfileChange::Outcome::NameRefused, at, QStringLiteral("isHave"));
+        onDisk[at].name = name;
+        return done(at);
+    });
 }
 
-void ProfileStore::activeProfile(int position)
+ProfileChange ProfileStore::delProfile(int position)
 {
-    if (!validPosition(position))
-        return;
-    for (int i = 0; i < m_profiles.size(); ++i)
-        m_profiles[i].active = (i == position);
-    changed();
+    return changeProfiles([&](QList<Profile> &onDisk) {
+        const int at = locate(onDisk, position);
+        if (at < 0)
+            return refusal(ProfileChange::Outcome::NoSuchPosition, position);
+        if (onDisk.at(at).active) {
+            const int heir = at == 0 ? 1 : at - 1;
+            if (heir < onDisk.size())
+                onDisk[heir].active = true;
+        }
+        onDisk.removeAt(at);
+        return done(at);
+    });
 }
 
-void ProfileStore::updateMouseKeys(int position, const ButtonTable &table)
+ProfileChange ProfileStore::activeProfile(int position)
 {
-    if (!validPosition(position))
-        return;
-    m_profiles[position].mouseKeys = table;
-    changed();
+    return changeProfiles([&](QList<Profile> &onDisk) {
+        const int at = locate(onDisk, position);
+        if (at < 0)
+            return refusal(ProfileChange::Outcome::NoSuchPosition, position);
+        for (int i = 0; i < onDisk.size(); ++i)
+            onDisk[i].active = (i == at);
+        return done(at);
+    });
 }
 
-void ProfileStore::updateMouseConfig(int position, const DeviceSettings &settings)
+ProfileChange ProfileStore::updateProfile(int position, const std::function<void(Profile &)> &edit,
+                                          WhenNothingStored when)
 {
-    if (!validPosition(position))
-        return;
-    m_profiles[position].defaultConfig = settings;
-    changed();
+    return changeProfiles(
+        [&](QList<Profile> &onDisk) {
+            const int at = locate(onDisk, position);
+            if (at < 0)
+                return refusal(ProfileChange::Outcome::NoSuchPosition, position);
+            edit(onDisk[at]);
+            return done(at);
+        },
+        when);
 }
 
-void ProfileStore::saveProfiles(const QList<Profile> &list)
+ProfileChange ProfileStore::updateMouseKeys(int position, const ButtonTable &table,
+                                            WhenNothingStored when)
+{
+    return updateProfile(
+        position, [&table](Profile &p) { p.mouseKeys = table; }, when);
+}
+
+ProfileChange ProfileStore::updateMouseConfig(int position, const DeviceSettings &settings,
+                                              WhenNothingStored when)
+{
+    return updateProfile(
+        position, [&settings](Profile &p) { p.defaultConfig = settings; }, when);
+}
+
+ProfileChange ProfileStore::saveProfiles(const QList<Profile> &list)
 {
     if (list.isEmpty())
-        return;
-    QJsonArray array;
-    for (const auto &p : list)
-        array.append(p.toJson());
-    StoredJson::write(m_storage, storageKey(), array);
+        return {};
+    return setProfiles(list);
 }
 
 bool ProfileStore::normalizeOnboardNames()
 {
     bool any = false;
-    QList<Profile> list = m_profiles;
-    for (auto &p : list) {
-        if (onboardNames().contains(p.name)) {
-            p.name = OnboardName;
-            any = true;
+    changeProfiles([&any](QList<Profile> &onDisk) {
+        for (auto &p : onDisk) {
+            if (onboardNames().contains(p.name)) {
+                p.name = OnboardName;
+                any = true;
+            }
         }
-    }
-    if (any)
-        setProfiles(list);
+        return done(-1);
+    });
     return any;
 }
 
@@ -293,12 +462,6 @@ ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
     if (warnings)
         *warnings = check.warnings;
     return ImportResult::Imported;
-}
-
-void ProfileStore::changed()
-{
-    saveProfiles(m_profiles);
-    emit profilesChanged();
 }
 
 } // namespace zt

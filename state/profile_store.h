@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/profile.h"
+#include "state/profile_change.h"
 #include "state/profile_check.h"
 
 #include <QObject>
@@ -11,7 +12,12 @@ namespace zt {
 class Storage;
 
 /// The configurations of one device, stored in Storage under "tvn_mouse_profiles_" + device
-/// name as compact JSON after every change. The first is the on-board configuration.
+/// name as compact JSON. The first is the on-board configuration.
+///
+/// Every change is one read-change-write of the list as it is on disk (the other program may
+/// have changed it since it was shown), and the list written becomes the current one.
+/// Positions name the configurations of the current list, the one the user saw. The list
+/// follows changes that another program makes to the stored list (profilesChanged).
 class ProfileStore : public QObject
 {
     Q_OBJECT
@@ -30,33 +36,66 @@ public:
 
     /// The configuration list, in display order.
     const QList<Profile> &profiles() const { return m_profiles; }
-    /// Replaces the list and stores it.
-    void setProfiles(const QList<Profile> &list);
-    /// Replaces the list by what `change` makes of the current one, and stores it.
-    void setProfiles(const std::function<QList<Profile>(const QList<Profile> &)> &change);
+    /// Whether a change is stored while nothing is stored for the device yet.
+    enum class WhenNothingStored
+    {
+        Store,       ///< the change is the first real change: the list is stored
+        KeepInMemory ///< only the list in memory changes (the session's read of the mouse)
+    };
+    /// What a change makes of the list on disk: Done to store `onDisk` as changed, or the
+    /// refusal, which leaves the store as it is.
+    using ListChange = std::function<ProfileChange(QList<Profile> &onDisk)>;
+
+    /// Replaces the stored list by `list`.
+    ProfileChange setProfiles(const QList<Profile> &list);
+    /// Stores what `change` makes of the list on disk.
+    ProfileChange setProfiles(const std::function<QList<Profile>(const QList<Profile> &)> &change);
+    /// One read-change-write of the stored list: `change` gets the list as it is on disk (the
+    /// list in memory when nothing is stored; an unreadable text there is kept aside in the
+    /// same write); the list written becomes the current one. Nothing is written when the list
+    /// stays as it was; an empty list is never stored. NotStored when the store refuses.
+    ProfileChange changeProfiles(const ListChange &change,
+                                 WhenNothingStored when = WhenNothingStored::Store);
     /// Loads the list stored for `deviceName`: true when one was stored; otherwise the built-in
-    /// list becomes current (and is stored under the new name). An unreadable stored text
-    /// counts as nothing stored and is kept under the key + ".corrupt".
+    /// list becomes current, held in memory until the first real change stores it. An
+    /// unreadable stored text counts as nothing stored and is kept under the key + ".corrupt".
     bool initProfiles(const QString &deviceName);
-    /// Appends a copy of the configuration at `sourcePosition` with `name`, not active.
-    void createProfile(const QString &name, int sourcePosition);
-    /// Sets the name of the configuration at `position`.
-    void renameProfile(int position, const QString &name);
+    /// Appends a copy of the configuration at `sourcePosition` with `name`, not active, to the
+    /// list on disk; the position it got is in the result. Refused (MaxLimit, NameRefused
+    /// "haveSameName") when the list on disk is full or holds the name.
+    ProfileChange createProfile(const QString &name, int sourcePosition);
+    /// Appends `profile` to the list on disk; refused (MaxLimit) when it is full.
+    ProfileChange appendProfile(const Profile &profile);
+    /// Sets the name of the configuration at `position`; refused (NameRefused "isHave") when
+    /// another configuration on disk has it.
+    ProfileChange renameProfile(int position, const QString &name);
     /// Removes the configuration at `position`, first passing the active mark to a neighbour
     /// (the next one for position 0, else the previous one) when it holds it.
-    void delProfile(int position);
+    ProfileChange delProfile(int position);
     /// Marks the configuration at `position` active and every other one inactive.
-    void activeProfile(int position);
+    ProfileChange activeProfile(int position);
+    /// Applies `edit` to the configuration at `position`; a position outside the list, or a
+    /// configuration no longer on disk, is ignored (NoSuchPosition).
+    ProfileChange updateProfile(int position, const std::function<void(Profile &)> &edit,
+                                WhenNothingStored when = WhenNothingStored::Store);
     /// Puts `table` into the configuration at `position`; a position outside the list is ignored.
-    void updateMouseKeys(int position, const ButtonTable &table);
+    ProfileChange updateMouseKeys(int position, const ButtonTable &table,
+                                  WhenNothingStored when = WhenNothingStored::Store);
     /// Puts `settings` into the configuration at `position`; a position outside the list is
     /// ignored.
-    void updateMouseConfig(int position, const DeviceSettings &settings);
+    ProfileChange updateMouseConfig(int position, const DeviceSettings &settings,
+                                    WhenNothingStored when = WhenNothingStored::Store);
     /// Stores `list` under the storage name; an empty list is never stored.
-    void saveProfiles(const QList<Profile> &list);
+    ProfileChange saveProfiles(const QList<Profile> &list);
     /// Renames every configuration named by one of the earlier on-board names to
     /// "onboardConfig"; yields whether anything changed.
     bool normalizeOnboardNames();
+    /// Where the configuration at `position` of the current list is in `onDisk`: at the same
+    /// position when the name there is its name, else the one with its name (names are
+    /// unique); -1 when it is gone.
+    int locate(const QList<Profile> &onDisk, int position) const;
+    /// Whether a list is stored for the device (else the list is the one held in memory).
+    bool isStored() const { return m_stored; }
 
     /// The first rule a new configuration's name breaks: a message key ("lengthNotAllowEmpty",
     /// "lengthLimit", "haveSameName") or the literal text about special characters; empty when
@@ -99,11 +138,17 @@ signals:
 
 private:
     bool validPosition(int position) const { return position >= 0 && position < m_profiles.size(); }
-    void changed();
+    struct StoredList;
+    static StoredList parseStored(const std::optional<QString> &text);
+    QList<Profile> unstoredList() const;
+    void assign(const QList<Profile> &list);
+    void followDisk(const QStringList &keys);
+    void load();
 
     Storage *m_storage;
     QString m_storageName;
     QList<Profile> m_profiles;
+    bool m_stored = false;
 };
 
 } // namespace zt

@@ -22,6 +22,24 @@ QJsonObject initialDpiInfo()
         {QStringLiteral("sliderMarks"), QJsonArray{200, 400, 600, 800, 1000, 12000}}};
 }
 
+EditResult failure(EditResult::Error error, const QString &message)
+{
+    return {error, message};
+}
+
+EditResult notStored(const QString &why)
+{
+    return failure(EditResult::Error::NotStored,
+                   QStringLiteral("nothing was changed: %1").arg(why));
+}
+
+EditResult noDefaults()
+{
+    return failure(EditResult::Error::NoDefaults,
+                   QStringLiteral("the product definition of the mouse cannot be loaded; the "
+                                  "program's data files are damaged"));
+}
+
 template <typename T, typename Signal>
 void assign(StateStore *store, T &member, const T &value, Signal signal)
 {
@@ -359,7 +377,9 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
         const ButtonTable merged = ButtonSlots::mergeTable(
             factoryKeys(), *keys, [this](const ButtonAction &a) { return actionLabel(a); }, macros);
         setMouseKeys(merged);
-        m_profile.updateMouseKeys(m_profileIndex, merged);
+        // What the mouse holds is no change of the user's: stored only where a list is.
+        m_profile.updateMouseKeys(m_profileIndex, merged,
+                                  ProfileStore::WhenNothingStored::KeepInMemory);
     }
 
     auto settingsQuery = device->getMouseConfigInfo();
@@ -371,109 +391,129 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
         setMouseDpi(settings->dpi_index.value_or(0));
         setMouseReportRate(settings->report_rate.value_or(0));
         setMouseConfigInfo(settings);
-        m_profile.updateMouseConfig(m_profileIndex, *settings);
+        m_profile.updateMouseConfig(m_profileIndex, *settings,
+                                    ProfileStore::WhenNothingStored::KeepInMemory);
     }
 }
 
-QCoro::Task<> StateStore::restoreFactorySettings(MouseDevice *device)
+QCoro::Task<EditResult> StateStore::restoreFactorySettings(MouseDevice *device)
 {
     QPointer<StateStore> self(this);
     QPointer<MouseDevice> guard(device);
     auto loading = device->loadDefaultConfig();
     const auto defaults = co_await loading;
     if (!self || !guard)
-        co_return;
+        co_return failure(EditResult::Error::Refused, QStringLiteral("the mouse is gone"));
     if (!defaults) {
         qCWarning(lcState) << "factory reset: product defaults not loaded";
-        co_return;
+        co_return noDefaults();
     }
-    applyProductDefaults(*defaults);
-
     DeviceSettings record = defaults->config;
     record.dpi_flag = defaults->config.dpi_count;
+    const ButtonTable keys = tableOf(*defaults);
+    const ProfileChange stored = m_profile.updateProfile(m_profileIndex, [&](Profile &p) {
+        p.defaultConfig = record;
+        p.mouseKeys = keys;
+    });
+    if (stored.outcome == ProfileChange::Outcome::NotStored)
+        co_return notStored(stored.message);
+
+    applyProductDefaults(*defaults);
     setDpiSyncData(true);
     setMouseConfigInfo(record);
-    m_profile.updateMouseConfig(m_profileIndex, record);
     auto settingsWrite = device->setMouseConfigData(record);
     co_await settingsWrite;
     if (!self || !guard)
-        co_return;
-
-    const ButtonTable keys = tableOf(*defaults);
+        co_return EditResult{};
     setMouseKeys(keys);
-    m_profile.updateMouseKeys(m_profileIndex, keys);
     auto keysReset = device->resetAllMouseKeys();
     co_await keysReset;
+    co_return EditResult{};
 }
 
 // --- edits -------------------------------------------------------------------------------
 
-QCoro::Task<> StateStore::applyMouseConfig(DeviceSettings settings)
+QCoro::Task<EditResult> StateStore::applyMouseConfig(DeviceSettings settings)
 {
+    const ProfileChange stored = m_profile.updateMouseConfig(m_profileIndex, settings);
+    if (stored.outcome == ProfileChange::Outcome::NotStored)
+        co_return notStored(stored.message);
     setMouseConfigInfo(settings);
-    m_profile.updateMouseConfig(m_profileIndex, settings);
     if (!m_connectedMouse)
-        co_return;
+        co_return EditResult{};
     auto write = m_connectedMouse->setMouseConfigData(settings);
     co_await write;
+    co_return EditResult{};
 }
 
-QCoro::Task<> StateStore::applyMouseKeys(ButtonTable table)
+QCoro::Task<EditResult> StateStore::applyMouseKeys(ButtonTable table)
 {
+    const ProfileChange stored = m_profile.updateMouseKeys(m_profileIndex, table);
+    if (stored.outcome == ProfileChange::Outcome::NotStored)
+        co_return notStored(stored.message);
     setMouseKeys(table);
-    m_profile.updateMouseKeys(m_profileIndex, table);
     if (!m_connectedMouse)
-        co_return;
+        co_return EditResult{};
     auto write = m_connectedMouse->setMouseKeys(table);
     co_await write;
+    co_return EditResult{};
 }
 
-QCoro::Task<bool> StateStore::changeButton(int index, QString keyName, ButtonAction action)
+QCoro::Task<EditResult> StateStore::changeButton(int index, QString keyName, ButtonAction action)
 {
-    if (index < 0 || index >= ButtonSlots::Count || !ButtonSlots::reassignRefusal(index).isEmpty())
-        co_return false;
+    if (index < 0 || index >= ButtonSlots::Count)
+        co_return failure(
+            EditResult::Error::Refused,
+            QStringLiteral("'%1' is no button slot: the slots are 0 to 9").arg(index));
+    if (const QString refusal = ButtonSlots::reassignRefusal(index); !refusal.isEmpty())
+        co_return failure(EditResult::Error::Refused, refusal);
     auto write =
         applyMouseKeys(ButtonSlots::withChangedButton(m_mouseKeys, index, keyName, action));
-    co_await write;
-    co_return true;
+    co_return co_await write;
 }
 
-QCoro::Task<> StateStore::resetSingleKey(MouseDevice *device, int slot)
+QCoro::Task<EditResult> StateStore::resetSingleKey(MouseDevice *device, int slot)
 {
     QPointer<StateStore> self(this);
     QPointer<MouseDevice> guard(device);
     auto loading = device->loadDefaultConfig();
     const auto defaults = co_await loading;
     if (!self || !guard)
-        co_return;
+        co_return failure(EditResult::Error::Refused, QStringLiteral("the mouse is gone"));
     if (!defaults) {
         qCWarning(lcState) << "resetSingleKey: product defaults not loaded";
-        co_return;
+        co_return noDefaults();
     }
     const ButtonTable table = ButtonSlots::withFactoryButton(m_mouseKeys, tableOf(*defaults), slot);
+    const ProfileChange stored = m_profile.updateMouseKeys(m_profileIndex, table);
+    if (stored.outcome == ProfileChange::Outcome::NotStored)
+        co_return notStored(stored.message);
     setMouseKeys(table);
-    m_profile.updateMouseKeys(m_profileIndex, table);
     auto write = device->setMouseKeys(table);
     co_await write;
+    co_return EditResult{};
 }
 
-QCoro::Task<> StateStore::resetAllMouseKeys(MouseDevice *device)
+QCoro::Task<EditResult> StateStore::resetAllMouseKeys(MouseDevice *device)
 {
     QPointer<StateStore> self(this);
     QPointer<MouseDevice> guard(device);
     auto loading = device->loadDefaultConfig();
     const auto defaults = co_await loading;
     if (!self || !guard)
-        co_return;
+        co_return failure(EditResult::Error::Refused, QStringLiteral("the mouse is gone"));
     if (!defaults) {
         qCWarning(lcState) << "resetAllMouseKeys: product defaults not loaded";
-        co_return;
+        co_return noDefaults();
     }
     const ButtonTable table = tableOf(*defaults);
+    const ProfileChange stored = m_profile.updateMouseKeys(m_profileIndex, table);
+    if (stored.outcome == ProfileChange::Outcome::NotStored)
+        co_return notStored(stored.message);
     setMouseKeys(table);
-    m_profile.updateMouseKeys(m_profileIndex, table);
     auto reset = device->resetAllMouseKeys();
     co_await reset;
+    co_return EditResult{};
 }
 
 } // namespace zt

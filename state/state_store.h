@@ -7,6 +7,7 @@
 #include "device/hid_discovery.h"
 #include "protocol/device_settings.h"
 #include "protocol/product_table.h"
+#include "state/edit_result.h"
 #include "state/macro_save_result.h"
 #include "state/profile_change.h"
 #include "state/profile_store.h"
@@ -115,33 +116,35 @@ public:
     /// the connected mouse (9, then 15), waiting for both. Without a mouse only the store
     /// changes; a lost write is not noticed.
     QCoro::Task<> loadCustomProfile(Profile profile);
-    /// Writes the product's factory settings (waited for) and then the reset of every button
-    /// (waited for) to `device`, and puts both into the store and the configuration at
-    /// profileIndex. Product defaults that cannot be loaded change nothing (logged).
-    QCoro::Task<> restoreFactorySettings(MouseDevice *device);
+    /// Stores the product's factory settings and buttons in the configuration at profileIndex,
+    /// then writes the settings (waited for) and the reset of every button (waited for) to
+    /// `device`, and puts both into the store. Product defaults that cannot be loaded, or a
+    /// store that refuses, change nothing and send nothing.
+    QCoro::Task<EditResult> restoreFactorySettings(MouseDevice *device);
     /// Compares dotted versions part by part as numbers: -1, 0 or 1. A part that `b` lacks,
     /// or that is no number, compares neither smaller nor larger.
     static int compareVersions(const QString &a, const QString &b);
 
-    /// The edit path of the settings panels: puts `settings` into the store and the
-    /// configuration at profileIndex, then writes the whole record to the connected mouse
-    /// (command 15) and waits for the write. Without a mouse only the store and the
-    /// configuration change; a lost write is not noticed.
-    QCoro::Task<> applyMouseConfig(DeviceSettings settings);
+    /// The edit path of the settings panels: stores `settings` in the configuration at
+    /// profileIndex, puts them into the store, then writes the whole record to the connected
+    /// mouse (command 15) and waits for the write. A store that refuses changes nothing and
+    /// sends nothing (NotStored). Without a mouse only the store and the configuration change;
+    /// a lost write is not noticed.
+    QCoro::Task<EditResult> applyMouseConfig(DeviceSettings settings);
     /// The same for the button table (command 9).
-    QCoro::Task<> applyMouseKeys(ButtonTable table);
+    QCoro::Task<EditResult> applyMouseKeys(ButtonTable table);
     /// Gives slot `index` the label and action, then applyMouseKeys (waits for the table write
-    /// to the connected mouse). Yields false, changing nothing, for a slot that keeps its
-    /// action (ButtonSlots::reassignRefusal: the left button) or one outside 0 to 9.
-    QCoro::Task<bool> changeButton(int index, QString keyName, ButtonAction action);
-    /// Puts slot `slot` back to its factory action in the store and the configuration at
-    /// profileIndex, and writes the whole table to `device`, waiting for the write. Product
-    /// defaults that cannot be loaded change nothing (logged).
-    QCoro::Task<> resetSingleKey(MouseDevice *device, int slot);
-    /// Puts every slot back to its factory action in the store and the configuration, and sends
-    /// the reset frame to `device`, waiting for it. Defaults that cannot be loaded change
-    /// nothing (logged).
-    QCoro::Task<> resetAllMouseKeys(MouseDevice *device);
+    /// to the connected mouse). Refused, changing nothing, for a slot that keeps its action
+    /// (ButtonSlots::reassignRefusal: the left button) or one outside 0 to 9.
+    QCoro::Task<EditResult> changeButton(int index, QString keyName, ButtonAction action);
+    /// Stores slot `slot` back at its factory action in the configuration at profileIndex, puts
+    /// it into the store, and writes the whole table to `device`, waiting for the write.
+    /// Product defaults that cannot be loaded, or a store that refuses, change nothing.
+    QCoro::Task<EditResult> resetSingleKey(MouseDevice *device, int slot);
+    /// Stores every slot back at its factory action in the configuration, puts them into the
+    /// store, and sends the reset frame to `device`, waiting for it. Defaults that cannot be
+    /// loaded, or a store that refuses, change nothing.
+    QCoro::Task<EditResult> resetAllMouseKeys(MouseDevice *device);
 
     /// Checks macros for a save without changing anything: names of 1 to Macro::MaxNameLength
     /// characters that are not blank, loop modes that exist (a missing one counts as 0), mode 4
@@ -157,20 +160,24 @@ public:
     /// write fails, the stored list is put back as it was and no button changes. Without a
     /// mouse only the list is stored.
     QCoro::Task<MacroSaveResult> saveMacros(int position, QList<Macro> macros);
-    /// Deletes macro `position`: buttons that play it return to their factory actions, buttons
-    /// that play a later macro follow it down one place, the table is written to the connected
-    /// mouse (waited for), the macro leaves the stored list, and the macro memory is rewritten
-    /// (waited for) so that every button keeps its macro. A position outside the list changes
-    /// nothing; a failed macro write is logged and leaves the deletion in place.
-    QCoro::Task<> deleteMacro(int position);
+    /// Deletes macro `position`: the macro leaves the stored list, buttons that play it return
+    /// to their factory actions, buttons that play a later macro follow it down one place, the
+    /// table is stored and written to the connected mouse (waited for), and the macro memory is
+    /// rewritten (waited for) so that every button keeps its macro. A position outside the
+    /// list is refused and a store that refuses fails, both before anything is sent; a failed
+    /// macro write is logged and leaves the deletion in place.
+    QCoro::Task<EditResult> deleteMacro(int position);
 
     // The configuration list. None of these but switchProfile sends anything to the mouse.
+    // Each is one change of the list as it is on disk (ProfileStore); the store's refusal
+    // comes back as NotStored with its reason.
 
     /// Whether another configuration may be created or imported (fewer than six exist).
     bool canAddProfile() const;
     /// Appends a copy of the configuration being edited (profileIndex) named `name`, not
-    /// active. Refused when six exist (MaxLimit) or the name breaks a creation rule
-    /// (ProfileStore::createNameError), in that order.
+    /// active, to the list on disk; the result's position is the one it really got. Refused
+    /// when six exist (MaxLimit) or the name breaks a creation rule
+    /// (ProfileStore::createNameError), in that order, in the list shown or the one on disk.
     ProfileChange createProfile(const QString &name);
     /// Renames the configuration at `position`. Refused for the on-board configuration (0),
     /// a position outside the list, or a name that breaks a rename rule (renameNameError).
@@ -183,9 +190,10 @@ public:
     /// Whether switchProfile(position) would switch: AlreadyActive for the configuration in use
     /// (nothing to write), NoSuchPosition outside the list.
     ProfileChange checkSwitchProfile(int position) const;
-    /// Makes the configuration at `position` the one in use and the one edited (profileIndex),
-    /// then loadCustomProfile: its table and settings go to the connected mouse, waited for.
-    /// Refused as checkSwitchProfile says, writing nothing.
+    /// Stores the configuration at `position` as the one in use, makes it the one edited
+    /// (profileIndex), then loadCustomProfile: its table and settings go to the connected
+    /// mouse, waited for. Refused as checkSwitchProfile says, and NotStored when the store
+    /// refuses, writing nothing.
     QCoro::Task<ProfileChange> switchProfile(int position);
     /// Imports a configuration file's text as ProfileStore::importProfile does, checked against
     /// the open device's model and its product's DPI limits; `importedName` receives the name

@@ -24,20 +24,24 @@ bool loopModeExists(int mode)
                        [mode](const MacroLoopMode::Info &info) { return info.mode == mode; });
 }
 
-/// The list with `macros` put in from `position` on: each replaces the macro there or is
-/// appended past the end; a macro saved before its mode was chosen gets mode 0.
-QList<Macro> withMacrosAt(QList<Macro> list, int position, const QList<Macro> &macros)
+/// The list on disk with `macros` put in from `position` of the list the user saw (`seen`) on:
+/// each replaces the macro shown there, or is appended past the end of what was shown (and
+/// when the one shown is no longer on disk); a macro saved before its mode was chosen gets
+/// mode 0.
+QList<Macro> withMacrosAt(const MacroStore &store, QList<Macro> onDisk, int position,
+                          const QList<Macro> &macros)
 {
     for (qsizetype i = 0; i < macros.size(); ++i) {
         Macro m = macros.at(i);
         if (m.type == MacroLoopMode::Unset)
             m.type = MacroLoopMode::Repeat;
-        if (position + i < list.size())
-            list[position + i] = m;
+        const int at = store.locate(onDisk, position + int(i));
+        if (at >= 0)
+            onDisk[at] = m;
         else
-            list.append(m);
+            onDisk.append(m);
     }
-    return list;
+    return onDisk;
 }
 
 } // namespace
@@ -85,21 +89,35 @@ ButtonTable StateStore::withMacroButtonsRefreshed(const QList<Macro> &list, qsiz
 QCoro::Task<MacroSaveResult> StateStore::saveMacros(int position, QList<Macro> macros)
 {
     using Error = MacroSaveResult::Error;
-    const QList<Macro> before = m_macro.macroList();
-    if (position < 0 || position > before.size())
+    const QList<Macro> shown = m_macro.macroList();
+    if (position < 0 || position > shown.size())
         co_return refused(Error::Position, -1,
                           QStringLiteral("position %1 is outside the macro list (0 to %2)")
                               .arg(position)
-                              .arg(before.size()));
+                              .arg(shown.size()));
     if (MacroSaveResult check = checkMacros(macros); !check.ok())
         co_return check;
-    const QList<Macro> list = withMacrosAt(before, position, macros);
-    QString error;
-    // Refused here, before anything is stored or sent, when the list no longer fits the mouse.
-    if (!MacroEncoder().buildArea(list, &error))
-        co_return refused(Error::TooLarge, -1, error);
 
-    m_macro.setMacroList(list);
+    // Put into the list as it is on disk; refused there, before anything is stored or sent,
+    // when the list no longer fits the mouse.
+    QString tooLarge;
+    QList<Macro> before;
+    const StorageUpdate stored =
+        m_macro.setMacroList([&](const QList<Macro> &onDisk) -> std::optional<QList<Macro>> {
+            before = onDisk;
+            QList<Macro> list = withMacrosAt(m_macro, onDisk, position, macros);
+            if (!MacroEncoder().buildArea(list, &tooLarge))
+                return std::nullopt;
+            tooLarge.clear();
+            return list;
+        });
+    if (!stored.kept())
+        co_return refused(Error::NotStored, -1,
+                          QStringLiteral("the macros were not stored: %1").arg(stored.error));
+    if (!tooLarge.isEmpty())
+        co_return refused(Error::TooLarge, -1, tooLarge);
+
+    const QList<Macro> list = m_macro.macroList();
     QPointer<MouseDevice> device = m_connectedMouse.data();
     if (!device)
         co_return MacroSaveResult{};
@@ -111,19 +129,27 @@ QCoro::Task<MacroSaveResult> StateStore::saveMacros(int position, QList<Macro> m
     if (!self)
         co_return notWritten;
     if (!written) {
-        m_macro.setMacroList(before);
+        // Put back only what this save stored: a list changed since by another program stays.
+        m_macro.setMacroList([&](const QList<Macro> &onDisk) -> std::optional<QList<Macro>> {
+            if (onDisk != list)
+                return std::nullopt;
+            return before;
+        });
         qCWarning(lcState) << "macro save rolled back:" << notWritten.message;
         co_return notWritten;
     }
     auto tableWrite = applyMouseKeys(withMacroButtonsRefreshed(list, before.size()));
-    co_await tableWrite;
+    const EditResult table = co_await tableWrite;
+    if (!table.ok())
+        co_return refused(Error::NotStored, -1, table.message);
     co_return MacroSaveResult{};
 }
 
-QCoro::Task<> StateStore::deleteMacro(int position)
+QCoro::Task<EditResult> StateStore::deleteMacro(int position)
 {
     if (position < 0 || position >= m_macro.macroList().size())
-        co_return;
+        co_return EditResult{EditResult::Error::Refused,
+                             QStringLiteral("there is no macro %1").arg(position)};
     QPointer<StateStore> self(this);
     const ButtonTable factory = factoryKeys();
     ButtonTable table = m_mouseKeys;
@@ -138,18 +164,22 @@ QCoro::Task<> StateStore::deleteMacro(int position)
             r.code1 -= 1;
         }
     }
+    const StorageUpdate deleted = m_macro.deleteMacro(position);
+    if (!deleted.kept())
+        co_return EditResult{EditResult::Error::NotStored,
+                             QStringLiteral("nothing was changed: %1").arg(deleted.error)};
     QPointer<MouseDevice> device = m_connectedMouse.data();
     auto tableWrite = applyMouseKeys(table);
-    co_await tableWrite;
-    if (!self)
-        co_return;
-    m_macro.deleteMacro(position);
+    const EditResult written = co_await tableWrite;
+    if (!self || !written.ok())
+        co_return written;
     if (device) {
         auto writing = device->setMacro(m_macro.macroList());
-        const bool written = co_await writing;
-        if (!written)
+        const bool macrosWritten = co_await writing;
+        if (!macrosWritten)
             qCWarning(lcState) << "macro memory not rewritten after deleting macro" << position;
     }
+    co_return EditResult{};
 }
 
 } // namespace zt

@@ -11,7 +11,20 @@ namespace {
 
 ProfileChange outcome(ProfileChange::Outcome kind, int position, const QString &key = {})
 {
-    return {kind, key, position};
+    return {kind, key, position, {}};
+}
+
+/// The position of the configuration named `name` in `list`, or that of the active one.
+int positionOf(const QList<Profile> &list, const QString &name)
+{
+    int active = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i).name == name)
+            return i;
+        if (list.at(i).active)
+            active = i;
+    }
+    return active;
 }
 
 } // namespace
@@ -28,11 +41,7 @@ ProfileChange StateStore::createProfile(const QString &name)
         return outcome(Outcome::MaxLimit, -1, QStringLiteral("maxLimit"));
     if (const QString rule = m_profile.createNameError(name); !rule.isEmpty())
         return outcome(Outcome::NameRefused, -1, rule);
-    const qsizetype before = m_profile.profiles().size();
-    m_profile.createProfile(name, m_profileIndex);
-    if (m_profile.profiles().size() == before)
-        return outcome(Outcome::NoSuchPosition, m_profileIndex);
-    return outcome(Outcome::Done, int(before));
+    return m_profile.createProfile(name, m_profileIndex);
 }
 
 ProfileChange StateStore::renameProfile(int position, const QString &name)
@@ -44,8 +53,7 @@ ProfileChange StateStore::renameProfile(int position, const QString &name)
         return outcome(Outcome::OnBoard, position);
     if (const QString rule = m_profile.renameNameError(position, name); !rule.isEmpty())
         return outcome(Outcome::NameRefused, position, rule);
-    m_profile.renameProfile(position, name);
-    return outcome(Outcome::Done, position);
+    return m_profile.renameProfile(position, name);
 }
 
 ProfileChange StateStore::deleteProfile(int position)
@@ -58,17 +66,15 @@ ProfileChange StateStore::deleteProfile(int position)
         return outcome(Outcome::OnBoard, position);
     if (list.at(position).active)
         return outcome(Outcome::InUse, position, QStringLiteral("noAllowDel"));
-    m_profile.delProfile(position);
-    if (position < m_profileIndex) {
-        setProfileIndex(m_profileIndex - 1);
-    } else if (position == m_profileIndex) {
-        // Its edits had nowhere to go; the configuration in use takes them.
-        int active = 0;
-        for (int i = 0; i < m_profile.profiles().size(); ++i)
-            if (m_profile.profiles().at(i).active)
-                active = i;
-        setProfileIndex(active);
-    }
+    const QString edited = m_profileIndex >= 0 && m_profileIndex < list.size()
+                               ? list.at(m_profileIndex).name
+                               : QString();
+    const ProfileChange deleted = m_profile.delProfile(position);
+    if (!deleted.ok())
+        return deleted;
+    // The configuration edited keeps its edits; when it is the one deleted, its edits had
+    // nowhere to go, and the configuration in use takes them.
+    setProfileIndex(positionOf(m_profile.profiles(), edited));
     return outcome(Outcome::Done, position);
 }
 
@@ -87,12 +93,15 @@ QCoro::Task<ProfileChange> StateStore::switchProfile(int position)
     const ProfileChange check = checkSwitchProfile(position);
     if (!check.ok())
         co_return check;
-    const Profile profile = m_profile.profiles().at(position);
-    setProfileIndex(position);
-    m_profile.activeProfile(position);
+    const ProfileChange stored = m_profile.activeProfile(position);
+    if (!stored.ok())
+        co_return stored;
+    // The configuration as it is on disk now, which another program may have changed.
+    const Profile profile = m_profile.profiles().at(stored.position);
+    setProfileIndex(stored.position);
     auto loading = loadCustomProfile(profile);
     co_await loading;
-    co_return check;
+    co_return stored;
 }
 
 QCoro::Task<> StateStore::loadCustomProfile(Profile profile)

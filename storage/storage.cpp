@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace zt {
 
@@ -22,13 +23,28 @@ QString defaultFilePath()
            QStringLiteral("/storage.json");
 }
 
+QStringList changedKeys(const QJsonObject &before, const QJsonObject &after)
+{
+    QStringList keys;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+        if (after.value(it.key()) != it.value())
+            keys.append(it.key());
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it)
+        if (!before.contains(it.key()))
+            keys.append(it.key());
+    return keys;
+}
+
 } // namespace
 
 Storage::Storage(QString filePath, QObject *parent, std::chrono::milliseconds lockTimeout)
     : QObject(parent), m_filePath(filePath.isEmpty() ? defaultFilePath() : std::move(filePath)),
       m_lockTimeout(lockTimeout)
 {
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { refresh(); });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { refresh(); });
     refresh();
+    m_loaded = true;
 }
 
 std::optional<QString> Storage::getItem(const QString &key) const
@@ -40,14 +56,28 @@ std::optional<QString> Storage::getItem(const QString &key) const
     return it->toString();
 }
 
-void Storage::setItem(const QString &key, const QString &value)
+StorageUpdate Storage::setItem(const QString &key, const QString &value)
 {
-    update(key, value);
+    return update(key, [&value](const std::optional<QString> &) { return value; });
 }
 
-void Storage::removeItem(const QString &key)
+StorageUpdate Storage::removeItem(const QString &key)
 {
-    update(key, std::nullopt);
+    return updateItems([&key](StorageItems &items) {
+        items.remove(key);
+        return true;
+    });
+}
+
+StorageUpdate Storage::update(const QString &key, const ValueChange &change)
+{
+    return updateItems([&](StorageItems &items) {
+        const std::optional<QString> next = change(items.value(key));
+        if (!next)
+            return false;
+        items.setValue(key, *next);
+        return true;
+    });
 }
 
 QStringList Storage::keys() const
@@ -82,16 +112,32 @@ Storage::FileStamp Storage::currentStamp() const
 
 Storage::ReadResult Storage::readFile(QJsonObject *items, QString *error) const
 {
-    QFile file(m_filePath);
-    if (!file.exists()) {
+    const QString shown = QDir::toNativeSeparators(m_filePath);
+    const QFileInfo info(m_filePath);
+    if (!info.exists()) {
         *items = {};
         return ReadResult::Missing;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    if (info.isDir()) {
+        *error = QStringLiteral("cannot read %1: it is a folder, not a file").arg(shown);
         return ReadResult::Failed;
     }
-    const QByteArray data = file.readAll();
+    if (info.size() > MaxFileSize) {
+        *error = QStringLiteral("the store file %1 is larger than %2 MiB; it is left as it is and "
+                                "nothing can be stored until it is moved away or made smaller")
+                     .arg(shown)
+                     .arg(MaxFileSize / (1024 * 1024));
+        return ReadResult::TooLarge;
+    }
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(shown, file.errorString());
+        return ReadResult::Failed;
+    }
+    // One byte past the limit tells a file that grew since the look above.
+    const QByteArray data = file.read(MaxFileSize + 1);
+    if (data.size() > MaxFileSize)
+        return readFile(items, error);
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -110,43 +156,67 @@ Storage::ReadResult Storage::readFile(QJsonObject *items, QString *error) const
 // Reading needs no lock: the file is only ever replaced whole.
 void Storage::refresh() const
 {
+    watch();
+    if (currentStamp() != m_stamp)
+        load(false);
+}
+
+// Brings the items up to the file on disk. False when the file as it is cannot be read
+// (m_readError says why).
+bool Storage::load(bool locked) const
+{
     const FileStamp stamp = currentStamp();
     if (stamp == m_stamp)
-        return;
+        return m_readError.isEmpty();
     QJsonObject items;
     QString error;
     switch (readFile(&items, &error)) {
     case ReadResult::Ok:
     case ReadResult::Missing:
-        m_items = items;
-        m_stamp = stamp;
-        break;
+        adopt(items, stamp);
+        return true;
     case ReadResult::Corrupt:
-        // Moving the file aside must happen under the lock, so that a good file that a writer
-        // puts in place meanwhile is never the one moved.
-        m_items = loadLocked();
+        if (!locked) {
+            // Moving the file aside must happen under the lock, so that a good file that a
+            // writer puts in place meanwhile is never the one moved.
+            QLockFile lock(m_filePath + QStringLiteral(".lock"));
+            if (!lock.tryLock(int(m_lockTimeout.count()))) {
+                qCWarning(lcStorage).noquote() << "storage file" << m_filePath << "stays locked";
+                return false;
+            }
+            return load(true);
+        }
+        if (moveAside(error)) {
+            adopt({}, currentStamp());
+            return true;
+        }
+        error = QStringLiteral("the store file %1 cannot be parsed (%2) and cannot be moved aside")
+                    .arg(QDir::toNativeSeparators(m_filePath), error);
         break;
+    case ReadResult::TooLarge:
     case ReadResult::Failed:
-        qCWarning(lcStorage).noquote() << "cannot read storage file" << m_filePath << ":" << error;
-        m_stamp = stamp; // warn once per change of the file, not on every lookup
         break;
     }
+    if (m_readError != error)
+        qCWarning(lcStorage).noquote() << error; // once per change of the file
+    m_readError = error;
+    m_stamp = stamp;
+    return false;
 }
 
-QJsonObject Storage::loadLocked() const
+void Storage::adopt(const QJsonObject &items, const FileStamp &stamp) const
 {
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QLockFile lock(m_filePath + QStringLiteral(".lock"));
-    if (!lock.tryLock(int(m_lockTimeout.count())))
-        qCWarning(lcStorage).noquote() << "storage file" << m_filePath << "stays locked";
-    QJsonObject items;
-    QString error;
-    const FileStamp stamp = currentStamp();
-    const ReadResult result = readFile(&items, &error);
-    if (result == ReadResult::Corrupt)
-        moveAside(error);
-    m_stamp = result == ReadResult::Corrupt ? currentStamp() : stamp;
-    return items;
+    if (m_loaded) {
+        const QStringList keys = changedKeys(m_items, items);
+        if (!keys.isEmpty()) {
+            for (const QString &key : keys)
+                m_changedOnDisk.insert(key);
+            announceLater();
+        }
+    }
+    m_items = items;
+    m_stamp = stamp;
+    m_readError.clear();
 }
 
 bool Storage::moveAside(const QString &reason) const
@@ -158,6 +228,7 @@ bool Storage::moveAside(const QString &reason) const
         qCWarning(lcStorage).noquote()
             << "storage file" << m_filePath << "cannot be parsed (" << reason << "); moved aside to"
             << target << "and starting empty";
+        noteRecovery({StorageRecovery::Kind::File, m_filePath, target, reason});
         return true;
     }
     qCWarning(lcStorage).noquote() << "storage file" << m_filePath << "cannot be parsed (" << reason
@@ -165,63 +236,117 @@ bool Storage::moveAside(const QString &reason) const
     return false;
 }
 
-void Storage::update(const QString &key, const std::optional<QString> &value)
+void Storage::noteRecovery(const StorageRecovery &recovery) const
 {
+    if (recovery.kind == StorageRecovery::Kind::Key)
+        qCWarning(lcStorage).noquote() << recovery.message();
+    m_recoveries.append(recovery);
+    m_unannouncedRecoveries.append(recovery);
+    announceLater();
+}
+
+// Reads (getItem, keys) are const and may run inside a caller's change of the store, so what
+// they find out is announced from the event loop, never from within the call.
+void Storage::announceLater() const
+{
+    if (m_announcing)
+        return;
+    m_announcing = true;
+    auto *self = const_cast<Storage *>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            self->m_announcing = false;
+            QStringList keys(self->m_changedOnDisk.cbegin(), self->m_changedOnDisk.cend());
+            keys.sort();
+            self->m_changedOnDisk.clear();
+            const QList<StorageRecovery> recovered =
+                std::exchange(self->m_unannouncedRecoveries, QList<StorageRecovery>());
+            if (!keys.isEmpty())
+                emit self->itemsChangedOnDisk(keys);
+            for (const StorageRecovery &recovery : recovered)
+                emit self->recovered(recovery);
+        },
+        Qt::QueuedConnection);
+}
+
+// An atomic replace gives the file a new identity, which the watcher does not follow; the
+// folder's watch sees the replace, and the file is watched again here.
+void Storage::watch() const
+{
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!m_watcher.directories().contains(folder) && QFileInfo(folder).isDir())
+        m_watcher.addPath(folder);
+    if (!m_watcher.files().contains(m_filePath) && QFileInfo(m_filePath).isFile())
+        m_watcher.addPath(m_filePath);
+}
+
+StorageUpdate Storage::failed(const QString &error)
+{
+    m_lastError = error;
+    qCWarning(lcStorage).noquote() << "change not stored:" << error;
+    return {StorageUpdate::Outcome::Failed, error};
+}
+
+StorageUpdate Storage::updateItems(const ItemsChange &change)
+{
+    const QString shown = QDir::toNativeSeparators(m_filePath);
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QLockFile lock(m_filePath + QStringLiteral(".lock"));
-    // A lock that stays taken (a hung process) must not cost the user the change: the write
-    // below still replaces the file atomically, it can only race with that other process.
     if (!lock.tryLock(int(m_lockTimeout.count())))
-        qCWarning(lcStorage).noquote()
-            << "storage file" << m_filePath << "stays locked; writing without the lock";
+        return failed(
+            lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("%1 stays locked by another program").arg(shown)
+                : QStringLiteral("cannot lock %1: the folder cannot be written").arg(shown));
+    if (!load(true))
+        return failed(m_readError);
 
-    QJsonObject items;
-    QString error;
-    bool writable = true;
-    switch (readFile(&items, &error)) {
-    case ReadResult::Ok:
-    case ReadResult::Missing:
-        break;
-    case ReadResult::Corrupt:
-        items = {};
-        writable = moveAside(error);
-        break;
-    case ReadResult::Failed:
-        // Writing now would replace data we could not read; keep the change in memory only.
-        items = m_items;
-        writable = false;
-        break;
-    }
-
-    const QJsonValue before = items.value(key);
-    if (value)
-        items.insert(key, *value);
-    else
-        items.remove(key);
-    const bool changed = before != items.value(key);
-
-    if (!writable) {
-        m_lastError = QStringLiteral("cannot read %1: %2").arg(m_filePath, error);
-        qCWarning(lcStorage).noquote() << "change of" << key << "not written:" << m_lastError;
-    } else if (changed) {
-        QSaveFile file(m_filePath);
-        if (file.open(QIODevice::WriteOnly) &&
-            file.write(QJsonDocument(items).toJson(QJsonDocument::Indented)) >= 0 &&
-            file.commit()) {
-            m_lastError.clear();
-        } else {
-            m_lastError = QStringLiteral("cannot write %1: %2").arg(m_filePath, file.errorString());
-            qCWarning(lcStorage).noquote() << m_lastError;
-        }
-    } else {
+    StorageItems items(m_items);
+    if (!change(items) || items.object() == m_items) {
         m_lastError.clear();
+        return {};
     }
-    m_items = items;
+    QString error;
+    if (!writeFile(items.object(), &error))
+        return failed(error);
+    const QStringList changed = changedKeys(m_items, items.object());
+    m_items = items.object();
     m_stamp = currentStamp();
     lock.unlock();
 
-    if (changed)
+    m_lastError.clear();
+    watch();
+    for (const StorageRecovery &recovery : items.keptAside())
+        noteRecovery(recovery);
+    for (const QString &key : changed)
         emit itemChanged(key);
+    return {StorageUpdate::Outcome::Written, {}};
+}
+
+bool Storage::writeFile(const QJsonObject &items, QString *error)
+{
+    const QString shown = QDir::toNativeSeparators(m_filePath);
+    const QByteArray data = QJsonDocument(items).toJson(QJsonDocument::Indented);
+    if (data.size() > MaxFileSize) {
+        *error = QStringLiteral("the change would make %1 larger than %2 MiB")
+                     .arg(shown)
+                     .arg(MaxFileSize / (1024 * 1024));
+        return false;
+    }
+    // The new file's time goes past the one it replaces, so that its stamp differs even when
+    // both writes fall within one tick of the file system's clock.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime time =
+        m_stamp.exists && m_stamp.modified >= now ? m_stamp.modified.addMSecs(1) : now;
+    QSaveFile file(m_filePath);
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush()) {
+        if (!file.setFileTime(time, QFileDevice::FileModificationTime))
+            qCDebug(lcStorage) << "modification time not set on" << m_filePath;
+        if (file.commit())
+            return true;
+    }
+    *error = QStringLiteral("cannot write %1: %2").arg(shown, file.errorString());
+    return false;
 }
 
 } // namespace zt

@@ -1,46 +1,74 @@
 #pragma once
 
+#include "storage/storage_items.h"
+
 #include <QDateTime>
+#include <QFileSystemWatcher>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace zt {
 
-/// Per-user key/value store of texts, kept in one JSON object file.
+/// Per-user key/value store of texts, kept in one JSON object file that the window and the
+/// command-line tool share.
 ///
-/// Every change is written at once and atomically. Before each write the file is read again
-/// under a lock file and only the key being written is changed, so that two processes sharing
-/// the store (the window and the command-line tool) never undo each other's writes. A file that
-/// cannot be parsed is moved aside, never deleted, and the store starts empty.
+/// Every change is one read-change-write under a lock file, applied to the file as it is on
+/// disk at that moment, so that two processes never undo each other's changes. The file is
+/// read again only when its stamp (size and modification time) changed, and written only when
+/// a change changes something. A file that cannot be parsed is moved aside, never deleted, and
+/// reported (recoveries); a file larger than MaxFileSize is left alone and every change fails.
+/// Changes made by another program are noticed (a file watcher) and announced per key.
 class Storage : public QObject
 {
     Q_OBJECT
 
 public:
+    /// The largest store file that is read; a larger one is refused, not read into memory.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
+    /// What a change makes of the text on disk under its key (nothing: the key is absent):
+    /// the new text, or nothing to leave it as it is.
+    using ValueChange = std::function<std::optional<QString>(const std::optional<QString> &)>;
+    /// A change of several keys at once; yields false to leave the file as it is.
+    using ItemsChange = std::function<bool(StorageItems &)>;
+
     /// Opens the store in filePath, or in storage.json of the per-user data folder when empty.
     explicit Storage(QString filePath = {}, QObject *parent = nullptr,
                      std::chrono::milliseconds lockTimeout = std::chrono::seconds(5));
 
     /// Yields the text stored under key, or nothing when the key is absent.
     std::optional<QString> getItem(const QString &key) const;
-    /// Stores value under key and writes the file at once.
-    void setItem(const QString &key, const QString &value);
-    /// Removes key and writes the file at once; an absent key changes nothing.
-    void removeItem(const QString &key);
+    /// Stores value under key; writes the file only when that changes it.
+    StorageUpdate setItem(const QString &key, const QString &value);
+    /// Removes key; an absent key changes nothing.
+    StorageUpdate removeItem(const QString &key);
+    /// One read-change-write of key under the lock: `change` gets the text on disk now.
+    StorageUpdate update(const QString &key, const ValueChange &change);
+    /// One read-change-write of several keys under the lock.
+    StorageUpdate updateItems(const ItemsChange &change);
     /// Yields every key that holds a text, sorted.
     QStringList keys() const;
     /// Yields the path of the store's file.
     QString filePath() const;
-    /// Yields the reason the last write failed, or an empty text after a successful one.
+    /// Yields the reason the last change failed, or an empty text after a kept one.
     QString lastError() const;
+    /// Every unreadable text this object kept aside since it was made, in order.
+    QList<StorageRecovery> recoveries() const { return m_recoveries; }
 
 signals:
-    /// Emitted after a setItem or removeItem of this object changed what key holds.
+    /// Emitted after a change of this object changed what key holds.
     void itemChanged(const QString &key);
+    /// Emitted (from the event loop) when the file on disk holds other texts under `keys` than
+    /// this object knew: another program or object changed them.
+    void itemsChangedOnDisk(const QStringList &keys);
+    /// Emitted (from the event loop) after an unreadable text was kept aside.
+    void recovered(const zt::StorageRecovery &recovery);
 
 private:
     struct FileStamp
@@ -56,21 +84,36 @@ private:
         Ok,
         Missing,
         Corrupt,
+        TooLarge,
         Failed
     };
 
     FileStamp currentStamp() const;
     ReadResult readFile(QJsonObject *items, QString *error) const;
-    QJsonObject loadLocked() const;
     void refresh() const;
+    bool load(bool locked) const;
+    void adopt(const QJsonObject &items, const FileStamp &stamp) const;
     bool moveAside(const QString &reason) const;
-    void update(const QString &key, const std::optional<QString> &value);
+    void noteRecovery(const StorageRecovery &recovery) const;
+    void announceLater() const;
+    void watch() const;
+    StorageUpdate failed(const QString &error);
+    bool writeFile(const QJsonObject &items, QString *error);
 
     QString m_filePath;
     std::chrono::milliseconds m_lockTimeout;
     QString m_lastError;
     mutable QJsonObject m_items;
     mutable FileStamp m_stamp;
+    /// Why the file as it is now cannot be read (too large, unreadable); empty when it can.
+    mutable QString m_readError;
+    mutable QList<StorageRecovery> m_recoveries;
+    mutable QList<StorageRecovery> m_unannouncedRecoveries;
+    mutable QSet<QString> m_changedOnDisk;
+    mutable bool m_announcing = false;
+    /// Set after the first read: differences found later are changes on disk.
+    bool m_loaded = false;
+    mutable QFileSystemWatcher m_watcher;
 };
 
 } // namespace zt

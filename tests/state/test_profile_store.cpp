@@ -86,23 +86,31 @@ private slots:
         QFile::remove(m_dir.filePath("s.json"));
     }
 
-    void firstOpeningStoresTheBuiltInList()
+    void builtInListIsStoredWithTheFirstChange()
     {
         ProfileStore store(m_storage.get());
         QVERIFY(!store.initProfiles(QStringLiteral("ZT460RX")));
-        const auto text = m_storage->getItem(QStringLiteral("tvn_mouse_profiles_ZT460RX"));
+        const QString key = QStringLiteral("tvn_mouse_profiles_ZT460RX");
+        // Reading, and changes that change nothing, leave the store as it was.
+        store.activeProfile(0);
+        store.updateMouseKeys(0, store.profiles().at(0).mouseKeys);
+        QVERIFY(!m_storage->getItem(key));
+        QVERIFY(!QFile::exists(m_storage->filePath()));
+
+        QCOMPARE(store.createProfile(QStringLiteral("Game"), 0).position, 1);
+        const auto text = m_storage->getItem(key);
         QVERIFY(text);
         QVERIFY(text->startsWith(QStringLiteral(
             R"([{"name":"onboardConfig","active":true,"mouseKeys":[{"index":0,"keyValue":0,)"
             R"("keyName":"leftButton","lang":"102","type":32,"code1":1,"code2":0,"code3":0},)")));
         QVERIFY(text->contains(QStringLiteral(
             R"({"index":9,"keyValue":9,"keyName":"fireKey","lang":"fireKey","type":33,"code1":97,)")));
-        QVERIFY(text->endsWith(QStringLiteral(
+        QVERIFY(text->contains(QStringLiteral(
             R"("defaultConfig":{"report_rate":3,"dpi_index":2,"dpi_count":6,"dpi_flag":6,)"
             R"("dpi1_value":800,"dpi2_value":1600,"dpi3_value":2400,"dpi4_value":3200,)"
             R"("dpi5_value":5000,"dpi6_value":12000,"scroll_flag":0,"lod_value":1,)"
             R"("sensor_flag":53,"key_respond":8,"sleep_light":10,"highspeed_mode":0,)"
-            R"("wakeup_flag":1,"move_light_flag":1}}])")));
+            R"("wakeup_flag":1,"move_light_flag":1}},{"name":"Game","active":false,)")));
 
         ProfileStore again(m_storage.get());
         QVERIFY(again.initProfiles(QStringLiteral("ZT460RX")));
@@ -131,7 +139,8 @@ private slots:
         QCOMPARE(m_storage->getItem(key + ".corrupt").has_value(), keptAside);
         if (keptAside)
             QCOMPARE(*m_storage->getItem(key + ".corrupt"), stored);
-        QVERIFY(m_storage->getItem(key)->contains(QStringLiteral("onboardConfig")));
+        // Nothing is stored in its place until the first change.
+        QCOMPARE(m_storage->getItem(key), keptAside ? std::nullopt : std::optional(stored));
     }
 
     void devicesKeepSeparateLists()
@@ -142,7 +151,7 @@ private slots:
         ProfileStore dongle(m_storage.get());
         dongle.initProfiles(QStringLiteral("USB DONGLE"));
         QCOMPARE(dongle.profiles().size(), 1);
-        QVERIFY(m_storage->getItem(QStringLiteral("tvn_mouse_profiles_USB DONGLE")));
+        QVERIFY(!m_storage->getItem(QStringLiteral("tvn_mouse_profiles_USB DONGLE")));
         QVERIFY(m_storage->getItem(QStringLiteral("tvn_mouse_profiles_ZT460RX"))->contains("Game"));
     }
 

@@ -132,15 +132,14 @@ private slots:
         QCOMPARE(s.mouseDPIGroups().size(), 6);
         QCOMPARE(s.mouseLayout().size(), 10);
 
-        // First opening: the built-in list, its on-board configuration holding what was read.
-        const auto stored = page.storage.getItem("tvn_mouse_profiles_" + CableName);
-        QVERIFY(stored);
+        // First opening: the built-in list, its on-board configuration holding what was read,
+        // kept in memory until the first change.
+        QVERIFY(!page.storage.getItem("tvn_mouse_profiles_" + CableName));
         const QList<Profile> &profiles = page.store.profile()->profiles();
         QCOMPARE(profiles.size(), 1);
         QCOMPARE(profiles[0].name, QStringLiteral("onboardConfig"));
         QCOMPARE(profiles[0].mouseKeys, s.mouseKeys());
         QCOMPARE(profiles[0].defaultConfig, *s.mouseConfigInfo());
-        QVERIFY(stored->contains(QStringLiteral("\"keyName\":\"Cut\"")));
     }
 
     void choosesTheDevice_data()
@@ -306,7 +305,7 @@ private slots:
         QVERIFY(dongle.connect());
         QCOMPARE(dongle.store.deviceName(), DongleName);
         QCOMPARE(dongle.store.profile()->profiles().size(), 1);
-        QVERIFY(dongle.storage.getItem("tvn_mouse_profiles_" + DongleName));
+        QVERIFY(!dongle.storage.getItem("tvn_mouse_profiles_" + DongleName));
         QVERIFY(dongle.storage.getItem("tvn_mouse_profiles_" + CableName)->contains("Cable only"));
     }
 
