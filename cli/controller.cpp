@@ -191,6 +191,9 @@ QCoro::Task<int> Controller::run()
     }
     if (m_traceFile.isOpen())
         m_traceFile.flush();
+    // Unreadable texts kept aside during this run, once each.
+    for (const StorageRecovery &recovery : m_storage->recoveries())
+        m_console->note(recovery.message());
     if (!m_storage->lastError().isEmpty() && status == EXIT_OK)
         status = fail(EXIT_FAILED,
                       {QStringLiteral("notStored"),

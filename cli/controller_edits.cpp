@@ -91,7 +91,8 @@ QCoro::Task<int> Controller::cmdSet()
     if (!record)
         co_return fail(EXIT_USAGE, {QStringLiteral("settingRefused"), {error}});
     auto write = m_store->applyMouseConfig(*record);
-    co_await write;
+    if (const EditResult written = co_await write; !written.ok())
+        co_return failText(EXIT_FAILED, written.message);
     if (m_console->json()) {
         m_console->document(QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
                                         {QStringLiteral("settings"), record->toJson()}});
@@ -165,7 +166,10 @@ QCoro::Task<int> Controller::cmdAssign()
         co_return fail(EXIT_USAGE, error);
 
     auto change = m_store->changeButton(*target, action->keyName, action->action);
-    if (!co_await change)
+    const EditResult changed = co_await change;
+    if (changed.error == EditResult::Error::NotStored)
+        co_return failText(EXIT_FAILED, changed.message);
+    if (!changed)
         co_return fail(EXIT_FAILED,
                        {QStringLiteral("buttonNotChanged"), {QString::number(*target)}});
     const QString shown =
@@ -195,7 +199,8 @@ QCoro::Task<int> Controller::cmdResetButtons()
     QPointer<MouseDevice> device = mouse();
     auto reset =
         target ? m_store->resetSingleKey(device, *target) : m_store->resetAllMouseKeys(device);
-    co_await reset;
+    if (const EditResult done = co_await reset; !done.ok())
+        co_return failText(EXIT_FAILED, done.message);
     if (m_console->json()) {
         m_console->document(
             QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
@@ -300,7 +305,8 @@ QCoro::Task<int> Controller::cmdMacroDelete()
         co_return status;
     const QString name = list.at(k).name;
     auto deleting = m_store->deleteMacro(k);
-    co_await deleting;
+    if (const EditResult deleted = co_await deleting; !deleted.ok())
+        co_return failText(EXIT_FAILED, deleted.message);
     if (m_console->json()) {
         m_console->document(QJsonObject{
             {QStringLiteral("macros"), macroListToJson(m_store->macro()->macroList())}});
@@ -316,7 +322,8 @@ QCoro::Task<int> Controller::cmdFactoryReset()
         co_return status;
     QPointer<MouseDevice> device = mouse();
     auto reset = m_store->restoreFactorySettings(device);
-    co_await reset;
+    if (const EditResult done = co_await reset; !done.ok())
+        co_return failText(EXIT_FAILED, done.message);
     if (m_console->json()) {
         const auto &record = m_store->mouseConfigInfo();
         m_console->document(QJsonObject{

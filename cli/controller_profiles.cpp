@@ -154,7 +154,8 @@ QCoro::Task<int> Controller::cmdProfileSwitch()
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
     auto switching = m_store->switchProfile(*n);
-    co_await switching;
+    if (const ProfileChange switched = co_await switching; !switched.ok())
+        co_return failText(EXIT_FAILED, switched.message);
     if (m_console->json())
         m_console->document(
             QJsonObject{{QStringLiteral("position"), *n}, {QStringLiteral("written"), true}});
@@ -167,6 +168,8 @@ int Controller::cmdProfileCreate()
 {
     const QString name = m_options.arguments.at(0);
     const ProfileChange created = m_store->createProfile(name);
+    if (created.outcome == ProfileChange::Outcome::NotStored)
+        return failText(EXIT_FAILED, created.message);
     if (created.outcome == ProfileChange::Outcome::MaxLimit)
         return fail(EXIT_FAILED,
                     {QStringLiteral("createMaxLimit"),
@@ -192,6 +195,8 @@ int Controller::cmdProfileRename()
         return EXIT_USAGE;
     const QString name = m_options.arguments.at(1);
     const ProfileChange renamed = m_store->renameProfile(*n, name);
+    if (renamed.outcome == ProfileChange::Outcome::NotStored)
+        return failText(EXIT_FAILED, renamed.message);
     if (renamed.outcome == ProfileChange::Outcome::OnBoard)
         return fail(EXIT_FAILED, {QStringLiteral("onBoardRename"), {}});
     if (!renamed.ok())
@@ -212,6 +217,8 @@ int Controller::cmdProfileDelete()
         return EXIT_USAGE;
     const QString label = profileLabel(*n);
     const ProfileChange deleted = m_store->deleteProfile(*n);
+    if (deleted.outcome == ProfileChange::Outcome::NotStored)
+        return failText(EXIT_FAILED, deleted.message);
     if (deleted.outcome == ProfileChange::Outcome::OnBoard)
         return fail(EXIT_FAILED, {QStringLiteral("onBoardDelete"), {}});
     if (deleted.outcome == ProfileChange::Outcome::InUse)
