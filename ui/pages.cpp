@@ -1,5 +1,6 @@
 #include "ui/pages.h"
 
+#include "storage/storage.h"
 #include "ui/device_page.h"
 #include "ui/home_page.h"
 #include "ui/page_host.h"
@@ -7,6 +8,7 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
+#include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPages)
 
@@ -20,6 +22,20 @@ void showOpenFailure(PageHost *host, const QString &message)
     qCWarning(lcPages).noquote() << message;
     if (auto *toasts = host->window()->findChild<ToastOverlay *>())
         toasts->error(message, ToastOptions{std::chrono::milliseconds(0), true, true});
+}
+
+/// Shows, once each, the store's reports of unreadable texts it kept aside: those made before
+/// this page and those made while it is shown. `shown` counts the reports already shown.
+void showRecoveries(PageHost *host, Storage *storage, QWidget *page,
+                    const std::shared_ptr<qsizetype> &shown)
+{
+    const auto showNew = [host, storage, shown] {
+        const QList<StorageRecovery> recoveries = storage->recoveries();
+        for (; *shown < recoveries.size(); ++*shown)
+            showOpenFailure(host, recoveries.at(*shown).message());
+    };
+    showNew();
+    QObject::connect(storage, &Storage::recovered, page, showNew);
 }
 
 } // namespace
@@ -58,13 +74,16 @@ QWidget *makePage(PageHost *host, const Route &route, PageDocument *document,
 void installPages(PageHost *host, PageDocumentFactory makeDocument, DevicePanels panels)
 {
     host->setDocumentFactory([makeDocument]() -> QObject * { return makeDocument(); });
-    host->setPageFactory(
-        [host, panels = std::move(panels)](const Route &route, QObject *document) -> QWidget * {
-            auto *pageDocument = qobject_cast<PageDocument *>(document);
-            if (!pageDocument)
-                return nullptr;
-            return makePage(host, route, pageDocument, panels);
-        });
+    host->setPageFactory([host, panels = std::move(panels), shown = std::make_shared<qsizetype>(0)](
+                             const Route &route, QObject *document) -> QWidget * {
+        auto *pageDocument = qobject_cast<PageDocument *>(document);
+        if (!pageDocument)
+            return nullptr;
+        QWidget *page = makePage(host, route, pageDocument, panels);
+        if (page && pageDocument->storage())
+            showRecoveries(host, pageDocument->storage(), page, shown);
+        return page;
+    });
 }
 
 void installPages(PageHost *host, HidBackend *backend, Storage *storage, NativeBridge *bridge,
