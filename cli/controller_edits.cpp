@@ -277,6 +277,8 @@ QCoro::Task<int> Controller::cmdMacroAdd()
     const qsizetype before = m_store->macro()->macroList().size();
     auto saving = m_store->saveMacros(int(before), added);
     const MacroSaveResult saved = co_await saving;
+    if (saved.error == MacroSaveResult::Error::NotStored)
+        co_return failText(EXIT_FAILED, saved.message);
     if (!saved.ok())
         co_return fail(EXIT_FAILED, macroRefusal(saved, path, -1, m_store->deviceVersion()));
 

@@ -1,0 +1,288 @@
+// Several programs sharing one store, as processes: zt460rxctl runs started at once, a
+// window-side writer beside them, a spoilt store, a store that cannot be written, and commands
+// that only read.
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString DEVICE = QStringLiteral("ZT460RX Gaming Mouse");
+const QString PROFILES_KEY = QStringLiteral("tvn_mouse_profiles_") + DEVICE;
+const QString MACROS_KEY = QStringLiteral("macro_") + DEVICE;
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+
+} // namespace
+
+class TestSharedStore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString storeDir() const { return path(QStringLiteral("store")); }
+    QString storeFile() const { return path(QStringLiteral("store/storage.json")); }
+    QString tracePath(int n) const { return path(QStringLiteral("trace%1.txt").arg(n)); }
+
+    /// A process of `program` with the per-user folders inside this test's folder.
+    std::unique_ptr<QProcess> start(const QString &program, const QStringList &args) const
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setWorkingDirectory(m_dir->path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        process->setProcessEnvironment(env);
+        process->start(program, args);
+        return process;
+    }
+
+    /// zt460rxctl against the simulated mouse with this test's store and trace file `n`.
+    std::unique_ptr<QProcess> startTool(QStringList args, int n = 0) const
+    {
+        args << QStringLiteral("--simulate") << QStringLiteral("--storage") << storeDir()
+             << QStringLiteral("--trace") << tracePath(n);
+        return start(QStringLiteral(ZT460RXCTL_PATH), args);
+    }
+
+    static Run finish(QProcess &process)
+    {
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    Run tool(const QStringList &args, int n = 0) const
+    {
+        auto process = startTool(args, n);
+        return finish(*process);
+    }
+
+    QByteArray fileBytes(const QString &file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QJsonArray storedList(const QString &key) const
+    {
+        const QJsonObject items = QJsonDocument::fromJson(fileBytes(storeFile())).object();
+        return QJsonDocument::fromJson(items.value(key).toString().toUtf8()).array();
+    }
+
+    static QStringList names(const QJsonArray &list)
+    {
+        QStringList out;
+        for (const auto &item : list)
+            out << item.toObject().value(QStringLiteral("name")).toString();
+        return out;
+    }
+
+    void writeMacroFile(const QString &name, const QString &macroName) const
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"name": "%1", "type": 0, "actions": [
+            {"type": 1, "webCode": "KeyA", "action": "keydown"},
+            {"type": 1, "webCode": "KeyA", "action": "keyup"}]})")
+                       .arg(macroName)
+                       .toUtf8());
+    }
+
+    /// The command codes of the reports the tool sent (frame byte 1 of each "out" line).
+    QSet<int> commandsSent(int n) const
+    {
+        QSet<int> codes;
+        for (const QString &line : QString::fromLatin1(fileBytes(tracePath(n))).split(u'\n')) {
+            const qsizetype at = line.indexOf(QLatin1String(" out f0 "));
+            if (at >= 0)
+                codes.insert(line.mid(at + 8, 2).toInt(nullptr, 16));
+        }
+        return codes;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void parallelCreatesKeepEveryConfiguration()
+    {
+        constexpr int count = 5;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < count; ++i)
+            runs.push_back(startTool(
+                {QStringLiteral("profile-create"), QStringLiteral("P%1").arg(i), "--json"}, i));
+        QSet<int> positions;
+        for (int i = 0; i < count; ++i) {
+            const Run run = finish(*runs[i]);
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+            const QJsonObject reply = QJsonDocument::fromJson(run.out).object();
+            positions.insert(reply.value(QStringLiteral("position")).toInt());
+            const QJsonArray list = storedList(PROFILES_KEY);
+            // The number each run reports is the one its configuration has.
+            QCOMPARE(list.at(reply.value(QStringLiteral("position")).toInt())
+                         .toObject()
+                         .value(QStringLiteral("name"))
+                         .toString(),
+                     QStringLiteral("P%1").arg(i));
+        }
+        QCOMPARE(positions, (QSet<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(storedList(PROFILES_KEY).size(), count + 1);
+    }
+
+    void parallelMacroWritersKeepEveryMacro()
+    {
+        constexpr int count = 5;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < count; ++i) {
+            writeMacroFile(QStringLiteral("m%1.json").arg(i), QStringLiteral("M%1").arg(i));
+            runs.push_back(startTool(
+                {QStringLiteral("macro-add"), path(QStringLiteral("m%1.json").arg(i))}, i));
+        }
+        for (auto &process : runs) {
+            const Run run = finish(*process);
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+        }
+        QStringList stored = names(storedList(MACROS_KEY));
+        stored.sort();
+        QCOMPARE(stored, (QStringList{"M0", "M1", "M2", "M3", "M4"}));
+    }
+
+    void windowWriterBesideTheToolLosesNothing()
+    {
+        constexpr int changes = 20;
+        QDir().mkpath(storeDir());
+        auto window = start(QStringLiteral(ZT_PROFILE_WRITER),
+                            {storeFile(), DEVICE, QString::number(changes)});
+        for (int i = 0; i < 3; ++i) {
+            const Run run = tool({QStringLiteral("profile-create"), QStringLiteral("C%1").arg(i)});
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+            writeMacroFile(QStringLiteral("c%1.json").arg(i), QStringLiteral("cli %1").arg(i));
+            const Run macro =
+                tool({QStringLiteral("macro-add"), path(QStringLiteral("c%1.json").arg(i))});
+            QVERIFY2(macro.status == 0, qPrintable(macro.err));
+        }
+        QCOMPARE(finish(*window).status, 0);
+
+        QJsonArray profiles = storedList(PROFILES_KEY);
+        const qsizetype at = names(profiles).indexOf(QStringLiteral("Window"));
+        QVERIFY(at > 0);
+        QCOMPARE(
+            profiles.at(at)[QStringLiteral("defaultConfig")][QStringLiteral("sleep_light")].toInt(),
+            changes);
+        profiles.removeAt(at);
+        QCOMPARE(names(profiles), (QStringList{"onboardConfig", "C0", "C1", "C2"}));
+        const QStringList macros = names(storedList(MACROS_KEY));
+        QCOMPARE(macros.size(), changes + 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(macros.contains(QStringLiteral("cli %1").arg(i)));
+        for (int n = 1; n <= changes; ++n)
+            QVERIFY(macros.contains(QStringLiteral("window %1").arg(n)));
+    }
+
+    void spoiltStoreIsNamedAndKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("keptAs");
+        QTest::newRow("store file")
+            << QByteArray("{\"language\": \"en_") << QStringLiteral("storage.json.corrupt");
+        QTest::newRow("stored list")
+            << QJsonDocument(QJsonObject{{PROFILES_KEY, QStringLiteral("[{\"name\":")}}).toJson()
+            << PROFILES_KEY + QStringLiteral(".corrupt");
+    }
+    void spoiltStoreIsNamedAndKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, keptAs);
+        QDir().mkpath(storeDir());
+        QFile file(storeFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        const Run run = tool({QStringLiteral("profiles")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err.count(keptAs), 1);
+        if (keptAs.endsWith(QLatin1String("storage.json.corrupt")))
+            QCOMPARE(fileBytes(storeFile() + QStringLiteral(".corrupt")), content);
+        else
+            QCOMPARE(QJsonDocument::fromJson(fileBytes(storeFile())).object()[keptAs].toString(),
+                     QStringLiteral("[{\"name\":"));
+        // Reported once: the next run finds nothing unreadable.
+        QVERIFY(!tool({QStringLiteral("profiles")}).err.contains(keptAs));
+    }
+
+    void readingCommandsLeaveTheStoreAsItIs_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        for (const char *c : {"profiles", "settings", "buttons", "macros", "info", "firmware"})
+            QTest::newRow(c) << QStringList{QString::fromLatin1(c)};
+        QTest::newRow("profiles --json") << QStringList{"profiles", "--json"};
+    }
+    void readingCommandsLeaveTheStoreAsItIs()
+    {
+        QFETCH(QStringList, command);
+        QCOMPARE(tool({QStringLiteral("set"), QStringLiteral("sleep_light=5")}).status, 0);
+        QCOMPARE(tool({QStringLiteral("profile-create"), QStringLiteral("Game")}).status, 0);
+        const QByteArray before = fileBytes(storeFile());
+        const QDateTime modified = QFileInfo(storeFile()).lastModified();
+        QVERIFY(!before.isEmpty());
+        const Run run = tool(command);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(fileBytes(storeFile()), before);
+        QCOMPARE(QFileInfo(storeFile()).lastModified(), modified);
+    }
+
+    void unwritableStoreFailsBeforeAnythingIsSent_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("set") << QStringList{"set", "dpi1_value=1600"};
+        QTest::newRow("assign") << QStringList{"assign", "3", "middleButton"};
+        QTest::newRow("reset-buttons") << QStringList{"reset-buttons"};
+        QTest::newRow("factory-reset") << QStringList{"factory-reset"};
+        QTest::newRow("macro-add") << QStringList{"macro-add", "m.json"};
+        QTest::newRow("profile-create") << QStringList{"profile-create", "Game"};
+    }
+    void unwritableStoreFailsBeforeAnythingIsSent()
+    {
+        QFETCH(QStringList, command);
+        writeMacroFile(QStringLiteral("m.json"), QStringLiteral("M"));
+        // A folder where the file belongs: no write can replace it, even for root.
+        QVERIFY(QDir().mkpath(storeFile()));
+        const Run run = tool(command);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("storage.json")), qPrintable(run.err));
+        QVERIFY2(!run.out.contains("ucce"), run.out.constData()); // no line of success
+        // Only the session's reads went out: status, text, version, buttons, settings.
+        const QSet<int> reads{237, 82, 4, 8, 14};
+        QVERIFY2(commandsSent(0).subtract(reads).isEmpty(),
+                 qPrintable(QString::fromLatin1(fileBytes(tracePath(0)))));
+        QVERIFY(QFileInfo(storeFile()).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSharedStore)
+#include "test_shared_store.moc"
