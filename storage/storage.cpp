@@ -41,6 +41,8 @@ Storage::Storage(QString filePath, QObject *parent, std::chrono::milliseconds lo
     : QObject(parent), m_filePath(filePath.isEmpty() ? defaultFilePath() : std::move(filePath)),
       m_lockTimeout(lockTimeout)
 {
+    // The folder is made now so that its watch sees the first file another program writes.
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { refresh(); });
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { refresh(); });
     refresh();

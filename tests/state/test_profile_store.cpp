@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,6 +142,22 @@ private slots:
             QCOMPARE(*m_storage->getItem(key + ".corrupt"), stored);
         // Nothing is stored in its place until the first change.
         QCOMPARE(m_storage->getItem(key), keptAside ? std::nullopt : std::optional(stored));
+    }
+
+    void followsTheOtherProgram()
+    {
+        ProfileStore window(m_storage.get());
+        window.initProfiles(QStringLiteral("X"));
+        Storage otherFile(m_storage->filePath());
+        ProfileStore tool(&otherFile);
+        tool.initProfiles(QStringLiteral("X"));
+        QSignalSpy changed(&window, &ProfileStore::profilesChanged);
+        QCOMPARE(tool.createProfile(QStringLiteral("Tool"), 0).position, 1);
+        QTRY_COMPARE(names(window), (QStringList{"onboardConfig*", "Tool"}));
+        QVERIFY(!changed.isEmpty());
+        // A change in the window after the tool's keeps both.
+        QCOMPARE(window.createProfile(QStringLiteral("Window"), 0).position, 2);
+        QTRY_COMPARE(names(tool), (QStringList{"onboardConfig*", "Tool", "Window"}));
     }
 
     void devicesKeepSeparateLists()

@@ -64,6 +64,9 @@ private slots:
     void unparsableFileIsMovedAside_data();
     void unparsableFileIsMovedAside();
     void unreadableFileIsNeverOverwritten();
+    void updateChangesWhatIsOnDisk();
+    void tooLargeFileIsLeftAloneAndRefused();
+    void changesByAnotherProgramAreAnnounced();
     void survivesWriterKilledMidWrite();
     void concurrentProcessesKeepEveryWrite();
 
@@ -211,6 +214,79 @@ void TestStorage::unreadableFileIsNeverOverwritten()
     const QJsonObject object = readObject(path(), &ok);
     QVERIFY(ok);
     QCOMPARE(object, QJsonObject({{QStringLiteral("keep"), QStringLiteral("1")}}));
+}
+
+void TestStorage::updateChangesWhatIsOnDisk()
+{
+    Storage window(path());
+    Storage tool(path());
+    const auto append = [](const char *item) {
+        return [item](const std::optional<QString> &onDisk) {
+            return onDisk.value_or(QString()) + QLatin1String(item);
+        };
+    };
+    QCOMPARE(window.update(QStringLiteral("list"), append("a")).outcome,
+             zt::StorageUpdate::Outcome::Written);
+    // tool has not looked since; its change is applied to the window's text.
+    QVERIFY(tool.update(QStringLiteral("list"), append("b")).kept());
+    QVERIFY(window.update(QStringLiteral("list"), append("c")).kept());
+    QCOMPARE(Storage(path()).getItem(QStringLiteral("list")), QStringLiteral("abc"));
+
+    // A change that asks for nothing new leaves the file untouched.
+    const QDateTime modified = QFileInfo(path()).lastModified();
+    const auto same =
+        tool.update(QStringLiteral("list"), [](const std::optional<QString> &v) { return v; });
+    QCOMPARE(same.outcome, zt::StorageUpdate::Outcome::Unchanged);
+    QCOMPARE(tool.update(QStringLiteral("list"), [](const auto &) { return std::nullopt; }).outcome,
+             zt::StorageUpdate::Outcome::Unchanged);
+    QCOMPARE(QFileInfo(path()).lastModified(), modified);
+}
+
+void TestStorage::tooLargeFileIsLeftAloneAndRefused()
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    const QByteArray big = "{\"a\": \"" + QByteArray(Storage::MaxFileSize, 'x') + "\"}";
+    writeRaw(path(), big);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("larger than 16 MiB")));
+    Storage storage(path());
+    QCOMPARE(storage.keys(), QStringList());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not stored.*16 MiB")));
+    const zt::StorageUpdate refused = storage.setItem(QStringLiteral("b"), QStringLiteral("1"));
+    QVERIFY(!refused.kept());
+    QVERIFY2(refused.error.contains(QStringLiteral("larger than 16 MiB")),
+             qPrintable(refused.error));
+    QCOMPARE(QFileInfo(path()).size(), big.size());
+    QVERIFY(!QFile::exists(path() + QStringLiteral(".corrupt")));
+}
+
+void TestStorage::changesByAnotherProgramAreAnnounced()
+{
+    Storage window(path());
+    Storage tool(path());
+    tool.setItem(QStringLiteral("first"), QStringLiteral("1"));
+    QSignalSpy spy(&window, &Storage::itemsChangedOnDisk);
+    tool.setItem(QStringLiteral("macro_A"), QStringLiteral("[]"));
+    tool.setItem(QStringLiteral("first"), QStringLiteral("2"));
+    // The watcher notices the replaced file; both keys come in one announcement or more.
+    QStringList keys;
+    QTRY_VERIFY((keys =
+                     [&] {
+                         QStringList all;
+                         for (const auto &call : spy)
+                             all += call.at(0).toStringList();
+                         all.removeDuplicates();
+                         all.sort();
+                         return all;
+                     }())
+                    .size() == 2);
+    QCOMPARE(keys, QStringList({QStringLiteral("first"), QStringLiteral("macro_A")}));
+    QCOMPARE(window.getItem(QStringLiteral("first")), QStringLiteral("2"));
+    // Its own changes are no news to it.
+    spy.clear();
+    window.setItem(QStringLiteral("own"), QStringLiteral("x"));
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.size(), 0);
 }
 
 void TestStorage::survivesWriterKilledMidWrite()
