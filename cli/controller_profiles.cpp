@@ -106,10 +106,13 @@ int Controller::cmdProfileImport()
     const QString importFail = tr(QStringLiteral("importFail"));
     QString name;
     QString why;
-    const auto result = m_store->importProfile(text, &name, &why);
+    QStringList warnings;
+    const auto result = m_store->importProfile(text, &name, &why, &warnings);
     switch (result) {
     case ProfileStore::ImportResult::Imported:
         break;
+    case ProfileStore::ImportResult::NotStored:
+        return failText(EXIT_FAILED, why);
     case ProfileStore::ImportResult::EmptyFile:
         return fail(EXIT_FAILED, {QStringLiteral("importEmpty"), {importFail, path}});
     case ProfileStore::ImportResult::ErrorType:
@@ -127,6 +130,9 @@ int Controller::cmdProfileImport()
         return fail(EXIT_FAILED, {QStringLiteral("importFailType"),
                                   {importFail, tr(QStringLiteral("failTypeError")), path, why}});
     }
+    // Values the product's panels would not set are taken, and the user is told which.
+    for (const QString &warning : std::as_const(warnings))
+        m_console->note(warning);
     const int position = int(m_store->profile()->profiles().size()) - 1;
     if (m_console->json())
         m_console->document(

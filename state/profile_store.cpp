@@ -441,22 +441,31 @@ ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
         return failType(QStringLiteral("profileData.name: %1")
                             .arg(rules.language ? rules.language->t(rule) : rule));
 
-    QStringList taken;
-    for (const auto &p : m_profiles)
-        taken << p.name;
-    profile->name = freeImportName(profile->name, taken, MaxNameLength);
     profile->active = false;
-    QList<Profile> list = m_profiles;
-    list.append(*profile);
-    if (!profileListReadsBack(list, &why))
-        return failType(why);
     QCborMap exported;
     exported.insert(QStringLiteral("deviceModel"), model);
     exported.insert(QStringLiteral("profileData"), profile->toOrdered());
     if (OrderedJson::write(QCborValue(exported), OrderedJson::Format::Indented).size() >
         MaxImportSize)
         return failType(QStringLiteral("too large: its export would exceed 1 MiB"));
-    setProfiles(list);
+    // Numbered and appended against the list on disk, so that a parallel change stays.
+    const ProfileChange stored = changeProfiles([&profile](QList<Profile> &onDisk) {
+        if (onDisk.size() >= MaxProfiles)
+            return refusal(ProfileChange::Outcome::MaxLimit, -1, QStringLiteral("maxLimit"));
+        QStringList taken;
+        for (const auto &p : std::as_const(onDisk))
+            taken << p.name;
+        profile->name = freeImportName(profile->name, taken, MaxNameLength);
+        onDisk.append(*profile);
+        return done(int(onDisk.size()) - 1);
+    });
+    if (stored.outcome == ProfileChange::Outcome::MaxLimit)
+        return ImportResult::MaxLimit;
+    if (!stored.ok()) {
+        if (reason)
+            *reason = stored.message;
+        return ImportResult::NotStored;
+    }
     if (importedName)
         *importedName = profile->name;
     if (warnings)

@@ -116,7 +116,8 @@ public:
         EmptyFile,
         ErrorType,
         MaxLimit,
-        FailTypeError
+        FailTypeError,
+        NotStored ///< the store refused the write; `reason` says why
     };
     /// Imports a configuration file's text: checks it (nesting, members, `rules`, the name
     /// rules) and appends its configuration, inactive, under its name or the first free

@@ -198,7 +198,9 @@ public:
     /// Imports a configuration file's text as ProfileStore::importProfile does, checked against
     /// the open device's model and its product's DPI limits; `importedName` receives the name
     /// it got, `reason` why a FailTypeError file was refused, `warnings` what was taken
-    /// although the panels would not set it. Writes nothing to the mouse.
+    /// although the panels would not set it. One read-change-write of the list on disk (the
+    /// name is numbered against it); NotStored with `reason` when the store refuses. Writes
+    /// nothing to the mouse.
     ProfileStore::ImportResult importProfile(const QByteArray &text,
                                              QString *importedName = nullptr,
                                              QString *reason = nullptr,

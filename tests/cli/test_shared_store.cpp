@@ -153,6 +153,24 @@ private slots:
         QCOMPARE(storedList(PROFILES_KEY).size(), count + 1);
     }
 
+    void parallelImportsKeepEveryConfiguration()
+    {
+        const QString file = path(QStringLiteral("game.json"));
+        QCOMPARE(tool({QStringLiteral("profile-export"), QStringLiteral("0"), file}).status, 0);
+        constexpr int count = 4;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < count; ++i)
+            runs.push_back(startTool({QStringLiteral("profile-import"), file}, i));
+        for (auto &process : runs) {
+            const Run run = finish(*process);
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+        }
+        // Each import is numbered against the list on disk: no name twice, none lost.
+        const QStringList stored = names(storedList(PROFILES_KEY));
+        QCOMPARE(stored.size(), count + 1);
+        QCOMPARE(QSet<QString>(stored.cbegin(), stored.cend()).size(), count + 1);
+    }
+
     void parallelMacroWritersKeepEveryMacro()
     {
         constexpr int count = 5;
