@@ -333,15 +333,31 @@ ProfileChange ProfileStore::updateProfile(int position, const std::function<void
 ProfileChange ProfileStore::updateMouseKeys(int position, const ButtonTable &table,
                                             WhenNothingStored when)
 {
+    // Members of other programs in a stored record stay when the new record carries none (a
+    // table read from the mouse knows only the program's own members).
     return updateProfile(
-        position, [&table](Profile &p) { p.mouseKeys = table; }, when);
+        position,
+        [&table](Profile &p) {
+            ButtonTable next = table;
+            for (qsizetype i = 0; i < next.size() && i < p.mouseKeys.size(); ++i)
+                if (next.at(i).extra.isEmpty())
+                    next[i].extra = p.mouseKeys.at(i).extra;
+            p.mouseKeys = next;
+        },
+        when);
 }
 
 ProfileChange ProfileStore::updateMouseConfig(int position, const DeviceSettings &settings,
                                               WhenNothingStored when)
 {
     return updateProfile(
-        position, [&settings](Profile &p) { p.defaultConfig = settings; }, when);
+        position,
+        [&settings](Profile &p) {
+            const QCborMap kept = settings.extra.isEmpty() ? p.defaultConfig.extra : settings.extra;
+            p.defaultConfig = settings;
+            p.defaultConfig.extra = kept;
+        },
+        when);
 }
 
 ProfileChange ProfileStore::saveProfiles(const QList<Profile> &list)

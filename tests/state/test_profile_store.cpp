@@ -436,6 +436,20 @@ private slots:
         QCOMPARE(again, store.profiles().at(1));
         QCOMPARE(store.exportProfile(2, QStringLiteral("ZT460RX Gaming Mouse")),
                  QByteArray(exported).replace("\"Game\"", "\"Game(1)\""));
+
+        // What the mouse reports back knows only the program's members; the others stay.
+        DeviceSettings read = store.profiles().at(1).defaultConfig;
+        read.extra = {};
+        read.dpi1_value = 1600;
+        ButtonTable keys = store.profiles().at(1).mouseKeys;
+        for (auto &record : keys)
+            record.extra = {};
+        QVERIFY(store.updateMouseConfig(1, read).ok());
+        QVERIFY(store.updateMouseKeys(1, keys).ok());
+        const QByteArray after = store.exportProfile(1, QStringLiteral("ZT460RX Gaming Mouse"));
+        for (const char *member : {"x_z", "x_a", "zz", "aa"})
+            QVERIFY2(after.contains(member), member);
+        QVERIFY(after.contains("\"dpi1_value\": 1600"));
     }
 
     void indentedExportStaysWithinTheImportLimit()
