@@ -164,6 +164,7 @@ QCoro::Task<EditResult> StateStore::deleteMacro(int position)
             r.code1 -= 1;
         }
     }
+    const QList<Macro> before = m_macro.macroList();
     const StorageUpdate deleted = m_macro.deleteMacro(position);
     if (!deleted.kept())
         co_return EditResult{EditResult::Error::NotStored,
@@ -171,8 +172,14 @@ QCoro::Task<EditResult> StateStore::deleteMacro(int position)
     QPointer<MouseDevice> device = m_connectedMouse.data();
     auto tableWrite = applyMouseKeys(table);
     const EditResult written = co_await tableWrite;
-    if (!self || !written.ok())
+    if (!self)
         co_return written;
+    if (!written.ok()) {
+        // The stored buttons still name the macros by their old places: the list goes back.
+        if (written.error == EditResult::Error::NotStored)
+            m_macro.setMacroList(before);
+        co_return written;
+    }
     if (device) {
         auto writing = device->setMacro(m_macro.macroList());
         const bool macrosWritten = co_await writing;
