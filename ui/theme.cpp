@@ -18,6 +18,12 @@ QStringList Theme::fontFamilies()
 
 QString Theme::styleSheet()
 {
+    return frameRules() + settingsPanelRules() + buttonPanelRules() + macroEditorRules() +
+           othersTabRules();
+}
+
+QString Theme::frameRules()
+{
     // Colours are written out here rather than composed so that the sheet reads as one piece.
     return QStringLiteral(R"css(
 QWidget {

@@ -29,6 +29,16 @@ public:
     static QStringList fontFamilies();
     /// The style sheet of the whole program (colours, fonts, buttons, scroll bars, menus).
     static QString styleSheet();
+    /// The rules of the page frame, shared widgets, dialogs and toasts (ui/theme.cpp).
+    static QString frameRules();
+    /// The DPI panel, performance panel and configuration list (ui/theme_settings_panels.cpp).
+    static QString settingsPanelRules();
+    /// The button assignment panel (ui/theme_button_panel.cpp).
+    static QString buttonPanelRules();
+    /// The macro list, wizard and editor (ui/theme_macro_editor.cpp).
+    static QString macroEditorRules();
+    /// The Others tab and its dialogs (ui/theme_others_tab.cpp).
+    static QString othersTabRules();
     /// Puts the style sheet, the font and the page palette on the application.
     static void apply(QApplication &app);
 
