@@ -1,12 +1,15 @@
 #include "buttons/widgets/button_widgets.h"
 
+#include "buttons/widgets/assignment_panel.h"
 #include "ui/device_panels.h"
 
 namespace zt {
 
-void registerButtonWidgets(DevicePanels & /*panels*/)
+void registerButtonWidgets(DevicePanels &panels)
 {
-    // The button assignment panel, with its macro editor, registers here.
+    panels.setTabPanel(TabKey::MouseKey, [](const PanelContext &context) -> QWidget * {
+        return new AssignmentPanel(context, context.page);
+    });
 }
 
 } // namespace zt

@@ -5,8 +5,7 @@ namespace zt {
 class DevicePanels;
 
 /// Registers the panels of this folder with the device page: the key remapping tab
-/// ("mousekey"), with the button assignment panel and the macro editor. The folder holds none
-/// of them yet, so nothing is registered.
+/// ("mousekey") shows the button assignment panel, whose Macro tab holds the macro list.
 void registerButtonWidgets(DevicePanels &panels);
 
 } // namespace zt
