@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/toast.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QDialog;
+class QWidget;
+
+namespace zt {
+
+class LanguageService;
+class PageDocument;
+class StateStore;
+
+/// The flows behind the configuration list's buttons and row menus: the create, rename and
+/// delete dialogs, import from a chosen file and export to one, each with its toasts. Every
+/// change goes through the page's StateStore; none of them writes to the mouse.
+class ProfileActions : public QObject
+{
+    Q_OBJECT
+public:
+    /// The flows of the list `view` (dialogs open over its window, toasts go to its window).
+    ProfileActions(StateStore *store, PageDocument *document, QWidget *view);
+
+    /// Opens the create dialog with an empty name; Confirm copies the configuration being
+    /// edited under the name. Stored only, nothing is sent to the mouse.
+    void create();
+    /// Asks for a ".json" file through the native bridge and imports it, inactive, under its
+    /// name or the first free "name(n)"; every outcome but an empty file has its toast.
+    void importFile();
+    /// Asks where to save the configuration at `position` (proposing its displayed name) and
+    /// writes its configuration file there; a cancelled dialog reports nothing.
+    void exportProfile(int position);
+    /// Opens the rename dialog for the configuration at `position` with its stored name.
+    void rename(int position);
+    /// Refuses the active configuration with a toast; otherwise asks in the delete dialog and
+    /// deletes the configuration at `position`.
+    void remove(int position);
+
+    /// The dialog shown now, or null.
+    QDialog *openDialog() const { return m_dialog; }
+
+private:
+    QString t(const QString &key) const;
+    void toast(ToastKind kind, const QString &text, ToastOptions options) const;
+    void toast(ToastKind kind, const QString &title, const QString &description,
+               ToastOptions options) const;
+    void showDialog(QDialog *dialog);
+    void reportNotStored(const QString &why) const;
+    void confirmCreate(const QString &name);
+    void confirmRename(int position, const QString &name);
+    void confirmDelete(int position);
+
+    StateStore *m_store;
+    PageDocument *m_document;
+    LanguageService *m_language;
+    QWidget *m_view;
+    QPointer<QDialog> m_dialog;
+};
+
+} // namespace zt

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QToolButton>
+
+class QAction;
+class QMenu;
+
+namespace zt {
+
+/// The three-dots button at the right of a configuration row with its menu (Rename, Export,
+/// Delete). The menu opens while the pointer rests on the button or on the open menu and
+/// closes when the pointer leaves both; a click, Enter or Space opens it from the keyboard.
+class ProfileMenuButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit ProfileMenuButton(QWidget *parent = nullptr);
+
+    /// Sets the entries' texts; `editable` false disables Rename and Delete (the first row).
+    void setEntries(const QString &renameText, const QString &exportText, const QString &deleteText,
+                    bool editable);
+    /// The menu, open or not.
+    QMenu *entries() const { return m_menu; }
+    QAction *renameAction() const { return m_rename; }
+    QAction *exportAction() const { return m_export; }
+    QAction *deleteAction() const { return m_delete; }
+    /// Opens the menu below the button (no effect while it is open).
+    void openMenu();
+
+signals:
+    void renameRequested();
+    void exportRequested();
+    void deleteRequested();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followPointer(const QPoint &global);
+
+    QMenu *m_menu;
+    QAction *m_rename;
+    QAction *m_export;
+    QAction *m_delete;
+};
+
+} // namespace zt
