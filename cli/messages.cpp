@@ -240,8 +240,8 @@ constexpr std::array ENTRIES = {
           "%1 (önce başka bir yapılandırmaya geçin)", "%1（请先切换到其他配置）"},
     Entry{"deleted", "%1: configuration %2 (%3).", "%1: %2. yapılandırma (%3).",
           "%1：配置 %2（%3）。"},
-    // The configuration list hands this rule's text as it stands instead of a message key.
-    Entry{"配置名称不能包含特殊字符",
+    // The special-character rule of a new configuration's name, for message tables without it.
+    Entry{"nameNoSpecial",
           "The configuration name cannot contain \" < > : / \\ | ? * or control characters",
           "Yapılandırma adı \" < > : / \\ | ? * ya da denetim karakterleri içeremez",
           "配置名称不能包含特殊字符（\" < > : / \\ | ? * 或控制字符）"},

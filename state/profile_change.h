@@ -20,8 +20,8 @@ struct ProfileChange
     };
 
     Outcome outcome = Outcome::Done;
-    /// The message key of a refusal ("maxLimit", "noAllowDel", a name rule's key or the
-    /// special-character rule's literal text); empty when done or when no message exists.
+    /// The message key of a refusal ("maxLimit", "noAllowDel", a name rule's key); empty when
+    /// done or when no message exists.
     QString messageKey;
     /// The configuration concerned; after a create, the new one's position.
     int position = -1;

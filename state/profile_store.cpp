@@ -390,7 +390,7 @@ QString ProfileStore::createNameError(const QString &name) const
         return QStringLiteral("lengthLimit");
     for (const QChar c : name) {
         if (c.unicode() <= 0x1F || QStringLiteral("\"<>:/\\|?*").contains(c))
-            return QStringLiteral("配置名称不能包含特殊字符");
+            return QStringLiteral("nameNoSpecial");
     }
     for (const auto &p : m_profiles)
         if (p.name == name)

@@ -98,8 +98,7 @@ public:
     bool isStored() const { return m_stored; }
 
     /// The first rule a new configuration's name breaks: a message key ("lengthNotAllowEmpty",
-    /// "lengthLimit", "haveSameName") or the literal text about special characters; empty when
-    /// the name is accepted.
+    /// "lengthLimit", "nameNoSpecial", "haveSameName"); empty when the name is accepted.
     QString createNameError(const QString &name) const;
     /// The first rule a new name for the configuration at `position` breaks ("isHave",
     /// "lengthLimit"); empty when accepted.

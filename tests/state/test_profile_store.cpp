@@ -240,9 +240,9 @@ private slots:
             << QStringLiteral("   ") << QStringLiteral("lengthNotAllowEmpty");
         QTest::newRow("too long") << QString(21, 'x') << QStringLiteral("lengthLimit");
         QTest::newRow("slash") << QStringLiteral("a/b")
-                               << QStringLiteral("配置名称不能包含特殊字符");
+                               << QStringLiteral("nameNoSpecial");
         QTest::newRow("control") << QStringLiteral("a\tb")
-                                 << QStringLiteral("配置名称不能包含特殊字符");
+                                 << QStringLiteral("nameNoSpecial");
         QTest::newRow("same name") << QStringLiteral("Game") << QStringLiteral("haveSameName");
     }
     void createNameRules()
@@ -375,7 +375,7 @@ private slots:
         QTest::newRow("100-character name") << fileOf(longName) << "profileData.name: lengthLimit";
         QJsonObject slash = validData();
         slash["name"] = "a/b";
-        QTest::newRow("special character") << fileOf(slash) << "profileData.name: 配置名称";
+        QTest::newRow("special character") << fileOf(slash) << "profileData.name: nameNoSpecial";
         QJsonObject numbered = validData();
         numbered["name"] = 5;
         QTest::newRow("name of the wrong type") << fileOf(numbered) << "profileData.name: not a";

@@ -67,7 +67,7 @@ private slots:
         QTest::newRow("21 characters")
             << 0 << QString(21, QLatin1Char('n')) << Outcome::NameRefused << "lengthLimit";
         QTest::newRow("special character")
-            << 0 << "a/b" << Outcome::NameRefused << QStringLiteral("配置名称不能包含特殊字符");
+            << 0 << "a/b" << Outcome::NameRefused << QStringLiteral("nameNoSpecial");
         QTest::newRow("taken") << 1 << "P1" << Outcome::NameRefused << "haveSameName";
     }
     void createRefused()
