@@ -111,6 +111,7 @@ private slots:
     void resetAllAsksThenRestoresEverySlot();
     void restoreDefaultsOfOneSlot();
     void boxOpensAfreshOnEachSelection();
+    void keyboardWalksHotSpotsAndLists();
 };
 
 void TestAssignmentPanel::leftButtonRefuses_data()
@@ -313,6 +314,36 @@ void TestAssignmentPanel::boxOpensAfreshOnEachSelection()
     QVERIFY(f.panel()->assignmentBox());
     QCOMPARE(f.panel()->assignmentBox()->tabs()->currentIndex(), 0);
     QVERIFY(f.list(KeyListTab::Kind::Keyboard)->isGroupUnfolded(0));
+}
+
+void TestAssignmentPanel::keyboardWalksHotSpotsAndLists()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    f.pages.host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.pages.host));
+    MousePicture *picture = f.panel()->picture();
+    // The arrows walk the labels from the top of the picture down: right, left, middle, ...
+    picture->hotSpot(0)->setFocus();
+    QTest::keyClick(picture->hotSpot(0), Qt::Key_Down);
+    QVERIFY(picture->hotSpot(2)->hasFocus());
+    QTest::keyClick(picture->hotSpot(2), Qt::Key_Up);
+    QTest::keyClick(picture->hotSpot(0), Qt::Key_Up);
+    QVERIFY(picture->hotSpot(1)->hasFocus());
+    QTest::keyClick(picture->hotSpot(1), Qt::Key_Return);
+    QCOMPARE(f.store()->selKeyIndex(), 1);
+
+    // In a list they go from a group's header to its entries; Enter assigns.
+    KeyListTab *system = f.list(KeyListTab::Kind::System);
+    system->groupHeader(0)->setFocus();
+    QTest::keyClick(system->groupHeader(0), Qt::Key_Down);
+    KeyEntryButton *left = system->entry(0, 0);
+    QVERIFY(left->hasFocus());
+    QTest::keyClick(left, Qt::Key_Right);
+    QVERIFY(system->entry(0, 1)->hasFocus());
+    QTest::keyClick(system->entry(0, 1), Qt::Key_Enter);
+    QTRY_COMPARE(f.toastTexts(), QStringList{QStringLiteral("Have set：Right Button")});
+    QCOMPARE(f.tableWrites().size(), 1);
 }
 
 QTEST_MAIN(TestAssignmentPanel)
