@@ -1,5 +1,6 @@
 #include "src/main_window.h"
 
+#include "firmware/widgets/update_guard.h"
 #include "storage/app_identity.h"
 #include "ui/page_host.h"
 #include "ui/theme.h"
@@ -86,6 +87,9 @@ void MainWindow::activateFromSecondStart()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    // The update goes on in the tray, but the user is told before the window disappears.
+    if (!confirmLeaveDuringUpdate(m_pageHost->document(), this, UpdateLeave::HideToTray))
+        return;
     if (m_trayAvailable()) {
         hide();
         return;

@@ -3,6 +3,7 @@
 #include "assets/asset_store.h"
 #include "buttons/widgets/button_widgets.h"
 #include "firmware/widgets/firmware_widgets.h"
+#include "firmware/widgets/update_guard.h"
 #include "src/main_window.h"
 #include "src/native_services.h"
 #include "src/single_instance.h"
@@ -37,8 +38,13 @@ Shell::Shell(const AssetStore *assets, const QString &trayPicture, QObject *pare
     });
 
     connect(m_tray, &TrayIcon::activationRequested, m_window, &MainWindow::activateFromTray);
-    connect(m_tray, &TrayIcon::quitRequested, this, &Shell::quitRequested);
-    connect(m_window, &MainWindow::quitRequested, this, &Shell::quitRequested);
+    // Quitting stops a firmware update that is sending its image: the user confirms first.
+    const auto quit = [this] {
+        if (confirmLeaveDuringUpdate(m_window->pageHost()->document(), m_window, UpdateLeave::Quit))
+            emit quitRequested();
+    };
+    connect(m_tray, &TrayIcon::quitRequested, this, quit);
+    connect(m_window, &MainWindow::quitRequested, this, quit);
 }
 
 Shell::~Shell()
