@@ -17,7 +17,8 @@ UpdateDialog::UpdateDialog(LanguageService *language, QWidget *parent)
 {
     setObjectName(QStringLiteral("updateDialog"));
     setModal(true);
-    setMaximumWidth(500);
+    // Wrapped lines need a fixed width to get their height; the dialog is at most 500 px.
+    setFixedWidth(480);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(32, 24, 32, 24);
     column->setSpacing(16);
@@ -76,6 +77,7 @@ void UpdateDialog::setUpdating(bool updating)
     m_buttons->setVisible(!updating);
     m_percent->setVisible(updating);
     m_bar->setVisible(updating);
+    adjustSize();
     if (updating) {
         setProgress(0);
         m_bar->setFocus(); // the bar, not a hidden button, keeps the keyboard focus
@@ -93,6 +95,7 @@ void UpdateDialog::setNote(const QString &text)
 {
     m_note->setText(text);
     m_note->setVisible(!text.isEmpty());
+    adjustSize();
 }
 
 void UpdateDialog::reject()
