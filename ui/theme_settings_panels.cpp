@@ -45,6 +45,48 @@ QSlider#sleepSlider::handle:horizontal {
 }
 QSlider#sleepSlider::handle:horizontal:hover { background: #FFA500; }
 /* End of the DPI and performance panels' rules. */
+/* Configuration list. */
+QPushButton#createConfigButton, QPushButton#importConfigButton {
+    padding: 0 8px; font-size: 14px; border-radius: 8px;
+}
+QWidget#profileRow { background: transparent; }
+QWidget#profileRow[active="true"] { background-color: #2b2d31; }
+QFrame#profileBar { background: transparent; border: none; }
+QFrame#profileBar[active="true"] { background-color: #FF5019; }
+QPushButton#profileName {
+    border: none; background: transparent; text-align: left; padding: 0;
+    font-size: 14px; color: #F7FAFC;
+}
+QPushButton#profileName:hover { color: #FFA500; }
+QPushButton#profileName:focus { text-decoration: underline; }
+QPushButton#profileName[active="true"] { color: #FF5019; font-weight: bold; }
+QPushButton#profileName[switching="true"] { color: rgba(247, 250, 252, 0.5); }
+QPushButton#profileName[active="true"][switching="true"] { color: rgba(255, 80, 25, 0.5); }
+QLabel#profileLoading { font-size: 12px; color: rgba(247, 250, 252, 0.5); }
+QToolButton#profileMenuButton { border: none; border-radius: 4px; background: transparent; }
+QToolButton#profileMenuButton:hover, QToolButton#profileMenuButton:focus {
+    background-color: rgba(255, 255, 255, 0.08);
+}
+QMenu#profileMenu::item:disabled { color: rgba(247, 250, 252, 0.4); background: transparent; }
+
+QDialog[profileDialog="true"] { background-color: #2b2d31; border: 1px solid #3a3d44; }
+QLabel#profileDialogTitle { font-size: 16px; font-weight: bold; color: #FFFFFF; }
+QToolButton#profileDialogClose {
+    border: none; background: transparent; color: #aaaaaa; font-size: 20px; padding: 0 4px;
+}
+QToolButton#profileDialogClose:hover, QToolButton#profileDialogClose:focus { color: #FFFFFF; }
+QLabel#profileDialogTip, QLabel#profileDialogLabel { font-size: 14px; color: #eeeeee; }
+QLineEdit#profileNameField { min-height: 30px; font-size: 14px; }
+QLabel#profileNameCounter { font-size: 12px; color: #999999; background: transparent; }
+QLabel#profileNameCounter[error="true"] { color: #ea5e56; }
+QLabel#profileDialogError { font-size: 12px; color: #ea5e56; }
+QLabel#profileDeleteText { font-size: 14px; color: #F7FAFC; }
+QPushButton#profileDeleteConfirm {
+    background-color: #ea5e56; border: none; color: #FFFFFF; font-weight: bold;
+}
+QPushButton#profileDeleteConfirm:hover { background-color: #f07a73; color: #FFFFFF; }
+QPushButton#profileDeleteConfirm:focus { border: 1px solid #FFFFFF; }
+/* End of the configuration list's rules. */
 )css");
 }
 

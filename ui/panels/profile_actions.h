@@ -2,10 +2,10 @@
 
 #include "ui/toast.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
-class QDialog;
 class QWidget;
 
 namespace zt {
