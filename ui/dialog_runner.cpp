@@ -23,6 +23,32 @@ std::optional<QString> DialogRunner::askText(QWidget *parent, const TextRequest 
     return showTextInput(parent, request);
 }
 
+int DialogRunner::choose(QWidget *parent, const ChoiceRequest &request)
+{
+    m_choicesAsked.append(request);
+    if (!m_choiceAnswers.isEmpty())
+        return m_choiceAnswers.takeFirst();
+    return showChoice(parent, request);
+}
+
+int DialogRunner::showChoice(QWidget *parent, const ChoiceRequest &request)
+{
+    QMessageBox box(QMessageBox::NoIcon, request.title, request.text, QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(QStringLiteral("choiceDialog"));
+    QList<QPushButton *> buttons;
+    for (int i = 0; i < request.choices.size(); ++i) {
+        QPushButton *b = box.addButton(request.choices.at(i), QMessageBox::ActionRole);
+        b->setObjectName(QStringLiteral("choice%1").arg(i));
+        buttons.append(b);
+    }
+    if (request.cancelChoice >= 0 && request.cancelChoice < buttons.size())
+        box.setEscapeButton(buttons.at(request.cancelChoice));
+    box.exec();
+    const int chosen = int(buttons.indexOf(box.clickedButton()));
+    return chosen >= 0 ? chosen : request.cancelChoice;
+}
+
 bool DialogRunner::showConfirm(QWidget *parent, const ConfirmRequest &request)
 {
     QMessageBox box(QMessageBox::Question, request.title, request.text, QMessageBox::NoButton,
