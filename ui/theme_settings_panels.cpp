@@ -16,7 +16,7 @@ QPushButton#dpiRestoreButton {
 QPushButton#dpiRestoreButton:hover { border-color: #FFA500; }
 QAbstractButton#dpiSelector { font-size: 16px; }
 QLineEdit#dpiTile {
-    background: transparent; border: none; padding: 0;
+    background: transparent; border: none; padding: 0; color: transparent;
     font-size: 14px; font-weight: normal;
 }
 QLineEdit#dpiTile[active="true"] { font-size: 16px; font-weight: bold; }

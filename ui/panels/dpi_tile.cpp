@@ -25,7 +25,6 @@ void DpiTile::setColors(const QColor &color, const QColor &background)
 {
     m_color = color;
     m_background = background;
-    applyTextColor();
     update();
 }
 
@@ -38,7 +37,6 @@ void DpiTile::setActive(bool active)
     // The font follows the property only through a new polish, which also resets the palette.
     style()->unpolish(this);
     style()->polish(this);
-    applyTextColor();
     update();
 }
 
@@ -57,25 +55,27 @@ void DpiTile::setBounds(int min, int max, int step)
     m_step = step > 0 ? step : 1;
 }
 
-bool DpiTile::event(QEvent *event)
-{
-    const bool handled = QLineEdit::event(event);
-    // The theme's polish sets the text colour of every widget; the group's colour goes over it.
-    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
-        applyTextColor();
-    return handled;
-}
-
 void DpiTile::paintEvent(QPaintEvent *event)
 {
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(isActive() ? QPen(m_color, 1.0) : QPen(Qt::NoPen));
-        painter.setBrush(m_background);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), RADIUS, RADIUS);
-    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(isActive() ? QPen(m_color, 1.0) : QPen(Qt::NoPen));
+    painter.setBrush(m_background);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), RADIUS, RADIUS);
+    painter.end();
+    // The line edit draws the selection with its theme text colour made transparent; the number
+    // goes over it in the group's colour (a style sheet leaves no palette colour to the widget).
     QLineEdit::paintEvent(event);
+    QPainter text(this);
+    text.setPen(m_color);
+    text.setFont(font());
+    text.drawText(rect(), Qt::AlignCenter, this->text());
+    if (hasFocus() && isActive() && !hasSelectedText()) {
+        // The caret, which the transparent text colour hides, in the group's colour.
+        const QRectF caret = cursorRect();
+        text.fillRect(QRectF(caret.center().x(), caret.top() + 2, 1.5, caret.height() - 4),
+                      m_color);
+    }
 }
 
 void DpiTile::keyPressEvent(QKeyEvent *event)
@@ -100,16 +100,6 @@ void DpiTile::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     emit committed();
-}
-
-void DpiTile::applyTextColor()
-{
-    if (!m_color.isValid())
-        return;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Text, m_color);
-    palette.setColor(QPalette::WindowText, m_color);
-    setPalette(palette);
 }
 
 } // namespace zt

@@ -30,14 +30,11 @@ signals:
     void committed();
 
 protected:
-    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void applyTextColor();
-
     static constexpr qreal RADIUS = 8;
 
     QColor m_color;
