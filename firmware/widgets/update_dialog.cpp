@@ -1,6 +1,7 @@
 #include "firmware/widgets/update_dialog.h"
 
 #include "firmware/widgets/striped_progress_bar.h"
+#include "firmware/widgets/update_texts.h"
 #include "i18n/language_service.h"
 #include "ui/primary_button.h"
 
@@ -121,7 +122,7 @@ void UpdateDialog::retranslate()
     m_body->setText(m_language->t(QStringLiteral("upgradeConfirm")));
     m_cancel->setText(m_language->t(QStringLiteral("cancel")));
     m_confirm->setText(m_language->t(QStringLiteral("confirmUpgrade")));
-    m_bar->setAccessibleName(m_language->t(QStringLiteral("upgradeProgress")));
+    m_bar->setAccessibleName(updateText(m_language, QStringLiteral("upgradeProgress")));
     m_cancel->setAccessibleName(m_cancel->text());
     m_confirm->setAccessibleName(m_confirm->text());
 }
