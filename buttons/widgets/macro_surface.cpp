@@ -159,7 +159,8 @@ void MacroSurface::buildModeButtons()
         m_modeRow->layout()->addWidget(b);
         m_modeButtons.append(b);
     }
-    retranslate();
+    if (m_delayBox) // built after the mode buttons
+        retranslate();
 }
 
 void MacroSurface::setHasMacroType4(bool offered)
