@@ -3,7 +3,9 @@
 // and export through the queued native bridge, switching, and the on-board names.
 #include "i18n/language_service.h"
 #include "sim/simulated_mouse.h"
+#include "state/profile_store.h"
 #include "state/state_store.h"
+#include "storage/storage.h"
 #include "tests/support/page_fixture.h"
 #include "ui/panels/profile_actions.h"
 #include "ui/panels/profile_dialogs.h"
@@ -340,6 +342,19 @@ private slots:
         QCOMPARE(page.names(), (QStringList{"onboardConfig", "B*"}));
         QCOMPARE(page.store()->profileIndex(), 1);
         QCOMPARE(page.lastToast()->text(), page.t("deleteSuccess"));
+    }
+
+    void followsAnotherProgramsChange()
+    {
+        ListPage page;
+        QVERIFY(page.open());
+        // The command-line tool's own store over the same file.
+        Storage other(page.pages.storage.filePath());
+        ProfileStore tool(&other);
+        tool.initProfiles(page.store()->profile()->storageName());
+        QVERIFY(tool.createProfile(QStringLiteral("FromTool"), 0).ok());
+        QTRY_COMPARE(page.list()->rows().size(), 2);
+        QCOMPARE(page.row(1)->displayName(), QStringLiteral("FromTool"));
     }
 
     void firstRowOffersOnlyExport()
