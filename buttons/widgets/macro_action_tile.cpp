@@ -115,7 +115,7 @@ void MacroActionTile::buildBody()
         break;
     case MacroActionType::Delay: {
         m_body->setObjectName(QStringLiteral("macroDelayTile"));
-        auto *clock = new QLabel(QStringLiteral("🕓"), m_body);
+        auto *clock = new QLabel(QStringLiteral("◷"), m_body);
         clock->setObjectName(QStringLiteral("macroDelayClock"));
         row->setContentsMargins(16, 0, 16, 0);
         row->addWidget(clock);

@@ -28,7 +28,7 @@ MacroListRow::MacroListRow(const QString &name, const KeyCodePayload &payload, Q
     m_edit->setText(QStringLiteral("✎"));
     m_edit->setFixedSize(20, 20);
     m_delete->setObjectName(QStringLiteral("macroListDelete"));
-    m_delete->setText(QStringLiteral("🗑"));
+    m_delete->setText(QStringLiteral("✕"));
     m_delete->setFixedSize(20, 20);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
