@@ -140,15 +140,23 @@ std::optional<QString> LanguageService::lookup(const QString &key) const
     return std::nullopt;
 }
 
-// Loads a table the first time its language is used; a table that cannot be read counts as
-// empty, so its keys fall back to English and then to the key itself.
+// Loads a table the first time its language is used: the described message table, then the
+// program's own texts (assets/locales/program/) for keys the described table does not have. A
+// table that cannot be read counts as empty, so its keys fall back to English and then to the
+// key itself.
 const LanguageService::Table &LanguageService::table(const QString &code) const
 {
     if (const auto it = m_tables.constFind(code); it != m_tables.constEnd())
         return *it;
 
     Table texts;
-    const QString path = QStringLiteral("/locales/%1.json").arg(code);
+    readTable(QStringLiteral("/locales/%1.json").arg(code), &texts);
+    readTable(QStringLiteral("/locales/program/%1.json").arg(code), &texts);
+    return *m_tables.insert(code, texts);
+}
+
+void LanguageService::readTable(const QString &path, Table *texts) const
+{
     QString error;
     const std::optional<QJsonDocument> doc =
         m_assets ? m_assets->readJson(path, &error) : std::nullopt;
@@ -156,14 +164,13 @@ const LanguageService::Table &LanguageService::table(const QString &code) const
         qCWarning(lcI18n).noquote()
             << "cannot load message table" << path
             << (error.isEmpty() ? QStringLiteral("(not a JSON object)") : error);
-    } else {
-        const QJsonObject object = doc->object();
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            if (it->isString())
-                texts.insert(it.key(), it->toString());
-        }
+        return;
     }
-    return *m_tables.insert(code, texts);
+    const QJsonObject object = doc->object();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (it->isString() && !texts->contains(it.key()))
+            texts->insert(it.key(), it->toString());
+    }
 }
 
 } // namespace zt

@@ -59,6 +59,7 @@ private:
     using Table = QHash<QString, QString>;
 
     const Table &table(const QString &code) const;
+    void readTable(const QString &path, Table *texts) const;
     std::optional<QString> lookup(const QString &key) const;
 
     Storage *m_storage;

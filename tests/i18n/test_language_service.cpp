@@ -143,6 +143,13 @@ void TestLanguageService::lookup_data()
     QTest::newRow("tr own key") << "tr_TR"
                                 << "wColor"
                                 << "Beyaz";
+    QTest::newRow("tr program's own text") << "tr_TR"
+                                           << "nameNoSpecial"
+                                           << "Yapılandırma adı \" < > : / \\ | ? * ya da "
+                                              "denetim karakterleri içeremez";
+    QTest::newRow("zh program's own text") << "zh_CN"
+                                           << "nameNoSpecial"
+                                           << "配置名称不能包含特殊字符";
     QTest::newRow("tr falls back: upgradeTip")
         << "tr_TR"
         << "upgradeTip"

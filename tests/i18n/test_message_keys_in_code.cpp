@@ -75,8 +75,12 @@ private slots:
 void TestMessageKeysInCode::everyKeyHasAnEnglishText()
 {
     const auto english = AssetStore().readJson(QStringLiteral("/locales/en_US.json"));
-    QVERIFY(english && english->isObject());
-    const QJsonObject table = english->object();
+    const auto own = AssetStore().readJson(QStringLiteral("/locales/program/en_US.json"));
+    QVERIFY(english && english->isObject() && own && own->isObject());
+    QJsonObject table = english->object();
+    const QJsonObject ownTexts = own->object();
+    for (auto it = ownTexts.constBegin(); it != ownTexts.constEnd(); ++it)
+        table.insert(it.key(), it.value());
 
     const QList<KeyUse> uses = keysInSources(QStringLiteral(ZT_SOURCE_DIR));
     // The scan must see the code's lookups, or it would pass on nothing.
