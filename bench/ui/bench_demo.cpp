@@ -1,10 +1,12 @@
 // Whole-process figures of the demo program, run by hand (not part of ctest):
 //   build/default/bin/bench/zt_bench_demo
 // 1. time from process start to the first painted home page (median of several starts of
-//    zt460rx-demo, which logs its first paint under the zt.ui.pages debug category);
+//    zt460rx-demo, which logs its first paint under the zt.ui.pages debug category), beside
+//    the same for a bare Qt Widgets window of the same size (zt_bench_bare_window), started in
+//    turn with it, and the ratio of the two medians;
 // 2. peak memory and 3. CPU time over 10 s of idling with the device page open. For these the
-//    bench starts itself as a child that runs the demo's window over the simulated cable and
-//    clicks the first device card, as a user would, then idles.
+//    bench starts itself as a child that runs the demo's window over the simulated cable,
+//    clicks the first device card and shows each tab once, as a user would, then idles.
 // Every child gets its own runtime and data folders, so a running program is not disturbed.
 // The platform is QT_QPA_PLATFORM if set (e.g. xcb under Xvfb), else offscreen.
 #include "sim/simulated_backend.h"
@@ -17,6 +19,8 @@
 #include "ui/home_page.h"
 #include "ui/page_host.h"
 #include "ui/pages.h"
+#include "ui/tab_frame.h"
+#include "ui/tab_key.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,7 +40,9 @@ namespace {
 
 constexpr int STARTS = 7;
 constexpr int IDLE_SECONDS = 10;
+constexpr double RATIO_TARGET = 1.5;
 const QByteArray PAINTED = "home page painted for the first time";
+const QByteArray BARE_PAINTED = "bare window painted for the first time";
 const QByteArray DEVICE_OPEN = "device page open";
 
 QTextStream out(stdout);
@@ -76,7 +82,9 @@ void stop(QProcess &process)
     process.waitForFinished(3000);
 }
 
-std::optional<double> startToFirstPaintMs()
+/// One start of `program` until it logs `painted` on stderr, in ms; nothing if it never does.
+std::optional<double> startToFirstPaintMs(const QString &program, const QStringList &arguments,
+                                          const QByteArray &painted)
 {
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath(QStringLiteral("run")));
@@ -86,13 +94,19 @@ std::optional<double> startToFirstPaintMs()
     demo.setProcessEnvironment(childEnvironment(dir));
     QElapsedTimer timer;
     timer.start();
-    demo.start(QStringLiteral(ZT460RX_DEMO), {});
-    const bool painted = waitForLine(demo, PAINTED, 10000, true);
+    demo.start(program, arguments);
+    const bool seen = waitForLine(demo, painted, 10000, true);
     const double ms = timer.nsecsElapsed() / 1e6;
     stop(demo);
-    if (!painted)
+    if (!seen)
         return std::nullopt;
     return ms;
+}
+
+double median(QList<double> &values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 /// utime + stime of a process, in seconds.
@@ -122,17 +136,26 @@ double peakMiB(qint64 pid)
 
 int runParent(const QString &self)
 {
+    // In turn, so that a busy moment of the machine weighs on both alike.
     QList<double> starts;
+    QList<double> bareStarts;
+    const QStringList bareSize{QString::number(MainWindow::MIN_WIDTH),
+                               QString::number(MainWindow::MIN_HEIGHT)};
     for (int i = 0; i < STARTS; ++i) {
-        const auto ms = startToFirstPaintMs();
-        if (!ms) {
-            out << "the demo did not paint its home page" << Qt::endl;
+        const auto ms = startToFirstPaintMs(QStringLiteral(ZT460RX_DEMO), {}, PAINTED);
+        const auto bareMs =
+            startToFirstPaintMs(QStringLiteral(ZT_BARE_WINDOW), bareSize, BARE_PAINTED);
+        if (!ms || !bareMs) {
+            out << (ms ? "the bare window did not paint" : "the demo did not paint its home page")
+                << Qt::endl;
             return 1;
         }
         starts << *ms;
+        bareStarts << *bareMs;
     }
-    std::sort(starts.begin(), starts.end());
-    const double median = starts[starts.size() / 2];
+    const double startMedian = median(starts);
+    const double bareMedian = median(bareStarts);
+    const double ratio = startMedian / bareMedian;
 
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath(QStringLiteral("run")));
@@ -160,13 +183,28 @@ int runParent(const QString &self)
     };
     out << QStringLiteral("start to first painted home page: %1 ms median of %2 (min %3, max %4)"
                           " - target < 300 ms: %5")
-               .arg(median, 0, 'f', 1)
+               .arg(startMedian, 0, 'f', 1)
                .arg(STARTS)
                .arg(starts.first(), 0, 'f', 1)
                .arg(starts.last(), 0, 'f', 1)
-               .arg(verdict(median < 300))
+               .arg(verdict(startMedian < 300))
         << Qt::endl;
-    out << QStringLiteral("peak memory with the device page open: %1 MiB - target < 80 MB: %2")
+    out << QStringLiteral("start to first paint of a bare %1 x %2 Qt Widgets window: %3 ms median"
+                          " of %4 (min %5, max %6)")
+               .arg(MainWindow::MIN_WIDTH)
+               .arg(MainWindow::MIN_HEIGHT)
+               .arg(bareMedian, 0, 'f', 1)
+               .arg(STARTS)
+               .arg(bareStarts.first(), 0, 'f', 1)
+               .arg(bareStarts.last(), 0, 'f', 1)
+        << Qt::endl;
+    out << QStringLiteral("start ratio, demo to bare window: %1 - target <= %2: %3")
+               .arg(ratio, 0, 'f', 2)
+               .arg(RATIO_TARGET, 0, 'f', 1)
+               .arg(verdict(ratio <= RATIO_TARGET))
+        << Qt::endl;
+    out << QStringLiteral("peak memory with the device page open and each tab shown: %1 MiB"
+                          " - target < 80 MB: %2")
                .arg(peak, 0, 'f', 1)
                .arg(verdict(peak * 1.048576 < 80))
         << Qt::endl;
@@ -192,6 +230,20 @@ void click(QWidget *widget)
     QCoreApplication::sendEvent(widget, &release);
 }
 
+/// Shows each tab once, painted, as a user looking round does, so that every panel's pictures
+/// and styles count in the peak; then back to the first tab and says the page is open.
+void showEachTab(DevicePage *page)
+{
+    for (const TabKey key : TAB_KEYS) {
+        page->tabFrame()->select(key);
+        page->window()->repaint();
+    }
+    page->tabFrame()->select(TAB_KEYS.front());
+    page->window()->repaint();
+    std::fprintf(stdout, "%s\n", DEVICE_OPEN.constData());
+    std::fflush(stdout);
+}
+
 // The demo program's window, with a user who opens the first device.
 int runChild(int argc, char **argv)
 {
@@ -207,10 +259,11 @@ int runChild(int argc, char **argv)
                         click(home->cards().first());
                 });
             } else if (auto *device = qobject_cast<DevicePage *>(host->page())) {
-                QObject::connect(device, &DevicePage::frameShownChanged, device, [](bool shown) {
-                    if (shown)
-                        std::fprintf(stdout, "%s\n", DEVICE_OPEN.constData()), std::fflush(stdout);
-                });
+                QObject::connect(device, &DevicePage::frameShownChanged, device,
+                                 [device](bool shown) {
+                                     if (shown)
+                                         showEachTab(device);
+                                 });
             }
         });
     });

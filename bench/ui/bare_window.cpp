@@ -1,0 +1,38 @@
+// A bare Qt Widgets window that says on stderr when it painted for the first time: the floor
+// that zt_bench_demo holds the program's start against. Its size comes as two arguments (the
+// program's window size), so that both paint the same area.
+#include <QApplication>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+class BareWindow : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QWidget::paintEvent(event);
+        if (!m_painted) {
+            m_painted = true;
+            std::fputs("bare window painted for the first time\n", stderr);
+            std::fflush(stderr);
+        }
+    }
+
+private:
+    bool m_painted = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    BareWindow window;
+    window.resize(args.value(1, QStringLiteral("800")).toInt(),
+                  args.value(2, QStringLiteral("600")).toInt());
+    window.show();
+    return QApplication::exec();
+}
