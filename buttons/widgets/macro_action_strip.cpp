@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace zt {
 
@@ -23,8 +24,23 @@ MacroActionStrip::MacroActionStrip(LanguageService *language, QWidget *parent)
 
 void MacroActionStrip::setActions(const QList<MacroAction> &actions)
 {
+    // The recorder only ever appends: keeping the tiles already shown keeps the strip's cost
+    // per recorded event flat however long the macro grows.
+    const bool extends = actions.size() >= m_actions.size() &&
+                         std::equal(m_actions.cbegin(), m_actions.cend(), actions.cbegin());
+    if (!extends) {
+        m_actions = actions;
+        rebuild();
+        return;
+    }
+    const qsizetype shown = m_actions.size();
     m_actions = actions;
-    rebuild();
+    m_flow->removeWidget(m_record);
+    for (qsizetype i = shown; i < m_actions.size(); ++i)
+        addTile(m_actions.at(i));
+    m_flow->addWidget(m_record);
+    if (shown == 0)
+        retranslate(); // "Record" becomes "Resume"
 }
 
 void MacroActionStrip::setRecording(bool recording)
@@ -54,37 +70,41 @@ void MacroActionStrip::rebuild(int focusIndex)
     }
     m_tiles.clear();
     m_flow->removeWidget(m_record);
-    for (int i = 0; i < m_actions.size(); ++i) {
-        auto *tile = new MacroActionTile(m_actions.at(i), m_language, this);
-        tile->setEnabled(!m_recording);
-        connect(tile, &MacroActionTile::actionChanged, this, [this, tile](const MacroAction &a) {
-            const int at = int(m_tiles.indexOf(tile));
-            if (at < 0)
-                return;
-            QList<MacroAction> list = m_actions;
-            list[at] = a;
-            // Tiles go only after the signal returns: the sender is still on the stack.
-            QTimer::singleShot(0, this, [this, list] { edit(list); });
-        });
-        connect(tile, &MacroActionTile::removeRequested, this, [this, tile] {
-            QList<MacroAction> list = m_actions;
-            list.removeAt(m_tiles.indexOf(tile));
-            edit(list);
-        });
-        connect(tile, &MacroActionTile::insertRequested, this,
-                [this, tile](bool after, MacroActionType type) {
-                    insert(int(m_tiles.indexOf(tile)) + (after ? 1 : 0), type);
-                });
-        connect(tile, &MacroActionTile::tileDropped, this,
-                [this, tile](const QString &id) { move(id, int(m_tiles.indexOf(tile))); });
-        m_flow->addWidget(tile);
-        tile->show();
-        m_tiles.append(tile);
-    }
+    for (const MacroAction &action : std::as_const(m_actions))
+        addTile(action);
     m_flow->addWidget(m_record);
     retranslate();
     if (focusIndex >= 0 && focusIndex < m_tiles.size())
         m_tiles.at(focusIndex)->startEditing();
+}
+
+void MacroActionStrip::addTile(const MacroAction &action)
+{
+    auto *tile = new MacroActionTile(action, m_language, this);
+    tile->setEnabled(!m_recording);
+    connect(tile, &MacroActionTile::actionChanged, this, [this, tile](const MacroAction &a) {
+        const int at = int(m_tiles.indexOf(tile));
+        if (at < 0)
+            return;
+        QList<MacroAction> list = m_actions;
+        list[at] = a;
+        // Tiles go only after the signal returns: the sender is still on the stack.
+        QTimer::singleShot(0, this, [this, list] { edit(list); });
+    });
+    connect(tile, &MacroActionTile::removeRequested, this, [this, tile] {
+        QList<MacroAction> list = m_actions;
+        list.removeAt(m_tiles.indexOf(tile));
+        edit(list);
+    });
+    connect(tile, &MacroActionTile::insertRequested, this,
+            [this, tile](bool after, MacroActionType type) {
+                insert(int(m_tiles.indexOf(tile)) + (after ? 1 : 0), type);
+            });
+    connect(tile, &MacroActionTile::tileDropped, this,
+            [this, tile](const QString &id) { move(id, int(m_tiles.indexOf(tile))); });
+    m_flow->addWidget(tile);
+    tile->show();
+    m_tiles.append(tile);
 }
 
 void MacroActionStrip::edit(const QList<MacroAction> &actions, int focusIndex)

@@ -39,6 +39,7 @@ signals:
 
 private:
     void rebuild(int focusIndex = -1);
+    void addTile(const MacroAction &action);
     void edit(const QList<MacroAction> &actions, int focusIndex = -1);
     void insert(int index, MacroActionType type);
     void move(const QString &sourceId, int target);

@@ -81,9 +81,13 @@ struct Fixture
     int base = 0;
 };
 
-void sendKey(QWidget *to, QEvent::Type type, int xkbCode, Qt::Key key, const QString &text)
+void sendKey(QWidget *to, QEvent::Type type, int xkbCode, Qt::Key key, const QString &text,
+             quint64 timestamp = 0)
 {
+    // Built as QTest::keyPress builds its events, plus what it cannot set: the key's native code
+    // (recording takes the key's place on the keyboard) and the event's own time stamp.
     QKeyEvent event(type, key, Qt::NoModifier, quint32(xkbCode), 0, 0, text);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(to, &event);
 }
 
@@ -130,6 +134,7 @@ class TestMacroEditor : public QObject
     Q_OBJECT
 private slots:
     void wizardRecordsAndSaves();
+    void fastTypingIsRecordedInFull();
     void secondSaveReplaces();
     void recordedMacroPlaysLikeTheCommandLineOne();
     void loopModeChangeRewritesEveryButtonOfTheMacro();
@@ -168,6 +173,61 @@ void TestMacroEditor::wizardRecordsAndSaves()
     QCOMPARE(f.mouse()->macroBank(0).left(area.size()), area);
     QCOMPARE(f.tab()->memoryGauge()->value(), int(area.size()));
     QCOMPARE(f.tab()->rows().size(), 1);
+}
+
+void TestMacroEditor::fastTypingIsRecordedInFull()
+{
+    struct Key
+    {
+        int xkbCode;
+        Qt::Key key;
+        const char *code;
+    };
+    const Key keys[] = {{24, Qt::Key_Q, "KeyQ"}, {25, Qt::Key_W, "KeyW"}, {26, Qt::Key_E, "KeyE"},
+                        {38, Qt::Key_A, "KeyA"}, {39, Qt::Key_S, "KeyS"}, {40, Qt::Key_D, "KeyD"},
+                        {41, Qt::Key_F, "KeyF"}};
+    constexpr int STROKES = 60;       // 20 keys a second for 3 seconds
+    constexpr quint64 PERIOD = 50;    // from one press to the next
+    constexpr quint64 HELD = 30;      // from a press to its release
+    constexpr quint64 START = 10'000; // well after the click on the record control
+    Fixture f;
+    QVERIFY(f.opened);
+    MacroEditor *wizard = wizardUpTo(f, QStringLiteral("Fast"), MacroLoopMode::Repeat);
+    MacroSurface *surface = wizard->surface();
+    surface->standardDelayBox()->setChecked(false); // the measured pauses
+    QTest::mouseClick(surface->strip()->recordButton(), Qt::LeftButton);
+    QVERIFY(surface->isRecording());
+    QPointer<MacroActionTile> firstTile;
+    for (int i = 0; i < STROKES; ++i) {
+        const Key &k = keys[i % std::size(keys)];
+        const QString text = QString(QChar(k.key)).toLower();
+        const quint64 pressed = START + quint64(i) * PERIOD;
+        sendKey(surface, QEvent::KeyPress, k.xkbCode, k.key, text, pressed);
+        sendKey(surface, QEvent::KeyRelease, k.xkbCode, k.key, text, pressed + HELD);
+        if (i == 0)
+            firstTile = surface->strip()->tiles().value(0);
+    }
+    QTest::mouseClick(surface->strip()->recordButton(), Qt::LeftButton);
+    QVERIFY(!surface->isRecording());
+
+    const QList<MacroAction> actions = surface->actions();
+    QCOMPARE(actions.size(), 4 * STROKES - 1); // press, pause, release, pause, ... release
+    for (int i = 0; i < STROKES; ++i) {
+        const QString code = QString::fromLatin1(keys[i % std::size(keys)].code);
+        const MacroAction &press = actions.at(4 * i);
+        const MacroAction &release = actions.at(4 * i + 2);
+        QCOMPARE(press.webCode.toString(), code);
+        QVERIFY(press.isPress());
+        QCOMPARE(actions.at(4 * i + 1).delay.value_or(-1), double(HELD));
+        QCOMPARE(release.webCode.toString(), code);
+        QVERIFY(!release.isPress());
+        if (i + 1 < STROKES)
+            QCOMPARE(actions.at(4 * i + 3).delay.value_or(-1), double(PERIOD - HELD));
+    }
+    QCOMPARE(surface->strip()->tiles().size(), actions.size());
+    // The strip grew with the recording instead of being made afresh for every key.
+    QVERIFY(firstTile);
+    QCOMPARE(surface->strip()->tiles().first(), firstTile.data());
 }
 
 void TestMacroEditor::secondSaveReplaces()
