@@ -70,6 +70,7 @@ QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::run(int vendorId, int product
     m_running = true;
     m_mouseReturned = false;
     m_imageVersion.clear();
+    m_startAddress.reset();
     watchArrivals(vendorId);
 
     QPointer<FirmwareUpdate> self(this);
@@ -115,6 +116,8 @@ QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::attempt(int vendorId, int pro
     connect(m_manager.get(), &OtaManager::otaStart, this,
             [this] { setStep(FirmwareUpdateStep::Updating); });
     connect(m_manager.get(), &OtaManager::otaProgress, this, &FirmwareUpdate::progress);
+    connect(m_manager.get(), &OtaManager::receiveStartAddress, this,
+            &FirmwareUpdate::takeStartAddress);
     auto updating = m_manager->update(*image, *manifest);
     const OtaOutcome outcome = co_await updating;
     if (!self)
@@ -150,6 +153,20 @@ void FirmwareUpdate::watchArrivals(int vendorId)
                          });
 }
 
+void FirmwareUpdate::takeStartAddress(qint64 startAddress, int percent)
+{
+    // Only the first parameters tell where the run began: after a pause the mouse names the
+    // address where it stopped this run, which is no resumption of an earlier one.
+    if (m_startAddress)
+        return;
+    m_startAddress = startAddress;
+    if (startAddress <= 0)
+        return;
+    qCInfo(lcOta).noquote() << "FirmwareUpdate: the mouse holds" << startAddress
+                            << "bytes of the image, resuming at" << percent << "%";
+    emit resuming(startAddress, percent);
+}
+
 void FirmwareUpdate::setStep(FirmwareUpdateStep step)
 {
     if (step == m_step)
@@ -174,6 +191,7 @@ FirmwareUpdateOutcome FirmwareUpdate::end(FirmwareUpdateOutcome outcome)
     m_running = false;
     outcome.imageVersion = m_imageVersion;
     outcome.mouseReturned = m_mouseReturned;
+    outcome.startAddress = startAddress();
     if (outcome.success)
         outcome.failedStep = FirmwareUpdateStep::Done;
     setStep(outcome.success ? FirmwareUpdateStep::Done : FirmwareUpdateStep::Failed);

@@ -55,6 +55,9 @@ struct FirmwareUpdateOutcome
     /// A device of the mouse's vendor arrived during the run; after a success the run waits
     /// for it up to the restart time-out.
     bool mouseReturned = false;
+    /// Where the mouse's updater had sending start: above 0 when it held the first bytes of
+    /// the image from an interrupted update and the run resumed there.
+    qint64 startAddress = 0;
 };
 
 /// One firmware update of the mouse, from loading the image to the mouse's return after its
@@ -93,12 +96,18 @@ public:
     QString imageVersion() const { return m_imageVersion; }
     /// Whether the mouse has come back since the current or last run started.
     bool mouseReturned() const { return m_mouseReturned; }
+    /// Where the current or last run started sending (0 until the mouse said, or from the start).
+    qint64 startAddress() const { return m_startAddress.value_or(0); }
 
 signals:
     /// The run entered `step`.
     void stepChanged(zt::FirmwareUpdateStep step);
     /// Share of the image sent, 0 to 100, while Updating.
     void progress(int percent);
+    /// The mouse's updater already holds the image up to `startAddress` (an earlier update was
+    /// cut short): sending resumes there, `percent` of the image in. At most once per run,
+    /// before the first progress.
+    void resuming(qint64 startAddress, int percent);
     /// A device of the updated mouse's vendor arrived during the run (once per run).
     void mouseCameBack();
     /// The run ended with `outcome`; the same outcome is what run() yields.
@@ -112,6 +121,7 @@ private:
     FirmwareUpdateOutcome failure(QString reason, std::optional<OtaError> error = std::nullopt);
     FirmwareUpdateOutcome end(FirmwareUpdateOutcome outcome);
     void closeChannel();
+    void takeStartAddress(qint64 startAddress, int percent);
 
     HidBackend *m_backend;
     const AssetStore *m_assets;
@@ -121,6 +131,7 @@ private:
     QMetaObject::Connection m_arrivals;
     FirmwareUpdateStep m_step = FirmwareUpdateStep::Idle;
     QString m_imageVersion;
+    std::optional<qint64> m_startAddress; ///< the first start address of the run's attempt
     bool m_running = false;
     bool m_mouseReturned = false;
 };

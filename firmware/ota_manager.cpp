@@ -281,6 +281,8 @@ void OtaManager::applyItem(int type, const QByteArray &value)
             qCDebug(lcOta).noquote() << "OtaManager: blockSize = " << blockSize;
             qCDebug(lcOta).noquote() << "OtaManager: packetSize = " << packetSize;
             qCDebug(lcOta).noquote() << "OtaManager: allowedUpdate = " << boolText(m_allowedUpdate);
+            emit receiveStartAddress(startAddress,
+                                     m_dataProvider ? m_dataProvider->getProgress() : 0);
         }
         break;
     case OtaCommandGenerator::CMD_GET_INFO_TYPE_CAPABILITIES:

@@ -103,6 +103,10 @@ signals:
     void receiveTWSConnected(bool connected);
     void receiveChannel(bool isLeft);
     void receiveComVersion(const QString &version);
+    /// The mouse's update parameters give the address sending starts from (above 0 when its
+    /// updater already holds the image's first bytes); `percent` is the share of the image
+    /// that lies before it.
+    void receiveStartAddress(qint64 startAddress, int percent);
     /// The attempt ended (finished, failed or released).
     void attemptEnded(bool success);
 

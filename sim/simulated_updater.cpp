@@ -38,6 +38,8 @@ const QStringList KNOWN_KEYS{
     QStringLiteral("ota-seq-error-at-block"),
     QStringLiteral("ota-silent-after-block"),
     QStringLiteral("ota-status-at-block"),
+    QStringLiteral("ota-unplug-at-block"),
+    QStringLiteral("ota-keep-received"),
 };
 
 std::optional<qint64> number(const QString &text, qint64 max)
@@ -91,22 +93,25 @@ SimulatedUpdater::parseOptions(const QMap<QString, QString> &ota, QString *error
     for (auto it = ota.cbegin(); it != ota.cend(); ++it) {
         const QString &key = it.key();
         const QString &value = it.value();
-        if (key == QLatin1String("ota-refuse")) {
+        if (key == QLatin1String("ota-refuse") || key == QLatin1String("ota-keep-received")) {
             if (!value.isEmpty())
-                return fail(QStringLiteral("simulator option \"ota-refuse\" takes no value"));
-            o.refuse = true;
+                return fail(QStringLiteral("simulator option \"%1\" takes no value").arg(key));
+            (key == QLatin1String("ota-refuse") ? o.refuse : o.keepReceived) = true;
         } else if (key == QLatin1String("ota-start-address")) {
             const auto n = number(value, 0x7FFFFFFF);
             if (!n)
                 return badValue(key, QStringLiteral("a byte address (N >= 0)"), value);
             o.startAddress = *n;
         } else if (key == QLatin1String("ota-pause-at-block") ||
-                   key == QLatin1String("ota-silent-after-block")) {
+                   key == QLatin1String("ota-silent-after-block") ||
+                   key == QLatin1String("ota-unplug-at-block")) {
             const auto n = number(value, 0xFFFFF);
             if (!n)
                 return badValue(key, QStringLiteral("a block number (N >= 0)"), value);
-            (key == QLatin1String("ota-pause-at-block") ? o.pauseAtBlock : o.silentAfterBlock) =
-                int(*n);
+            int &block = key == QLatin1String("ota-pause-at-block")       ? o.pauseAtBlock
+                         : key == QLatin1String("ota-silent-after-block") ? o.silentAfterBlock
+                                                                          : o.unplugAtBlock;
+            block = int(*n);
         } else if (key == QLatin1String("ota-seq-error-at-block")) {
             static const QRegularExpression form(QStringLiteral("^(\\d+)(?:x(\\d+))?$"));
             const auto m = form.match(value);
@@ -160,6 +165,7 @@ SimulatedUpdater::SimulatedUpdater(SimulatedMouse *mouse, const AssetStore &asse
         qCWarning(lcSim).noquote() << "updater:" << error << "- the option is ignored";
 
     mouse->setReportHandler(REPORT_ID, [this](const QByteArray &body) { onReport(body); });
+    connect(mouse, &SimulatedMouse::deviceObjectGone, this, &SimulatedUpdater::onUnplugged);
 }
 
 SimulatedUpdater::~SimulatedUpdater()
@@ -178,9 +184,40 @@ void SimulatedUpdater::attachTo(SimulatedBackend *backend)
 void SimulatedUpdater::setOptions(const Options &options)
 {
     m_options = options;
+    m_unplugDone = false;
     // A resumed transfer: the updater already holds the image's first bytes.
     m_committed = std::clamp<qint64>(options.startAddress, 0, m_shippedImage.size());
     m_image = m_shippedImage.left(m_committed);
+    m_heldDigest.clear();
+}
+
+void SimulatedUpdater::onUnplugged()
+{
+    // After a completed update the restart has already cleared the updater.
+    if (!m_identified)
+        return;
+    resetAttempt();
+    m_identified = false;
+    if (m_options.keepReceived)
+        return;
+    qCDebug(lcSim) << "updater: unplugged, the received bytes are lost";
+    const Options options = m_options;
+    const bool unplugDone = m_unplugDone;
+    setOptions(options);
+    m_unplugDone = unplugDone;
+}
+
+void SimulatedUpdater::takeUpdateRequest(const QByteArray &digest)
+{
+    // Bytes held for another image are no part of this one: the transfer starts over.
+    if (!m_heldDigest.isEmpty() && digest != m_heldDigest && m_committed > 0) {
+        qCDebug(lcSim) << "updater: another image is announced, the held bytes are dropped";
+        m_committed = 0;
+        m_image.clear();
+    }
+    m_heldDigest = digest;
+    m_announcedDigest = digest;
+    m_done = false;
 }
 
 void SimulatedUpdater::onReport(const QByteArray &body)
@@ -329,8 +366,7 @@ void SimulatedUpdater::answerItem(int seq, const QByteArray &payload)
             qCDebug(lcSim) << "updater: update request of" << payload.size() << "bytes";
             return;
         }
-        m_announcedDigest = payload.mid(5, 4);
-        m_done = false;
+        takeUpdateRequest(payload.mid(5, 4));
     }
     const QByteArray value = item(type);
     if (value.isEmpty())
@@ -349,6 +385,7 @@ void SimulatedUpdater::startBlock(const QByteArray &payload)
     Block block;
     block.address = qFromLittleEndian<quint32>(payload.constData() + 2);
     block.length = qFromLittleEndian<quint32>(payload.constData() + 6);
+    m_blockStarts.append(block.address);
     block.data = payload.mid(START_HEADER);
     block.sequenceOk = sequenceOk;
     // A block starts where the acknowledged image ends, holds at most one block size, and its
@@ -357,6 +394,12 @@ void SimulatedUpdater::startBlock(const QByteArray &payload)
         block.address == m_committed && block.length > 0 && block.length <= BLOCK_SIZE &&
         block.data.size() == std::min<qint64>(block.length, PACKET_SIZE - START_HEADER);
     const int index = int(block.address / BLOCK_SIZE);
+    if (index == m_options.unplugAtBlock && !m_unplugDone && m_mouse) {
+        m_unplugDone = true;
+        qCInfo(lcSim) << "updater: the cable is pulled as block" << index << "starts";
+        m_mouse->restart(std::chrono::milliseconds(REPLUG_MS));
+        return;
+    }
     m_block = block;
 
     if (index == m_options.pauseAtBlock && !m_pauseDone) {
@@ -458,6 +501,7 @@ void SimulatedUpdater::finishImage()
         // The new firmware holds the whole image: a next update starts from 0.
         m_committed = 0;
         m_image.clear();
+        m_heldDigest.clear();
         emit updated(version);
         m_mouse->restart(std::chrono::milliseconds(RESTART_DOWN_MS));
     });

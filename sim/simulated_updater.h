@@ -27,6 +27,13 @@ class SimulatedMouse;
 ///   ota-seq-error-at-block=N[xK] reports K sequence errors (64) for block N (K = 1 by default)
 ///   ota-silent-after-block=N     answers nothing after block N
 ///   ota-status-at-block=N:S      reports status S for block N
+///   ota-unplug-at-block=N        the cable is pulled as block N starts (the block is not
+///                                taken) and put back REPLUG_MS later, once
+///   ota-keep-received            what was received outlives a replug: the next attempt's
+///                                update parameters give the first byte not yet held, and the
+///                                digest is checked over the whole image at the end. Without
+///                                it a replug loses the received bytes (back to
+///                                ota-start-address), as a power cut loses a RAM buffer.
 class SimulatedUpdater : public QObject
 {
     Q_OBJECT
@@ -41,6 +48,8 @@ public:
     static constexpr int PAUSE_MS = 30;
     /// How long the mouse is away while it restarts with the new firmware.
     static constexpr int RESTART_DOWN_MS = 50;
+    /// How long the cable stays pulled for ota-unplug-at-block.
+    static constexpr int REPLUG_MS = 100;
 
     struct Options
     {
@@ -52,6 +61,8 @@ public:
         int silentAfterBlock = -1;
         int statusAtBlock = -1;
         int status = 0;
+        int unplugAtBlock = -1;
+        bool keepReceived = false;
     };
 
     /// Reads the ota-* options; an unknown key or a malformed value sets `error`.
@@ -78,6 +89,8 @@ public:
     QList<int> statuses() const { return m_statuses; }
     /// Blocks whose status was 0, counted again when resent.
     int blocksTaken() const { return m_blocksTaken; }
+    /// The addresses of every block start command received, in order, resent ones included.
+    QList<qint64> blockStarts() const { return m_blockStarts; }
 
 signals:
     /// The update is complete and verified; the mouse restarts with `version`.
@@ -98,6 +111,8 @@ private:
     void send(QByteArray payload);
     QByteArray item(int type) const;
     void resetAttempt();
+    void onUnplugged();
+    void takeUpdateRequest(const QByteArray &digest);
 
     QPointer<SimulatedMouse> m_mouse;
     Options m_options;
@@ -110,6 +125,7 @@ private:
     bool m_pauseDone = false;
     bool m_silent = false;
     bool m_done = false;
+    bool m_unplugDone = false;
     std::optional<int> m_expectedSeq;
     int m_lastSeq = 0;
     int m_blockStartSeq = -1;
@@ -128,8 +144,10 @@ private:
     std::optional<Block> m_block;
     QByteArray m_image;
     qint64 m_committed = 0;
+    QByteArray m_heldDigest; // the digest announced for the bytes held, once one was
     QHash<int, int> m_seqErrorsSent;
     QList<int> m_statuses;
+    QList<qint64> m_blockStarts;
     int m_blocksTaken = 0;
 };
 

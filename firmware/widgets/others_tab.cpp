@@ -189,6 +189,10 @@ QCoro::Task<> OthersTab::runUpdate()
         if (m_updateDialog)
             m_updateDialog->setProgress(percent);
     });
+    connect(m_update.get(), &FirmwareUpdate::resuming, this, [this](qint64 bytes, int percent) {
+        if (m_updateDialog)
+            m_updateDialog->setResuming(percent, bytes);
+    });
     connect(m_update.get(), &FirmwareUpdate::stepChanged, this, &OthersTab::onStep);
     refresh();
 

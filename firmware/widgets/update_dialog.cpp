@@ -1,13 +1,13 @@
 #include "firmware/widgets/update_dialog.h"
 
 #include "firmware/widgets/striped_progress_bar.h"
-#include "firmware/widgets/update_texts.h"
 #include "i18n/language_service.h"
 #include "ui/primary_button.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -92,10 +92,11 @@ void UpdateDialog::setProgress(double percent)
     m_percent->setText(QStringLiteral("%1%").arg(whole));
 }
 
-void UpdateDialog::setNote(const QString &text)
+void UpdateDialog::setResuming(int percent, qint64 bytes)
 {
-    m_note->setText(text);
-    m_note->setVisible(!text.isEmpty());
+    m_resuming = Resumption{percent, bytes};
+    retranslate();
+    m_note->show();
     adjustSize();
 }
 
@@ -122,7 +123,13 @@ void UpdateDialog::retranslate()
     m_body->setText(m_language->t(QStringLiteral("upgradeConfirm")));
     m_cancel->setText(m_language->t(QStringLiteral("cancel")));
     m_confirm->setText(m_language->t(QStringLiteral("confirmUpgrade")));
-    m_bar->setAccessibleName(updateText(m_language, QStringLiteral("upgradeProgress")));
+    m_bar->setAccessibleName(m_language->t(QStringLiteral("upgradeProgress")));
+    if (m_resuming)
+        m_note->setText(
+            m_language->t(QStringLiteral("upgradeResuming"),
+                          {{QStringLiteral("percent"), m_resuming->percent},
+                           {QStringLiteral("bytes"),
+                            QLocale(m_language->language()).toString(m_resuming->bytes)}}));
     m_cancel->setAccessibleName(m_cancel->text());
     m_confirm->setAccessibleName(m_confirm->text());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -24,8 +25,9 @@ public:
     bool isUpdating() const { return m_updating; }
     /// Shows `percent` (floored to a whole number) as the bar's value and the "N%" text.
     void setProgress(double percent);
-    /// A line below the question, such as where a resumed transfer goes on; empty hides it.
-    void setNote(const QString &text);
+    /// Shows, below the question, that the update resumes an interrupted one `percent` of the
+    /// image in, with `bytes` already in the mouse (in the current language).
+    void setResuming(int percent, qint64 bytes);
 
     QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -46,8 +48,15 @@ protected:
 private:
     void retranslate();
 
+    struct Resumption
+    {
+        int percent;
+        qint64 bytes;
+    };
+
     LanguageService *m_language;
     bool m_updating = false;
+    std::optional<Resumption> m_resuming;
     QLabel *m_title = nullptr;
     QLabel *m_body = nullptr;
     QLabel *m_note = nullptr;

@@ -1,6 +1,5 @@
 #include "firmware/widgets/update_guard.h"
 
-#include "firmware/widgets/update_texts.h"
 #include "i18n/language_service.h"
 #include "ui/page_document.h"
 
@@ -36,10 +35,10 @@ bool confirmLeaveDuringUpdate(QObject *document, QWidget *parent, UpdateLeave wh
     const bool quit = what == UpdateLeave::Quit;
     ConfirmRequest request;
     request.title = language->t(QStringLiteral("upgrade"));
-    request.text = updateText(language, quit ? QStringLiteral("updateRunningQuit")
-                                             : QStringLiteral("updateRunningHide"));
+    request.text = language->t(quit ? QStringLiteral("updateRunningQuit")
+                                    : QStringLiteral("updateRunningHide"));
     request.confirmLabel =
-        updateText(language, quit ? QStringLiteral("quitAnyway") : QStringLiteral("hideWindow"));
+        language->t(quit ? QStringLiteral("quitAnyway") : QStringLiteral("hideWindow"));
     request.cancelLabel = language->t(QStringLiteral("cancel"));
     return page->dialogs()->confirm(parent, request);
 }

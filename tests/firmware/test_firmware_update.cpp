@@ -65,6 +65,7 @@ struct Rig
     FirmwareUpdate update;
     QList<FirmwareUpdateStep> steps;
     QList<int> progress;
+    QList<QPair<qint64, int>> resumptions;
     QList<FirmwareUpdateOutcome> finished;
 
     explicit Rig(const QStringList &options = {}, FirmwareUpdateTimeouts timeouts = shortWaits())
@@ -77,6 +78,12 @@ struct Rig
                          [this](int p) { progress << p; });
         QObject::connect(&update, &FirmwareUpdate::finished, &update,
                          [this](const FirmwareUpdateOutcome &o) { finished << o; });
+        QObject::connect(&update, &FirmwareUpdate::resuming, &update,
+                         [this](qint64 at, int percent) {
+                             // Told before any of the run's progress.
+                             QVERIFY(progress.isEmpty());
+                             resumptions << qMakePair(at, percent);
+                         });
     }
 
     static FirmwareUpdateTimeouts shortWaits() { return FirmwareUpdateTimeouts{300ms, 600ms, 5s}; }
@@ -177,6 +184,52 @@ private slots:
         rig.updater->setOptions({});
         const FirmwareUpdateOutcome again = rig.run();
         QVERIFY2(again.success, qPrintable(again.reason));
+    }
+
+    void resumesAfterThePulledCable_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<qint64>("resumedAt");
+        QTest::newRow("the updater keeps the received blocks")
+            << QStringList{"ota-unplug-at-block=10", "ota-keep-received"} << qint64(10 * 4096);
+        QTest::newRow("the replug loses them")
+            << QStringList{"ota-unplug-at-block=10"} << qint64(0);
+    }
+    void resumesAfterThePulledCable()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(qint64, resumedAt);
+        Rig rig(options);
+        const FirmwareUpdateOutcome cut = rig.run();
+        QVERIFY(!cut.success);
+        QCOMPARE(cut.failedStep, Step::Updating);
+        QCOMPARE(cut.startAddress, 0);
+        QVERIFY(rig.resumptions.isEmpty());
+        QCOMPARE(rig.updater->blocksTaken(), 10);
+        QTRY_VERIFY(rig.sim.cable()->isPlugged());
+
+        const qsizetype before = rig.updater->blockStarts().size();
+        rig.progress.clear();
+        const FirmwareUpdateOutcome outcome = rig.run();
+        QVERIFY2(outcome.success, qPrintable(outcome.reason));
+        QCOMPARE(outcome.startAddress, resumedAt);
+        QCOMPARE(rig.update.startAddress(), resumedAt);
+        // Block by block from the updater's address, none before it.
+        const QList<qint64> starts = rig.updater->blockStarts().mid(before);
+        QCOMPARE(starts.size(), 28 - resumedAt / 4096);
+        for (qsizetype i = 0; i < starts.size(); ++i)
+            QCOMPARE(starts.at(i), resumedAt + 4096 * i);
+        if (resumedAt > 0) {
+            // 40,960 of the image's 113,664 bytes were in the mouse.
+            QCOMPARE(rig.resumptions, (QList<QPair<qint64, int>>{{resumedAt, 36}}));
+            QVERIFY(rig.progress.first() >= 36);
+        } else {
+            QVERIFY(rig.resumptions.isEmpty());
+        }
+        // The image the updater checked was whole: the mouse restarted with the new version.
+        QCOMPARE(rig.updater->blocksTaken(), 10 + 28 - int(resumedAt / 4096));
+        QCOMPARE(rig.sim.cable()->firmwareVersion(), QStringLiteral("3.2.2"));
+        QVERIFY(outcome.mouseReturned);
     }
 
     void mouseThatDoesNotComeBack()

@@ -340,6 +340,18 @@ private slots:
         QTest::newRow("status without block") << "ota-status-at-block"
                                               << "128"
                                               << "needs N:S";
+        QTest::newRow("keep received") << "ota-keep-received"
+                                       << ""
+                                       << "";
+        QTest::newRow("keep received with a value") << "ota-keep-received"
+                                                    << "yes"
+                                                    << "takes no value";
+        QTest::newRow("unplug") << "ota-unplug-at-block"
+                                << "10"
+                                << "";
+        QTest::newRow("unplug without a block") << "ota-unplug-at-block"
+                                                << ""
+                                                << "needs a block number";
         QTest::newRow("unknown") << "ota-fast"
                                  << ""
                                  << "unknown simulator option \"ota-fast\"";

@@ -8,7 +8,6 @@
 #include "firmware/widgets/striped_progress_bar.h"
 #include "firmware/widgets/update_dialog.h"
 #include "firmware/widgets/update_guard.h"
-#include "firmware/widgets/update_texts.h"
 #include "i18n/language_service.h"
 #include "protocol/device_settings.h"
 #include "sim/simulated_updater.h"
@@ -243,10 +242,8 @@ private slots:
         QVERIFY(confirmLeaveDuringUpdate(document, &rig.pages.host, UpdateLeave::HideToTray));
         const auto &asked = rig.pages.dialogs()->confirmsAsked();
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked.at(0).text,
-                 updateText(rig.pages.document()->language(), "updateRunningQuit"));
-        QCOMPARE(asked.at(1).text,
-                 updateText(rig.pages.document()->language(), "updateRunningHide"));
+        QCOMPARE(asked.at(0).text, rig.t("updateRunningQuit"));
+        QCOMPARE(asked.at(1).text, rig.t("updateRunningHide"));
     }
 
     void factoryReset()
