@@ -173,6 +173,58 @@ private slots:
         QVERIFY(!tab->versionCard()->button()->isEnabled());
     }
 
+    void resumesAfterThePulledCable()
+    {
+        Rig rig;
+        rig.setOptions({"ota-unplug-at-block=10", "ota-keep-received"});
+        OthersTab *tab = rig.open();
+        QVERIFY(tab);
+        tab->versionCard()->button()->click();
+        tab->updateDialog()->confirmButton()->click();
+        // The cable is pulled as block 10 starts: the page goes home; the mouse comes back.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.pages.home(), 5000);
+        QTRY_VERIFY(rig.pages.backend.cable()->isPlugged());
+        QCOMPARE(rig.updater->blocksTaken(), 10);
+        rig.shown.clear();
+
+        tab = rig.open();
+        QVERIFY(tab);
+        const qsizetype before = rig.updater->blockStarts().size();
+        tab->versionCard()->button()->click();
+        UpdateDialog *dialog = tab->updateDialog();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->noteLabel()->isVisibleTo(dialog));
+        dialog->confirmButton()->click();
+        QString english;
+        QString turkish;
+        connect(tab->update(), &FirmwareUpdate::progress, dialog, [&] {
+            if (!english.isEmpty() || !dialog->noteLabel()->isVisibleTo(dialog))
+                return;
+            english = dialog->noteLabel()->text();
+            LanguageService *language = rig.pages.document()->language();
+            language->setLanguage(QStringLiteral("tr_TR"));
+            turkish = dialog->noteLabel()->text();
+            language->setLanguage(QStringLiteral("en_US"));
+        });
+
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.shown.isEmpty(), 15000);
+        QCOMPARE(rig.shown.first(), qMakePair(ToastKind::Success, rig.t("firmwareUpdateSuccess")));
+        // 40,960 of the image's 113,664 bytes were in the mouse: 36 %.
+        QCOMPARE(english, QStringLiteral("Resuming the interrupted upgrade from 36% (40,960 bytes "
+                                         "are already in the mouse)"));
+        QCOMPARE(turkish, QStringLiteral("Yarıda kalan güncelleme %36 noktasından sürdürülüyor "
+                                         "(farede 40.960 bayt zaten var)"));
+        // The updater received no block before the one the cable cut.
+        const QList<qint64> starts = rig.updater->blockStarts().mid(before);
+        QCOMPARE(starts.size(), 18);
+        QCOMPARE(starts.first(), 10 * 4096);
+
+        QTRY_VERIFY(rig.pages.home());
+        tab = rig.open();
+        QVERIFY(tab);
+        QCOMPARE(rig.pages.store()->deviceVersion(), QStringLiteral("3.2.2"));
+    }
+
     void failedUpdate_data()
     {
         QTest::addColumn<QStringList>("options");
