@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <memory>
 
 namespace zt {
 
@@ -51,6 +52,10 @@ int DialogRunner::showChoice(QWidget *parent, const ChoiceRequest &request)
 
 bool DialogRunner::showConfirm(QWidget *parent, const ConfirmRequest &request)
 {
+    if (request.dialog) {
+        const std::unique_ptr<QDialog> dialog(request.dialog(parent));
+        return dialog->exec() == QDialog::Accepted;
+    }
     QMessageBox box(QMessageBox::Question, request.title, request.text, QMessageBox::NoButton,
                     parent);
     box.setObjectName(QStringLiteral("confirmDialog"));

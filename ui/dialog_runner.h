@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace zt {
@@ -15,6 +17,9 @@ struct ConfirmRequest
     QString text;
     QString confirmLabel; ///< the button that answers yes; the system's "OK" when empty
     QString cancelLabel;  ///< the button that answers no; the system's "Cancel" when empty
+    /// Builds a panel's own dialog for the question (accepting it answers yes); the system's
+    /// message box when empty. Queued answers apply all the same.
+    std::function<QDialog *(QWidget *parent)> dialog = {};
 };
 
 /// A question for one line of text (a configuration's new name), in the user's language.

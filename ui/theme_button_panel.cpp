@@ -56,6 +56,28 @@ QPushButton#resetAllButton:disabled {
     border-color: rgba(21, 21, 21, 0.4);
 }
 
+QDialog#resetKeysDialog { background-color: #2b2d31; border: 1px solid #3a3d44; }
+QWidget#resetKeysTitleRow { background: transparent; border-bottom: 1px solid #3a3d44; }
+QLabel#resetKeysTitle { font-size: 16px; font-weight: 600; color: #FFFFFF; }
+QToolButton#resetKeysClose {
+    border: none; background: transparent; color: #aaaaaa; font-size: 22px; padding: 0 4px;
+}
+QToolButton#resetKeysClose:hover, QToolButton#resetKeysClose:focus { color: #FFFFFF; }
+QLabel#resetKeysText { font-size: 14px; color: #F7FAFC; }
+QPushButton#resetKeysConfirm {
+    border: none; border-radius: 6px; background-color: #EA5E56; color: #FFFFFF; font-size: 14px;
+    padding: 0;
+}
+QPushButton#resetKeysConfirm:hover { background-color: #d65249; color: #FFFFFF; }
+QPushButton#resetKeysConfirm:pressed { background-color: #c94b43; }
+QPushButton#resetKeysConfirm:focus { border: 2px solid #FFFFFF; }
+QPushButton#resetKeysCancel {
+    border: 1px solid #d7dee3; border-radius: 6px; background: transparent; color: #FFFFFF;
+    font-size: 14px; padding: 0;
+}
+QPushButton#resetKeysCancel:hover { color: #FFFFFF; border-color: #FFA500; }
+QPushButton#resetKeysCancel:focus { border: 2px solid #FFA500; }
+
 QFrame#assignmentBox { background-color: #2b2d31; border-radius: 12px; }
 QTabWidget#assignmentTabs::pane { border: none; background: transparent; }
 QTabWidget#assignmentTabs > QTabBar { background: transparent; }

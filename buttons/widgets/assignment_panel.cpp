@@ -6,6 +6,7 @@
 #include "buttons/widgets/key_entry_button.h"
 #include "buttons/widgets/key_list_tab.h"
 #include "buttons/widgets/mouse_picture.h"
+#include "buttons/widgets/reset_keys_dialog.h"
 #include "i18n/language_service.h"
 #include "state/state_store.h"
 #include "ui/page_document.h"
@@ -191,7 +192,10 @@ void AssignmentPanel::resetAll()
     const ConfirmRequest request{m_language->t(QStringLiteral("tips")),
                                  m_language->t(QStringLiteral("restAllDefaultComfirm")),
                                  m_language->t(QStringLiteral("reset")),
-                                 m_language->t(QStringLiteral("cancel"))};
+                                 m_language->t(QStringLiteral("cancel")),
+                                 [language = m_language](QWidget *parent) -> QDialog * {
+                                     return new ResetKeysDialog(language, parent);
+                                 }};
     if (!m_context.document->dialogs()->confirm(this, request))
         return;
     m_context.store->setSelKeyIndex(-1);

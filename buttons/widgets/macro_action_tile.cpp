@@ -82,6 +82,12 @@ MacroActionTile::MacroActionTile(const MacroAction &action, LanguageService *lan
         showDelayField();
 }
 
+QString MacroActionTile::delayText(double delay) const
+{
+    return m_language->t(QStringLiteral("macroDelayValue"),
+                         {{QStringLiteral("delay"), qint64(delay)}});
+}
+
 void MacroActionTile::buildBody()
 {
     m_body = new QFrame(this);
@@ -119,7 +125,7 @@ void MacroActionTile::buildBody()
         clock->setObjectName(QStringLiteral("macroDelayClock"));
         row->setContentsMargins(16, 0, 16, 0);
         row->addWidget(clock);
-        m_text = new QLabel(QStringLiteral("%1ms").arg(qint64(m_action.delay.value_or(0))), m_body);
+        m_text = new QLabel(delayText(m_action.delay.value_or(0)), m_body);
         m_text->setObjectName(QStringLiteral("macroDelayLabel"));
         m_text->installEventFilter(this);
         row->addWidget(m_text);
@@ -225,7 +231,7 @@ void MacroActionTile::commitDelay()
     MacroAction changed = m_action;
     changed.delay = MacroDelayEntry::committed(m_delayField->text());
     m_action = changed;
-    m_text->setText(QStringLiteral("%1ms").arg(qint64(*changed.delay)));
+    m_text->setText(delayText(*changed.delay));
     emit actionChanged(changed);
     m_committing = false;
 }

@@ -59,6 +59,8 @@ protected:
 
 private:
     void buildBody();
+    /// A pause as its tile shows it ("50ms").
+    QString delayText(double delay) const;
     QToolButton *makePlus(bool after);
     void setCapturing(bool capturing);
     void showDelayField();

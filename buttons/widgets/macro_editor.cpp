@@ -2,6 +2,7 @@
 
 #include "buttons/macro_encoder.h"
 #include "buttons/widgets/macro_feedback.h"
+#include "buttons/widgets/macro_memory_text.h"
 #include "buttons/widgets/macro_name_field.h"
 #include "buttons/widgets/macro_surface.h"
 #include "i18n/language_service.h"
@@ -251,7 +252,7 @@ qsizetype MacroEditor::memoryUse() const
 void MacroEditor::updateMemory()
 {
     const qsizetype use = memoryUse();
-    m_memory->setText(QStringLiteral("%1 / %2 B").arg(use).arg(MacroEncoder::BankSize));
+    m_memory->setText(macroMemoryText(*m_context.document->language(), use));
     m_memory->setProperty("full", use < 0 || use > MacroEncoder::BankSize);
     m_memory->style()->unpolish(m_memory);
     m_memory->style()->polish(m_memory);
@@ -275,7 +276,7 @@ QCoro::Task<bool> MacroEditor::save()
     if (!result.ok()) {
         QString text = t(result.messageKey.isEmpty() ? "saveFail" : result.messageKey.toLatin1());
         if (result.error == MacroSaveResult::Error::TooLarge)
-            text += QStringLiteral(": %1 / %2 B").arg(use).arg(MacroEncoder::BankSize);
+            text += QStringLiteral(": ") + macroMemoryText(*m_context.document->language(), use);
         showMacroError(this, text);
         co_return false;
     }

@@ -36,6 +36,8 @@ public:
     Macro copy() const;
     /// The bytes of macro memory the list takes with the copy saved.
     qsizetype memoryUse() const;
+    /// The header's text of the memory in use (shown in the editing step).
+    QLabel *memoryLabel() const { return m_memory; }
 
     /// Saves the copy into the store and the connected mouse (waits for the mouse); shows the
     /// success toast, or an error toast with the store's reason, a save that would not fit

@@ -125,7 +125,7 @@ QWidget *MacroSurface::buildOptions()
     m_fixedDelay->setObjectName(QStringLiteral("macroFixedDelay"));
     m_fixedDelay->hide();
     row->addWidget(m_fixedDelay);
-    m_msLabel = new QLabel(QStringLiteral("ms"), options);
+    m_msLabel = new QLabel(options);
     m_msLabel->setObjectName(QStringLiteral("macroMsLabel"));
     row->addWidget(m_msLabel);
 
@@ -183,6 +183,7 @@ void MacroSurface::retranslate()
 {
     m_typeLabel->setText(m_language->t(QStringLiteral("createType")));
     m_delayBox->setText(m_language->t(QStringLiteral("standardDelay")));
+    m_msLabel->setText(m_language->t(QStringLiteral("millisecondsUnit")));
     m_delayField->setAccessibleName(m_language->t(QStringLiteral("standardDelay")));
     for (QToolButton *b : std::as_const(m_modeButtons))
         for (const MacroLoopMode::Info &info : MacroLoopMode::All)

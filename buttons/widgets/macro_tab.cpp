@@ -6,6 +6,7 @@
 #include "buttons/widgets/macro_editor.h"
 #include "buttons/widgets/macro_feedback.h"
 #include "buttons/widgets/macro_list_row.h"
+#include "buttons/widgets/macro_memory_text.h"
 #include "i18n/language_service.h"
 #include "state/state_store.h"
 #include "ui/page_document.h"
@@ -109,7 +110,9 @@ void MacroTab::rebuild()
     const auto area = MacroEncoder().buildArea(list);
     const int use = area ? int(area->size()) : MacroEncoder::BankSize;
     m_gauge->setValue(use);
-    m_gauge->setFormat(QStringLiteral("%1 / %2 B").arg(use).arg(MacroEncoder::BankSize));
+    // The gauge's own "%v" and "%m" would leave the unit and its order to the code.
+    m_gauge->setFormat(macroMemoryText(*m_context.document->language(), use));
+    m_gauge->setAccessibleName(m_gauge->format());
 }
 
 MacroEditor *MacroTab::openWizard()

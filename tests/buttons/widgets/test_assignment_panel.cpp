@@ -10,16 +10,19 @@
 #include "buttons/widgets/key_entry_button.h"
 #include "buttons/widgets/key_list_tab.h"
 #include "buttons/widgets/mouse_picture.h"
+#include "buttons/widgets/reset_keys_dialog.h"
 #include "i18n/language_service.h"
 #include "state/state_store.h"
 #include "tests/support/page_fixture.h"
 #include "ui/toast.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 using namespace zt;
@@ -109,6 +112,8 @@ private slots:
     void systemEntryStoresTranslatedText();
     void resetAllGreyedWhileEveryoneIsFactory();
     void resetAllAsksThenRestoresEverySlot();
+    void resetAllDialogAnswers_data();
+    void resetAllDialogAnswers();
     void restoreDefaultsOfOneSlot();
     void boxOpensAfreshOnEachSelection();
     void keyboardWalksHotSpotsAndLists();
@@ -263,6 +268,65 @@ void TestAssignmentPanel::resetAllAsksThenRestoresEverySlot()
     QCOMPARE(f.store()->selKeyIndex(), -1);
     QVERIFY(!f.panel()->assignmentBox());
     QTRY_VERIFY(!f.panel()->resetAllButton()->isEnabled());
+}
+
+void TestAssignmentPanel::resetAllDialogAnswers_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("reset") << "en_US"
+                           << "reset" << true;
+    QTest::newRow("cancel") << "en_US"
+                            << "cancel" << false;
+    QTest::newRow("cross") << "en_US"
+                           << "cross" << false;
+    QTest::newRow("escape") << "en_US"
+                            << "escape" << false;
+    QTest::newRow("enter keeps everything") << "en_US"
+                                            << "enter" << false;
+    QTest::newRow("Turkish reset") << "tr_TR"
+                                   << "reset" << true;
+}
+
+void TestAssignmentPanel::resetAllDialogAnswers()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, answer);
+    QFETCH(bool, accepted);
+    Fixture f(language, tableWith(6, bytes({16, 0, 4, 0})));
+    QVERIFY(f.opened);
+    f.pages.dialogs()->queueConfirm(false);
+    f.panel()->resetAllButton()->click();
+    QCOMPARE(f.pages.dialogs()->confirmsAsked().size(), 1);
+    // The dialog the question shows when nothing is queued.
+    const ConfirmRequest request = f.pages.dialogs()->confirmsAsked().at(0);
+    QVERIFY(request.dialog);
+    const std::unique_ptr<QDialog> shown(request.dialog(f.panel()));
+    auto *dialog = qobject_cast<ResetKeysDialog *>(shown.get());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->size(), QSize(400, 300));
+    LanguageService *texts = f.pages.document()->language();
+    QCOMPARE(dialog->windowTitle(), texts->t(QStringLiteral("tips")));
+    QCOMPARE(dialog->question()->text(), texts->t(QStringLiteral("restAllDefaultComfirm")));
+    QCOMPARE(dialog->resetButton()->text(), texts->t(QStringLiteral("reset")));
+    QCOMPARE(dialog->cancelButton()->text(), texts->t(QStringLiteral("cancel")));
+
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    if (answer == QLatin1String("reset"))
+        QTest::mouseClick(dialog->resetButton(), Qt::LeftButton);
+    else if (answer == QLatin1String("cancel"))
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    else if (answer == QLatin1String("cross"))
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    else if (answer == QLatin1String("escape"))
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result() == QDialog::Accepted, accepted);
+    QVERIFY(f.tableWrites().isEmpty()); // the panel was answered "no" above
 }
 
 void TestAssignmentPanel::restoreDefaultsOfOneSlot()

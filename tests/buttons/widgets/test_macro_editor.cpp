@@ -43,7 +43,8 @@ constexpr int XKB_KEY_A = 38; // the A key's X11/Wayland key code (Linux input c
 /// The macro tab on the device page of the cabled mouse, toasts shown in its window.
 struct Fixture
 {
-    Fixture() : pages(SimulatedBackend::Mode::Cable, macroPanels()), toasts(&pages.host)
+    explicit Fixture(const QString &language = {})
+        : pages(SimulatedBackend::Mode::Cable, macroPanels(), language), toasts(&pages.host)
     {
         pages.host.resize(1280, 800);
         opened = pages.openDevice() != nullptr;
@@ -135,6 +136,8 @@ class TestMacroEditor : public QObject
 private slots:
     void wizardRecordsAndSaves();
     void fastTypingIsRecordedInFull();
+    void memoryAndDelayTextsFollowTheLanguage_data();
+    void memoryAndDelayTextsFollowTheLanguage();
     void secondSaveReplaces();
     void recordedMacroPlaysLikeTheCommandLineOne();
     void loopModeChangeRewritesEveryButtonOfTheMacro();
@@ -228,6 +231,37 @@ void TestMacroEditor::fastTypingIsRecordedInFull()
     // The strip grew with the recording instead of being made afresh for every key.
     QVERIFY(firstTile);
     QCOMPARE(surface->strip()->tiles().first(), firstTile.data());
+}
+
+void TestMacroEditor::memoryAndDelayTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("memory");
+    QTest::addColumn<QString>("delay");
+    QTest::newRow("English") << "en_US"
+                             << "Macro memory %1 / 2048 B"
+                             << "20ms";
+    QTest::newRow("Turkish") << "tr_TR"
+                             << "Makro belleği %1 / 2048 B"
+                             << "20 ms";
+}
+
+void TestMacroEditor::memoryAndDelayTextsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, memory);
+    QFETCH(QString, delay);
+    Fixture f(language);
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Units"), 0, 2)}));
+    const QProgressBar *gauge = f.tab()->memoryGauge();
+    QCOMPARE(gauge->text(), memory.arg(gauge->value()));
+    MacroEditor *editor = f.tab()->openEditor(0);
+    QCOMPARE(editor->memoryLabel()->text(), memory.arg(editor->memoryUse()));
+    const QLabel *pause = editor->surface()->strip()->tiles().at(1)->findChild<QLabel *>(
+        QStringLiteral("macroDelayLabel"));
+    QVERIFY(pause);
+    QCOMPARE(pause->text(), delay);
 }
 
 void TestMacroEditor::secondSaveReplaces()
