@@ -66,12 +66,15 @@ QString Theme::macroEditorRules()
 #macroRecordButton[recording="true"] { border: 2px solid #FF5019; color: #FF5019; }
 #macroKeyTile { background: #2b2d31; border: 1px solid #aaaaaa; border-radius: 6px; }
 #macroKeyTile:hover { border-color: #FF5019; }
+#macroKeyTile[focused="true"] { border: 2px solid #FFA500; }
 #macroKeyTile[capturing="true"] { border: 2px solid #FF5019; }
 #macroKeyLabel { font-size: 14px; font-weight: bold; }
 #macroMouseTile { background: transparent; border: none; }
+#macroMouseTile[focused="true"] { border: 2px solid #FFA500; border-radius: 6px; }
 #macroMouseTile[capturing="true"] { border: 2px solid #FF5019; border-radius: 6px; }
 #macroDelayTile { background: transparent; border: 1px solid white; border-radius: 6px; }
 #macroDelayTile:hover { border-color: #FF5019; }
+#macroDelayTile[focused="true"] { border: 2px solid #FFA500; }
 #macroDelayTile[editing="true"] { border: 2px solid #FF5019; }
 #macroDelayLabel { font-size: 14px; font-weight: 600; }
 #macroDelayField { color: #FF5019; background: transparent; border: none;

@@ -4,6 +4,7 @@
 #include "i18n/language_service.h"
 #include "ui/flow_layout.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -88,14 +89,26 @@ void MacroActionStrip::addTile(const MacroAction &action)
             return;
         QList<MacroAction> list = m_actions;
         list[at] = a;
+        // A change made from the keyboard leaves the focus where it was.
+        const bool hadFocus = tile->hasFocus() || tile->isAncestorOf(QApplication::focusWidget());
         // Tiles go only after the signal returns: the sender is still on the stack.
-        QTimer::singleShot(0, this, [this, list] { edit(list); });
+        QTimer::singleShot(0, this, [this, list, at, hadFocus] {
+            edit(list);
+            if (hadFocus)
+                focusTile(at);
+        });
     });
     connect(tile, &MacroActionTile::removeRequested, this, [this, tile] {
+        const int at = int(m_tiles.indexOf(tile));
+        const bool hadFocus = tile->hasFocus();
         QList<MacroAction> list = m_actions;
-        list.removeAt(m_tiles.indexOf(tile));
+        list.removeAt(at);
         edit(list);
+        if (hadFocus) // Delete from the keyboard: the next tile takes the focus
+            focusTile(at);
     });
+    connect(tile, &MacroActionTile::stepRequested, this,
+            [this, tile](int step) { focusTile(int(m_tiles.indexOf(tile)) + step); });
     connect(tile, &MacroActionTile::insertRequested, this,
             [this, tile](bool after, MacroActionType type) {
                 insert(int(m_tiles.indexOf(tile)) + (after ? 1 : 0), type);
@@ -105,6 +118,14 @@ void MacroActionStrip::addTile(const MacroAction &action)
     m_flow->addWidget(tile);
     tile->show();
     m_tiles.append(tile);
+}
+
+void MacroActionStrip::focusTile(int index)
+{
+    if (index >= m_tiles.size() || m_tiles.isEmpty())
+        m_record->setFocus(Qt::TabFocusReason);
+    else
+        m_tiles.at(std::max(index, 0))->setFocus(Qt::TabFocusReason);
 }
 
 void MacroActionStrip::edit(const QList<MacroAction> &actions, int focusIndex)

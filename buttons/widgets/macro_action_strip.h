@@ -28,6 +28,9 @@ public:
     QPushButton *recordButton() const { return m_record; }
     /// The tiles in list order.
     QList<MacroActionTile *> tiles() const { return m_tiles; }
+    /// Puts the focus on the tile at `index` (the first before it, the record control after the
+    /// last).
+    void focusTile(int index);
     /// Re-reads the texts in the current language.
     void retranslate();
 

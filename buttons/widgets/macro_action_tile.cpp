@@ -59,7 +59,7 @@ MacroActionTile::MacroActionTile(const MacroAction &action, LanguageService *lan
 {
     setObjectName(QStringLiteral("macroActionTile"));
     setAcceptDrops(true);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
     buildBody();
     m_plusBefore = makePlus(false);
@@ -270,8 +270,11 @@ bool MacroActionTile::event(QEvent *event)
 
 void MacroActionTile::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_capturing || m_action.type != MacroActionType::Key)
-        return QWidget::keyPressEvent(event);
+    if (!m_capturing || m_action.type != MacroActionType::Key) {
+        if (handleKey(*event))
+            return event->accept();
+        return QWidget::keyPressEvent(event); // up and down scroll the strip
+    }
     const QString code = physicalKeyCode(*event);
     event->accept();
     if (code.isEmpty())
@@ -282,8 +285,44 @@ void MacroActionTile::keyPressEvent(QKeyEvent *event)
     emit actionChanged(changed);
 }
 
+bool MacroActionTile::handleKey(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        emit removeRequested();
+        return true;
+    case Qt::Key_Left:
+        emit stepRequested(-1);
+        return true;
+    case Qt::Key_Right:
+        emit stepRequested(1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        startEditing();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MacroActionTile::focusInEvent(QFocusEvent *event)
+{
+    setFocusShown(true);
+    QWidget::focusInEvent(event);
+}
+
+void MacroActionTile::setFocusShown(bool shown)
+{
+    m_body->setProperty("focused", shown);
+    repolish(m_body);
+}
+
 void MacroActionTile::focusOutEvent(QFocusEvent *event)
 {
+    setFocusShown(false);
     if (m_capturing && m_action.type == MacroActionType::Key)
         setCapturing(false);
     QWidget::focusOutEvent(event);

@@ -18,6 +18,8 @@ class MacroMousePicture;
 /// direction marker, the plus buttons beside it and the delete badge on it (shown under the
 /// pointer). A key or mouse tile without its key or button waits for one (capture); a pause
 /// tile of 0 ms shows its field. Every change leaves as a request; the strip applies it.
+/// From the keyboard: Delete removes the focused tile, Enter or Space edits it, and the left
+/// and right arrows move to its neighbours.
 class MacroActionTile : public QWidget
 {
     Q_OBJECT
@@ -45,10 +47,13 @@ signals:
     void insertRequested(bool after, zt::MacroActionType type);
     /// The tile with action id `sourceId` was dropped on this one.
     void tileDropped(const QString &sourceId);
+    /// An arrow key asks for the focus on the neighbouring tile (-1 before, +1 after).
+    void stepRequested(int step);
 
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -67,6 +72,8 @@ private:
     void commitDelay();
     void toggleDirection();
     void setHovered(bool hovered);
+    void setFocusShown(bool shown);
+    bool handleKey(const QKeyEvent &event);
     bool handleDrag(QEvent *event);
     bool handleMouseCapture(QEvent *event);
 

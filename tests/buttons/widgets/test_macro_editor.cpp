@@ -142,6 +142,7 @@ private slots:
     void recordedMacroPlaysLikeTheCommandLineOne();
     void loopModeChangeRewritesEveryButtonOfTheMacro();
     void deletingAMacroReturnsItsButtons();
+    void keyboardDeletesAndWalksTiles();
     void delayTileField_data();
     void delayTileField();
     void standardDelayKeepsValuesOutOfRange();
@@ -352,6 +353,53 @@ void TestMacroEditor::deletingAMacroReturnsItsButtons()
     QTRY_COMPARE(f.mouse()->buttonTable().mid(32, 3), QByteArray::fromHex("f00101"));
     QTRY_COMPARE(f.tab()->rows().size(), 0);
     QVERIFY(f.tab()->createButton()->isEnabled());
+}
+
+void TestMacroEditor::keyboardDeletesAndWalksTiles()
+{
+    constexpr int XKB_KEY_DELETE = 119;
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Keys"), 0, 2)})); // B down, 20, B up, 20
+    MacroEditor *editor = f.tab()->openEditor(0);
+    f.pages.host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.pages.host));
+    MacroActionStrip *strip = editor->surface()->strip();
+    const auto focused = [strip] {
+        const QList<MacroActionTile *> tiles = strip->tiles();
+        for (int i = 0; i < tiles.size(); ++i)
+            if (tiles.at(i)->hasFocus())
+                return i;
+        return -1;
+    };
+    strip->tiles().at(0)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(focused(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(focused(), 1);
+
+    // Delete removes the focused pause; the tile after it takes the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QList<MacroAction> actions = editor->surface()->actions();
+    QCOMPARE(actions.size(), 3);
+    QCOMPARE(actions.at(0).action, QStringLiteral("keydown"));
+    QCOMPARE(actions.at(1).action, QStringLiteral("keyup"));
+    QCOMPARE(focused(), 1);
+
+    // A key tile waiting for its key takes Delete as the key, not as a removal.
+    strip->tiles().at(0)->startEditing();
+    QVERIFY(strip->tiles().at(0)->isCapturing());
+    sendKey(QApplication::focusWidget(), QEvent::KeyPress, XKB_KEY_DELETE, Qt::Key_Delete, {});
+    QTRY_COMPARE(editor->surface()->actions().at(0).webCode.toString(), QStringLiteral("Delete"));
+    QCOMPARE(editor->surface()->actions().size(), 3);
+    QTRY_COMPARE(focused(), 0);
+
+    // Deleting the last tile hands the focus to the record control.
+    strip->tiles().at(2)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(editor->surface()->actions().size(), 2);
+    QVERIFY(strip->recordButton()->hasFocus());
 }
 
 void TestMacroEditor::delayTileField_data()
