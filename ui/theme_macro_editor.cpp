@@ -11,7 +11,7 @@ QString Theme::macroEditorRules()
 #macroCreateButton { border: 1px solid #aaaaaa; border-radius: 6px; padding: 6px; }
 #macroCreateButton:hover { border-color: #FF5019; }
 #macroMemoryGauge { background: #1A202C; border: 1px solid #3a3d44; border-radius: 3px;
-    color: #F7FAFC; font-size: 12px; min-height: 20px; }
+    color: #F7FAFC; font-size: 12px; min-height: 22px; text-align: center; }
 #macroMemoryGauge::chunk { background: #FF5019; border-radius: 2px; }
 #macroListScroll, #macroList { background: transparent; }
 #macroListRow { border-radius: 4px; }

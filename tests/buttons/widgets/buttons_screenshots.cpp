@@ -1,14 +1,17 @@
 // Screenshots of the key remapping tab over the simulated mouse, in English and Turkish: the
-// picture alone, a selected slot with the System tab, and the Instruction tab. Run by hand:
+// picture alone, a selected slot with the System tab, the Instruction tab and the Reset to
+// default confirmation. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/default/bin/tests/buttons_screenshots docs/screenshots
 // (QT_SCALE_FACTOR=2 for the 200 % pictures, which get the suffix "@2x").
 #include "buttons/widgets/assignment_box.h"
 #include "buttons/widgets/assignment_panel.h"
 #include "buttons/widgets/button_widgets.h"
+#include "buttons/widgets/reset_keys_dialog.h"
 #include "sim/simulated_backend.h"
 #include "state/state_store.h"
 #include "storage/storage.h"
 #include "ui/device_page.h"
+#include "ui/page_document.h"
 #include "ui/page_host.h"
 #include "ui/pages.h"
 #include "ui/router.h"
@@ -97,6 +100,12 @@ int main(int argc, char **argv)
         panel->assignmentBox()->tabs()->setCurrentIndex(2);
         ok = save(&window,
                   name.arg(QStringLiteral("instruction")) + scale + QStringLiteral(".png")) &&
+             ok;
+        auto *document = qobject_cast<PageDocument *>(host->document());
+        ResetKeysDialog dialog(document->language(), &window);
+        dialog.show();
+        ok = save(&dialog,
+                  name.arg(QStringLiteral("reset_dialog")) + scale + QStringLiteral(".png")) &&
              ok;
     }
     return ok ? 0 : 1;
