@@ -1,6 +1,6 @@
-// Saves the Others tab, the upgrade dialog while updating and the reset dialog, in the
-// language given as the first argument ("en_US" by default), into the folder given as the
-// second (the current one by default). Run offscreen; QT_SCALE_FACTOR=2 gives the 200 % ones.
+// Saves the Others tab, the upgrade dialog while updating and while resuming an interrupted
+// update, and the reset dialog, in the language given as the first argument ("en_US" by
+// default), into the folder given as the second (the current one by default). Run offscreen; QT_SCALE_FACTOR=2 gives the 200 % ones.
 
 #include "firmware/widgets/others_card.h"
 #include "firmware/widgets/others_tab.h"
@@ -39,6 +39,11 @@ int main(int argc, char **argv)
     tab->updateDialog()->setProgress(42.7);
     QApplication::processEvents();
     tab->updateDialog()->grab().save(prefix + QStringLiteral("updating.png"));
+    // Resuming an update the pulled cable cut at block 10 of 28.
+    tab->updateDialog()->setResuming(36, 40960);
+    tab->updateDialog()->setProgress(36.2);
+    QApplication::processEvents();
+    tab->updateDialog()->grab().save(prefix + QStringLiteral("resuming.png"));
     tab->updateDialog()->setUpdating(false);
     tab->updateDialog()->reject();
 
