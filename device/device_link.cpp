@@ -5,6 +5,8 @@
 #include "device/hid_connection.h"
 #include "device/hid_discovery.h"
 
+#include <algorithm>
+
 namespace zt {
 
 DeviceLink::DeviceLink(HidBackend *backend, std::chrono::milliseconds readTimeout, QObject *parent)
@@ -30,6 +32,13 @@ std::shared_ptr<CommandQueueRecord> DeviceLink::commandQueueWrapper(const QStrin
     if (it == m_queues.end())
         it = m_queues.insert(address, std::make_shared<CommandQueueRecord>());
     return *it;
+}
+
+bool DeviceLink::isIdle() const
+{
+    return std::all_of(m_queues.cbegin(), m_queues.cend(), [](const auto &record) {
+        return !record->isFlushing && record->commandQueue.empty();
+    });
 }
 
 } // namespace zt

@@ -32,6 +32,8 @@ public:
     HidConnection *connection(const QString &address);
     /// The address's command queue record: made on first use, shared by its transports.
     std::shared_ptr<CommandQueueRecord> commandQueueWrapper(const QString &address);
+    /// Whether no command of any address is queued or waiting for its answer.
+    bool isIdle() const;
     /// How long a command waits for its answer.
     std::chrono::milliseconds readTimeout() const { return m_readTimeout; }
 

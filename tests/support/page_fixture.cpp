@@ -1,5 +1,6 @@
 #include "tests/support/page_fixture.h"
 
+#include "device/device_link.h"
 #include "device/hid_discovery.h"
 #include "ui/pages.h"
 #include "ui/router.h"
@@ -51,6 +52,17 @@ DevicePage *PageFixture::openDevice(SimulatedBackend::Mode connection)
     const bool shown = QTest::qWaitFor(
         [this] { return device() && device()->isFrameShown() && !device()->isOpening(); });
     return shown ? device() : nullptr;
+}
+
+PageFixture::~PageFixture()
+{
+    // Bounded: a mouse that stopped answering ends each command after its time-out.
+    [[maybe_unused]] const bool idle = QTest::qWaitFor(
+        [this] {
+            const PageDocument *loaded = document();
+            return !loaded || loaded->link()->isIdle();
+        },
+        5000);
 }
 
 } // namespace zt::test

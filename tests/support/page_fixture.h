@@ -29,6 +29,9 @@ public:
     /// stored language choice (none: the default).
     explicit PageFixture(SimulatedBackend::Mode mode = SimulatedBackend::Mode::Both,
                          DevicePanels panels = {}, const QString &language = {});
+    /// Lets the writes still on their way reach the mouse first, so that no command's
+    /// coroutine is left waiting when the link goes.
+    ~PageFixture();
 
     HomePage *home() const { return qobject_cast<HomePage *>(host.page()); }
     DevicePage *device() const { return qobject_cast<DevicePage *>(host.page()); }
