@@ -33,24 +33,6 @@ void repolish(QWidget *w)
     w->style()->polish(w);
 }
 
-int mouseButtonOf(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 0;
-    case Qt::MiddleButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::BackButton:
-        return 3;
-    case Qt::ForwardButton:
-        return 4;
-    default:
-        return -1;
-    }
-}
-
 } // namespace
 
 MacroActionTile::MacroActionTile(const MacroAction &action, LanguageService *language,
@@ -386,7 +368,7 @@ bool MacroActionTile::handleMouseCapture(QEvent *event)
         m_swallowRelease = false;
         return true;
     }
-    const int button = mouseButtonOf(mouse->button());
+    const int button = mouseButtonNumber(mouse->button());
     if (button < 0)
         return true;
     m_swallowRelease = type != QEvent::MouseButtonRelease;

@@ -37,24 +37,6 @@ QString modeSign(int mode)
     }
 }
 
-int recorderButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 0;
-    case Qt::MiddleButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::BackButton:
-        return 3;
-    case Qt::ForwardButton:
-        return 4;
-    default:
-        return -1;
-    }
-}
-
 } // namespace
 
 MacroSurface::MacroSurface(LanguageService *language, bool hasMacroType4, QWidget *parent)
@@ -287,7 +269,7 @@ bool MacroSurface::record(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         e.kind = event->type() == QEvent::MouseButtonPress ? RecorderEvent::Kind::MouseDown
                                                            : RecorderEvent::Kind::MouseUp;
-        e.button = recorderButton(mouse->button());
+        e.button = mouseButtonNumber(mouse->button());
         e.timeStamp = double(mouse->timestamp());
         // The views' own buttons stay usable (the record control stops the recording).
         e.onControl = qobject_cast<QAbstractButton *>(watched) != nullptr;

@@ -20,4 +20,22 @@ QString physicalKeyCode(const QKeyEvent &event)
 #endif
 }
 
+int mouseButtonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 0;
+    case Qt::MiddleButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::BackButton:
+        return 3;
+    case Qt::ForwardButton:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
 } // namespace zt
