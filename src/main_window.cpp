@@ -3,7 +3,7 @@
 #include "firmware/widgets/update_guard.h"
 #include "storage/app_identity.h"
 #include "ui/page_host.h"
-#include "ui/theme.h"
+#include "ui/picture_loader.h"
 #include "ui/toast.h"
 
 #include <QCloseEvent>
@@ -30,7 +30,7 @@ MainWindow::MainWindow(const AssetStore *assets, QWidget *parent) : QWidget(pare
     layout->setContentsMargins(0, 0, 0, 0);
     m_pageHost = new PageHost(assets, this);
     if (assets)
-        m_pageHost->setPicture(Theme::picture(*assets, QStringLiteral("/dark_bg.png")));
+        m_pageHost->setPicture(PictureLoader::decodeLater(*assets, QStringLiteral("/dark_bg.png")));
     layout->addWidget(m_pageHost);
     m_toasts = new ToastOverlay(this);
     // A full reload starts the page afresh: messages of the discarded page go with it.

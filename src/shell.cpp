@@ -10,11 +10,12 @@
 #include "src/tray_icon.h"
 #include "storage/app_identity.h"
 #include "ui/panels/ui_panels.h"
+#include "ui/picture_loader.h"
 #include "ui/theme.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
+#include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QSystemTrayIcon>
 
@@ -27,7 +28,21 @@ Shell::Shell(const AssetStore *assets, const QString &trayPicture, QObject *pare
 {
     m_window = new MainWindow(assets);
     m_services = new NativeServices(m_window, this);
-    m_tray = new TrayIcon(trayPicture, this);
+    m_tray = new TrayIcon(this);
+    // The window's first frame does not wait for the program icon: window and tray get it
+    // when it is decoded, and the tray icon shows with it.
+    auto *picture = new QFutureWatcher<QImage>(this);
+    connect(picture, &QFutureWatcherBase::finished, this, [this, picture] {
+        const QImage image = picture->result();
+        picture->deleteLater();
+        if (!image.isNull())
+            QApplication::setWindowIcon(QPixmap::fromImage(image));
+        m_tray->setPicture(image);
+        m_pictureArrived = true;
+        if (m_started)
+            m_tray->show();
+    });
+    picture->setFuture(PictureLoader::decodeFileLater(trayPicture));
 
     m_services->addCommand(QStringLiteral("update_tray_language"), [this](const QJsonObject &args) {
         const QJsonValue lang = args.value(QStringLiteral("lang"));
@@ -57,7 +72,9 @@ void Shell::start()
     m_window->pageHost()->load(QStringLiteral("/"));
     m_window->show();
     m_window->activateWindow();
-    m_tray->show();
+    m_started = true;
+    if (m_pictureArrived)
+        m_tray->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         qCWarning(lcShell) << "no system tray on this desktop: the window stays in the task bar "
                               "when closed, and Ctrl+Q in the window quits";
@@ -81,6 +98,7 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
              const QString &identifier)
 {
     QApplication app(argc, argv);
+    Theme::prepareFonts();
     AppIdentity::apply(app, identifier);
     QGuiApplication::setApplicationDisplayName(AppIdentity::PRODUCT_NAME);
     QGuiApplication::setDesktopFileName(AppIdentity::DESKTOP_FILE_NAME);
@@ -92,7 +110,6 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
         SingleInstance::Role::HandedOver)
         return 0;
 
-    QApplication::setWindowIcon(QIcon(Shell::TRAY_PICTURE));
     Theme::apply(app);
     AssetStore assets;
     Shell shell(&assets);

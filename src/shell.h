@@ -33,7 +33,8 @@ public:
     TrayIcon *tray() const { return m_tray; }
     NativeServices *services() const { return m_services; }
 
-    /// Loads the start document, shows the window focused and the tray icon.
+    /// Loads the start document and shows the window focused; the tray icon shows with its
+    /// picture, decoded meanwhile.
     void start();
     /// A later start handed over: show and focus the window (its arguments are ignored).
     void activateFromSecondStart();
@@ -46,6 +47,8 @@ private:
     MainWindow *m_window = nullptr;
     TrayIcon *m_tray = nullptr;
     NativeServices *m_services = nullptr;
+    bool m_started = false;
+    bool m_pictureArrived = false;
 };
 
 /// The panels of the program's device page, as every panel folder registers them.

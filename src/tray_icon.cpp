@@ -13,21 +13,11 @@
 
 namespace zt {
 
-TrayIcon::TrayIcon(const QString &picturePath, QObject *parent)
-    : QObject(parent), m_icon(std::make_unique<QSystemTrayIcon>())
+TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_icon(std::make_unique<QSystemTrayIcon>())
 {
     m_menu = buildMenu(trayQuitLabel(QString()));
     m_icon->setToolTip(AppIdentity::PRODUCT_NAME);
     m_icon->setContextMenu(m_menu);
-
-    QImage picture;
-    if (picture.load(picturePath)) {
-        m_icon->setIcon(QIcon(QPixmap::fromImage(picture)));
-        m_hasPicture = true;
-    } else {
-        std::fputs("\u26a0\ufe0f 无法加载图标 icons/favicon.png\n", stderr);
-        std::fflush(stderr);
-    }
 
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -36,6 +26,23 @@ TrayIcon::TrayIcon(const QString &picturePath, QObject *parent)
                 emit activationRequested();
                 openMenuAtPointer();
             });
+}
+
+TrayIcon::TrayIcon(const QString &picturePath, QObject *parent) : TrayIcon(parent)
+{
+    setPicture(QImage(picturePath));
+}
+
+bool TrayIcon::setPicture(const QImage &picture)
+{
+    if (picture.isNull()) {
+        std::fputs("\u26a0\ufe0f 无法加载图标 icons/favicon.png\n", stderr);
+        std::fflush(stderr);
+        return m_hasPicture;
+    }
+    m_icon->setIcon(QIcon(QPixmap::fromImage(picture)));
+    m_hasPicture = true;
+    return true;
 }
 
 TrayIcon::~TrayIcon()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
@@ -21,8 +22,9 @@ class TrayIcon : public QObject
 public:
     static inline const QString QUIT_ID = QStringLiteral("quit");
 
-    /// `picturePath` is the compiled-in program icon; an undecodable picture is reported on
-    /// the standard error stream and the icon is built without one.
+    /// An icon whose picture follows with `setPicture`.
+    explicit TrayIcon(QObject *parent = nullptr);
+    /// `picturePath` is the compiled-in program icon, decoded now (see `setPicture`).
     explicit TrayIcon(const QString &picturePath, QObject *parent = nullptr);
     ~TrayIcon() override;
 
@@ -33,6 +35,9 @@ public:
     QMenu *menu() const { return m_menu; }
     /// The menu's entry with the id "quit".
     QAction *quitAction() const;
+    /// The program icon's picture; a null (undecodable) one is reported on the standard error
+    /// stream and the icon stays without one. Yields whether there is a picture now.
+    bool setPicture(const QImage &picture);
     /// Whether the picture was decoded.
     bool hasPicture() const { return m_hasPicture; }
 

@@ -2,6 +2,8 @@
 
 #include "ui/theme.h"
 
+#include <QFutureWatcher>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -12,11 +14,31 @@ BackgroundWidget::BackgroundWidget(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+BackgroundWidget::~BackgroundWidget() = default;
+
 void BackgroundWidget::setPicture(const QPixmap &picture)
 {
+    delete m_pending;
+    m_pending = nullptr;
     m_picture = picture;
     m_scaled = {};
     update();
+}
+
+void BackgroundWidget::setPicture(const QFuture<QImage> &picture)
+{
+    setPicture(QPixmap());
+    m_pending = new QFutureWatcher<QImage>(this);
+    connect(m_pending, &QFutureWatcherBase::finished, this, [this] {
+        const QFuture<QImage> done = m_pending->future();
+        m_pending->deleteLater();
+        m_pending = nullptr;
+        m_picture = done.resultCount() > 0 ? QPixmap::fromImage(done.result()) : QPixmap();
+        m_scaled = {};
+        update();
+        emit pictureArrived();
+    });
+    m_pending->setFuture(picture);
 }
 
 void BackgroundWidget::setPictureVisible(bool visible)
@@ -49,7 +71,13 @@ void BackgroundWidget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Theme::PAGE_COLOR);
-    if (!m_pictureVisible || m_picture.isNull() || size().isEmpty())
+    if (!m_pictureVisible || size().isEmpty())
+        return;
+    if (m_pending) {
+        paintPictureBase(painter, event->rect());
+        return;
+    }
+    if (m_picture.isNull())
         return;
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = size() * dpr;
@@ -62,6 +90,15 @@ void BackgroundWidget::paintEvent(QPaintEvent *event)
     painter.drawPixmap(
         event->rect(), m_scaled,
         QRectF(QPointF(event->rect().topLeft()) * dpr, QSizeF(event->rect().size()) * dpr));
+}
+
+void BackgroundWidget::paintPictureBase(QPainter &painter, const QRect &area)
+{
+    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+    gradient.setColorAt(0, PICTURE_BASE[0]);
+    gradient.setColorAt(0.55, PICTURE_BASE[1]);
+    gradient.setColorAt(1, PICTURE_BASE[2]);
+    painter.fillRect(area, gradient);
 }
 
 } // namespace zt

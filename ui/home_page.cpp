@@ -7,6 +7,7 @@
 #include "ui/device_card.h"
 #include "ui/flow_layout.h"
 #include "ui/page_document.h"
+#include "ui/picture_loader.h"
 #include "ui/primary_button.h"
 #include "ui/router.h"
 #include "ui/theme.h"
@@ -55,7 +56,8 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     : QWidget(parent), m_document(document), m_store(document->makeStore())
 {
     setObjectName(QStringLiteral("homePage"));
-    m_productPicture = Theme::picture(document->assets(), PRODUCT_PICTURE);
+    // The cards come only after the listing: the picture is decoded meanwhile.
+    m_productDecoding = PictureLoader::decodeLater(document->assets(), PRODUCT_PICTURE);
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setSingleShot(true);
@@ -94,6 +96,15 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     retranslate();
     loadList(); // not awaited: the cards follow when the listing is done
     requestRefresh();
+}
+
+const QPixmap &HomePage::productPicture()
+{
+    if (m_productDecoding) {
+        m_productPicture = QPixmap::fromImage(m_productDecoding->result());
+        m_productDecoding.reset();
+    }
+    return m_productPicture;
 }
 
 HomePage::~HomePage()
@@ -256,7 +267,7 @@ void HomePage::setDevices(const QList<DeviceEntry> &devices)
         delete item;
     }
     for (const DeviceEntry &entry : m_devices) {
-        auto *card = new DeviceCard(entry.productName, m_productPicture, m_cardArea);
+        auto *card = new DeviceCard(entry.productName, productPicture(), m_cardArea);
         connect(card, &DeviceCard::openRequested, this,
                 [this](const QString &name) { emit navigateRequested(Router::detailUrl(name)); });
         m_cardLayout->addWidget(card);

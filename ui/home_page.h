@@ -2,12 +2,15 @@
 
 #include "device/hid_discovery.h"
 
+#include <QFuture>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QLabel;
@@ -81,6 +84,7 @@ private:
     void retranslate();
     void rebuildLanguageMenu();
     void updateSpinner();
+    const QPixmap &productPicture();
 
     QPointer<PageDocument> m_document;
     std::unique_ptr<StateStore> m_store;
@@ -89,6 +93,7 @@ private:
     int m_refreshCounter = 0;
     int m_loadGeneration = 0;
     bool m_painted = false;
+    std::optional<QFuture<QImage>> m_productDecoding; // started with the page, taken by the cards
     QPixmap m_productPicture;
 
     QTimer *m_refreshTimer = nullptr;

@@ -1,12 +1,15 @@
 #include "ui/theme.h"
 
 #include "assets/asset_store.h"
+#include "ui/picture_loader.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 namespace zt {
 
@@ -138,13 +141,18 @@ QToolButton#toastClose:hover { color: #FFFFFF; }
 )css");
 }
 
-void Theme::apply(QApplication &app)
+QFont Theme::programFont(const QFont &base)
 {
-    QFont font = app.font();
+    QFont font = base;
     font.setFamilies(fontFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(14);
-    app.setFont(font);
+    return font;
+}
+
+void Theme::apply(QApplication &app)
+{
+    app.setFont(programFont(app.font()));
 
     QPalette palette = app.palette();
     palette.setColor(QPalette::Window, PAGE_COLOR);
@@ -160,13 +168,20 @@ void Theme::apply(QApplication &app)
     app.setStyleSheet(styleSheet());
 }
 
+void Theme::prepareFonts()
+{
+    // Every function of the font database is thread-safe; the GUI thread's first lookup then
+    // finds the list already read, or waits only for the rest of it.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+}
+
 QPixmap Theme::picture(const AssetStore &assets, const QString &path, QSize size,
                        qreal devicePixelRatio)
 {
-    const auto bytes = assets.read(path);
-    if (!bytes)
-        return {};
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        const auto bytes = assets.read(path);
+        if (!bytes)
+            return {};
         QSvgRenderer renderer(*bytes);
         if (!renderer.isValid())
             return {};
@@ -179,8 +194,8 @@ QPixmap Theme::picture(const AssetStore &assets, const QString &path, QSize size
         pixmap.setDevicePixelRatio(devicePixelRatio);
         return pixmap;
     }
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(*bytes))
+    QPixmap pixmap = QPixmap::fromImage(PictureLoader::decode(assets, path));
+    if (pixmap.isNull())
         return {};
     if (size.isValid())
         pixmap =

@@ -39,8 +39,13 @@ public:
     static QString macroEditorRules();
     /// The Others tab and its dialogs (ui/theme_others_tab.cpp).
     static QString othersTabRules();
+    /// `base` in the program's font families, at its text size.
+    static QFont programFont(const QFont &base);
     /// Puts the style sheet, the font and the page palette on the application.
     static void apply(QApplication &app);
+    /// Reads the system's font list on the thread pool, right after the application starts:
+    /// the first text the window measures would otherwise wait for it on the GUI thread.
+    static void prepareFonts();
 
     /// A picture of the asset store ("/logo.png", "/svgs/tab_dpi.svg"); SVGs are drawn at
     /// `size` (device-independent pixels) for the given pixel ratio. Null when unreadable.

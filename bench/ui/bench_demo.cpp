@@ -65,6 +65,9 @@ bool waitForLine(QProcess &process, const QByteArray &needle, int timeoutMs, boo
     QElapsedTimer timer;
     timer.start();
     QByteArray seen;
+    // waitForReadyRead wakes for the read channel only: on the other one the wait would run
+    // its whole slice, and every start would come out rounded up to it.
+    process.setReadChannel(onStderr ? QProcess::StandardError : QProcess::StandardOutput);
     while (timer.elapsed() < timeoutMs) {
         process.waitForReadyRead(20);
         seen += onStderr ? process.readAllStandardError() : process.readAllStandardOutput();

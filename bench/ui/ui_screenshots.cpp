@@ -73,7 +73,10 @@ int main(int argc, char **argv)
         auto home = [&] {
             return qobject_cast<HomePage *>(host->page());
         };
-        ok = waitUntil([&] { return home() && home()->cards().size() == 2; }) && ok;
+        ok = waitUntil([&] {
+                 return home() && home()->cards().size() == 2 && !host->picture().isNull();
+             }) &&
+             ok;
         const QString suffix =
             language == QLatin1String("en_US") ? QStringLiteral("en") : QStringLiteral("tr");
         ok = save(&window, out + QStringLiteral("/home_%1.png").arg(suffix)) && ok;

@@ -2,9 +2,23 @@
 #include "ui/theme.h"
 
 #include <QPainter>
+#include <QPromise>
+#include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 
 using namespace zt;
+
+namespace {
+
+// A gradient's corner pixel lies half a pixel inside its end colour.
+bool near(const QColor &got, const QColor &wanted)
+{
+    return std::abs(got.red() - wanted.red()) <= 1 && std::abs(got.green() - wanted.green()) <= 1 &&
+           std::abs(got.blue() - wanted.blue()) <= 1;
+}
+
+} // namespace
 
 class TestBackgroundWidget : public QObject
 {
@@ -13,6 +27,7 @@ private slots:
     void coverSource_data();
     void coverSource();
     void paintsCoverAndPlainColour();
+    void paintsBaseUntilPictureIsDecoded();
 };
 
 void TestBackgroundWidget::coverSource_data()
@@ -61,6 +76,36 @@ void TestBackgroundWidget::paintsCoverAndPlainColour()
     widget.setPictureVisible(false);
     shot = widget.grab().toImage();
     QCOMPARE(shot.pixelColor(10, 50), Theme::PAGE_COLOR);
+}
+
+void TestBackgroundWidget::paintsBaseUntilPictureIsDecoded()
+{
+    QPixmap picture(100, 100);
+    picture.fill(Qt::red);
+    QPromise<QImage> decoding;
+    decoding.start();
+
+    BackgroundWidget widget;
+    widget.resize(100, 100);
+    QSignalSpy arrived(&widget, &BackgroundWidget::pictureArrived);
+    widget.setPicture(decoding.future());
+    QImage shot = widget.grab().toImage();
+    QVERIFY(near(shot.pixelColor(0, 0), BackgroundWidget::PICTURE_BASE[0]));
+    QVERIFY(near(shot.pixelColor(99, 99), BackgroundWidget::PICTURE_BASE[2]));
+
+    decoding.addResult(picture.toImage());
+    decoding.finish();
+    QVERIFY(arrived.wait());
+    QCOMPARE(widget.grab().toImage().pixelColor(50, 50), QColor(Qt::red));
+
+    // A picture that could not be decoded leaves the plain page colour.
+    QPromise<QImage> failing;
+    failing.start();
+    widget.setPicture(failing.future());
+    failing.finish();
+    QVERIFY(arrived.wait());
+    QVERIFY(widget.picture().isNull());
+    QCOMPARE(widget.grab().toImage().pixelColor(50, 50), Theme::PAGE_COLOR);
 }
 
 QTEST_MAIN(TestBackgroundWidget)

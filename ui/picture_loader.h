@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFuture>
+#include <QImage>
+#include <QString>
+
+namespace zt {
+
+class AssetStore;
+
+/// Decodes the program's raster pictures by the format their names give, so that no image
+/// plug-in is loaded just to guess it. A large picture can be decoded on the thread pool: the
+/// window then paints its first frame without waiting for it.
+namespace PictureLoader {
+
+/// The picture at this exact asset path; a null image when it is missing or undecodable.
+QImage decode(const AssetStore &assets, const QString &path);
+/// The same, decoded on the global thread pool.
+QFuture<QImage> decodeLater(const AssetStore &assets, const QString &path);
+/// A picture file (a path, or a resource starting with ":/"), decoded on the thread pool.
+QFuture<QImage> decodeFileLater(const QString &fileName);
+
+} // namespace PictureLoader
+
+} // namespace zt
