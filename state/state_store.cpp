@@ -344,6 +344,12 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
     const QString name = HidDiscovery::normalizeProductName(device->productName());
     setDeviceId(name);
     m_profile.initProfiles(name);
+    if (m_editActiveOnOpen) {
+        const QList<Profile> &list = m_profile.profiles();
+        const auto active =
+            std::find_if(list.cbegin(), list.cend(), [](const Profile &p) { return p.active; });
+        setProfileIndex(active == list.cend() ? 0 : int(active - list.cbegin()));
+    }
     const QList<Macro> macros = m_macro.initMacro(name);
     setDeviceName(name);
 

@@ -94,6 +94,10 @@ public:
     void setSelKeyIndex(int index);
     void setCurrentTab(const QString &tab);
     void setProfileIndex(int index);
+    /// Whether each opening makes the configuration in use the one edited (profileIndex), so
+    /// that what the mouse holds is read into the configuration it runs. Off, as the window
+    /// starts every page at the on-board configuration.
+    void setEditActiveOnOpen(bool on) { m_editActiveOnOpen = on; }
 
     /// Opens a device matching `filters` (`productName` picks among several; empty takes the
     /// lowest vendor ID) and reads everything from it, waiting for each answer: commands 237,
@@ -303,6 +307,7 @@ private:
     int m_profileIndex = 0;
     bool m_hasMacroType4 = false;
     bool m_matchMode = false;
+    bool m_editActiveOnOpen = false;
 };
 
 } // namespace zt
