@@ -1,6 +1,9 @@
 // Renders the program's PNG pictures from their SVG sources, which are drawn by hand:
 //   zt_render_pictures <repository root> [<preview.png>]
-// The optional preview shows every icon of assets/svgs on the page colour, for checking.
+//   zt_render_pictures --theme-icons <icon.svg> <theme dir> <name>
+// The optional preview shows every icon of assets/svgs on the page colour, for checking. The
+// second form writes the program icon at every size a desktop asks a hicolor theme for, as
+// <theme dir>/<N>x<N>/apps/<name>.png; the package build runs it.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -63,13 +66,32 @@ bool preview(const QString &svgDir, const QString &png)
     return image.save(png);
 }
 
+// The sizes desktops look up in the hicolor theme (menus, panels, launchers, software centres).
+constexpr int THEME_ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+bool themeIcons(const QString &svg, const QString &themeDir, const QString &name)
+{
+    bool ok = true;
+    for (const int size : THEME_ICON_SIZES)
+        ok &= render(svg, QStringLiteral("%1/%2x%2/apps/%3.png").arg(themeDir).arg(size).arg(name),
+                     {size, size});
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--theme-icons") == 0)
+        return themeIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          QString::fromLocal8Bit(argv[4]))
+                   ? 0
+                   : 1;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: zt_render_pictures <repository root> [<preview.png>]\n");
+        std::fprintf(stderr, "usage: zt_render_pictures <repository root> [<preview.png>]\n"
+                             "       zt_render_pictures --theme-icons <icon.svg> <theme dir> "
+                             "<name>\n");
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
