@@ -6,29 +6,32 @@ install(FILES 70-zt460rx.rules DESTINATION lib/udev/rules.d)
 install(FILES zt460rx.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The release entry carries the project's version; the file is named after the component's id,
 # the program's identifier, as software centres look it up.
-configure_file(zt460rx.metainfo.xml.in com.administrator.ZT460RXGamingMouseQZL.metainfo.xml @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/com.administrator.ZT460RXGamingMouseQZL.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+set(ZT_METAINFO_FILE
+    ${CMAKE_CURRENT_BINARY_DIR}/com.administrator.ZT460RXGamingMouseQZL.metainfo.xml)
+configure_file(zt460rx.metainfo.xml.in ${ZT_METAINFO_FILE} @ONLY)
+install(FILES ${ZT_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The program icon at every size of the theme, rendered from its drawing when the programs are
 # built, so that the pictures never lag behind the drawing; the drawing itself is the scalable one.
+set(ZT_ICON_NAME zt460rx)
 set(zt_icon_source ${PROJECT_SOURCE_DIR}/src/icons/sources/program_icon.svg)
 set(zt_theme_dir ${CMAKE_CURRENT_BINARY_DIR}/hicolor)
 set(zt_theme_icons)
 foreach(size 16 22 24 32 48 64 128 256)
-  list(APPEND zt_theme_icons ${zt_theme_dir}/${size}x${size}/apps/zt460rx.png)
+  list(APPEND zt_theme_icons ${zt_theme_dir}/${size}x${size}/apps/${ZT_ICON_NAME}.png)
 endforeach()
 add_custom_command(
   OUTPUT ${zt_theme_icons}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-          $<TARGET_FILE:zt_render_pictures> --theme-icons ${zt_icon_source} ${zt_theme_dir} zt460rx
+          $<TARGET_FILE:zt_render_pictures> --theme-icons ${zt_icon_source} ${zt_theme_dir}
+          ${ZT_ICON_NAME}
   DEPENDS zt_render_pictures ${zt_icon_source}
   COMMENT "Rendering the program icon for the hicolor theme"
   VERBATIM)
 add_custom_target(zt_theme_icons ALL DEPENDS ${zt_theme_icons})
 install(DIRECTORY ${zt_theme_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${zt_icon_source} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-        RENAME zt460rx.svg)
+        RENAME ${ZT_ICON_NAME}.svg)
 
 # zt460rxctl's page comes with its own install rules (cli/).
 foreach(page zt460rx.1 zt460rx-demo.1)

@@ -1,0 +1,158 @@
+// The installed files that a Linux desktop reads must name the mice the program lists and the
+// identity the program runs under, or the user cannot open the mouse (udev rule), the window gets
+// no icon or entry (desktop entry) and software centres do not offer the program for the mouse
+// (metadata).
+#include "device/hid_discovery.h"
+#include "storage/app_identity.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <utility>
+
+using namespace zt;
+
+namespace {
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+/// One udev rule as its keys with operator, e.g. {"ATTRS{idVendor}==", "a8a4"}.
+using UdevRule = QMultiHash<QString, QString>;
+
+QList<UdevRule> readUdevRules(const QString &path)
+{
+    static const QRegularExpression pair(
+        QStringLiteral("(\\w+(?:\\{[^}]*\\})?)\\s*(==|!=|\\+=|-=|:=|=)\\s*\"([^\"]*)\""));
+    QList<UdevRule> rules;
+    for (const QString &line : readText(path).split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith(QLatin1Char('#')))
+            continue;
+        UdevRule rule;
+        for (auto it = pair.globalMatch(line); it.hasNext();) {
+            const auto match = it.next();
+            rule.insert(match.captured(1) + match.captured(2), match.captured(3));
+        }
+        rules.append(rule);
+    }
+    return rules;
+}
+
+QHash<QString, QString> readDesktopEntry(const QString &path)
+{
+    QHash<QString, QString> keys;
+    for (const QString &line : readText(path).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && !line.startsWith(QLatin1Char('#')))
+            keys.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return keys;
+}
+
+/// The text of each element of the metadata that holds text, by element name.
+QMultiHash<QString, QString> readMetainfo(const QString &path)
+{
+    QMultiHash<QString, QString> elements;
+    QXmlStreamReader xml(readText(path));
+    QString text;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement())
+            text.clear();
+        else if (xml.isCharacters())
+            text += xml.text();
+        else if (xml.isEndElement() && !text.trimmed().isEmpty())
+            elements.insert(xml.name().toString(), std::exchange(text, QString()).trimmed());
+    }
+    return elements;
+}
+
+QString hex4(int value, bool upper)
+{
+    const QString text = QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0'));
+    return upper ? text.toUpper() : text;
+}
+
+} // namespace
+
+class TestDesktopIntegration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void udevRuleLetsTheUserOpenEachListedMouse_data();
+    void udevRuleLetsTheUserOpenEachListedMouse();
+    void metainfoClaimsEachListedMouse_data();
+    void metainfoClaimsEachListedMouse();
+    void desktopEntryAndMetainfoNameTheProgram();
+};
+
+void TestDesktopIntegration::udevRuleLetsTheUserOpenEachListedMouse_data()
+{
+    QTest::addColumn<int>("vendorId");
+    QTest::addColumn<int>("productId");
+    for (const HidFilter &filter : listingFilters())
+        QTest::addRow("%04x:%04x", *filter.vendorId, *filter.productId)
+            << *filter.vendorId << *filter.productId;
+}
+
+void TestDesktopIntegration::udevRuleLetsTheUserOpenEachListedMouse()
+{
+    QFETCH(int, vendorId);
+    QFETCH(int, productId);
+    const QList<UdevRule> rules =
+        readUdevRules(QStringLiteral(ZT_PACKAGING_DIR "/70-zt460rx.rules"));
+    QVERIFY(!rules.isEmpty());
+    // sysfs spells the ids in lower-case hex; the tag hands the node to the logged-in user.
+    const auto grants = [&](const UdevRule &rule) {
+        return rule.value(QStringLiteral("KERNEL==")) == QStringLiteral("hidraw*") &&
+               rule.value(QStringLiteral("ATTRS{idVendor}==")) == hex4(vendorId, false) &&
+               rule.value(QStringLiteral("ATTRS{idProduct}==")) == hex4(productId, false) &&
+               rule.values(QStringLiteral("TAG+=")).contains(QStringLiteral("uaccess"));
+    };
+    QVERIFY(std::any_of(rules.begin(), rules.end(), grants));
+}
+
+void TestDesktopIntegration::metainfoClaimsEachListedMouse_data()
+{
+    udevRuleLetsTheUserOpenEachListedMouse_data();
+}
+
+void TestDesktopIntegration::metainfoClaimsEachListedMouse()
+{
+    QFETCH(int, vendorId);
+    QFETCH(int, productId);
+    // The kernel writes USB modaliases in upper-case hex, and software centres match them as
+    // written.
+    const QString modalias =
+        QStringLiteral("usb:v%1p%2*").arg(hex4(vendorId, true), hex4(productId, true));
+    QVERIFY2(readMetainfo(QStringLiteral(ZT_METAINFO_FILE))
+                 .values(QStringLiteral("modalias"))
+                 .contains(modalias),
+             qPrintable(modalias));
+}
+
+void TestDesktopIntegration::desktopEntryAndMetainfoNameTheProgram()
+{
+    // The window tells the desktop this entry's name (its Wayland app id), so the entry's file
+    // must carry it, and the entry must start the program and show the installed icon.
+    const QString desktopFile = AppIdentity::DESKTOP_FILE_NAME + QStringLiteral(".desktop");
+    const auto entry = readDesktopEntry(QStringLiteral(ZT_PACKAGING_DIR "/") + desktopFile);
+    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("zt460rx"));
+    QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral(ZT_ICON_NAME));
+
+    const auto metainfo = readMetainfo(QStringLiteral(ZT_METAINFO_FILE));
+    QCOMPARE(metainfo.value(QStringLiteral("id")), AppIdentity::IDENTIFIER);
+    QCOMPARE(metainfo.value(QStringLiteral("launchable")), desktopFile);
+    QVERIFY(metainfo.values(QStringLiteral("binary")).contains(QStringLiteral("zt460rx")));
+}
+
+QTEST_GUILESS_MAIN(TestDesktopIntegration)
+#include "test_desktop_integration.moc"
