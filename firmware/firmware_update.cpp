@@ -5,9 +5,9 @@
 #include "firmware/firmware_version.h"
 #include "firmware/ota_hid_manager.h"
 #include "firmware/ota_log.h"
+#include "firmware/signal_wait.h"
 
 #include <QPointer>
-#include <qcoro/qcorosignal.h>
 
 namespace zt {
 
@@ -28,6 +28,8 @@ QString whyFailed(const OtaOutcome &outcome)
         return QStringLiteral("the mouse stopped answering");
     case OtaErrorKind::DATA_READER_ERROR:
         return QStringLiteral("the image could not be read or sent");
+    case OtaErrorKind::DEVICE_LOST:
+        return QStringLiteral("the mouse was disconnected");
     case OtaErrorKind::STAND_IN_IMAGE:
     case OtaErrorKind::IMAGE_MISMATCH:
         break;
@@ -111,8 +113,8 @@ QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::attempt(int vendorId, int pro
     if (!found)
         co_return failure(m_channel->errorString());
 
-    m_manager =
-        std::make_unique<OtaManager>(m_channel.get(), m_timeouts.answer, m_timeouts.finalStatus);
+    m_manager = std::make_unique<OtaManager>(m_channel.get(), m_timeouts.answer,
+                                             m_timeouts.finalStatus, m_timeouts.pause);
     connect(m_manager.get(), &OtaManager::otaStart, this,
             [this] { setStep(FirmwareUpdateStep::Updating); });
     connect(m_manager.get(), &OtaManager::otaProgress, this, &FirmwareUpdate::progress);
@@ -134,8 +136,9 @@ QCoro::Task<> FirmwareUpdate::waitForRestart()
     if (m_mouseReturned)
         co_return;
     qCInfo(lcOta).noquote() << "FirmwareUpdate: waiting for the mouse to restart";
-    // Bounded: a mouse that does not come back ends the wait, not the run.
-    auto back = qCoro(this, &FirmwareUpdate::mouseCameBack, m_timeouts.restart);
+    // Bounded: a mouse that does not come back ends the wait, not the run. Woken too when this
+    // object goes (the page goes home as the mouse restarts), so that the run ends.
+    auto back = waitForSignal(this, &FirmwareUpdate::mouseCameBack, m_timeouts.restart);
     co_await back;
 }
 

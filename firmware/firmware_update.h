@@ -38,6 +38,8 @@ struct FirmwareUpdateTimeouts
     std::chrono::milliseconds finalStatus = OtaManager::DEFAULT_FINAL_TIMEOUT;
     /// For the mouse to come back after it restarted with the new firmware.
     std::chrono::milliseconds restart = std::chrono::seconds(20);
+    /// For the mouse to continue an update it paused.
+    std::chrono::milliseconds pause = OtaManager::DEFAULT_PAUSE_TIMEOUT;
 };
 
 /// How one run ended.
@@ -62,9 +64,9 @@ struct FirmwareUpdateOutcome
 
 /// One firmware update of the mouse, from loading the image to the mouse's return after its
 /// restart, in named steps. Each run builds its own update channel and manager and releases
-/// and closes both however it ends; destroying the object stops a running attempt (whose task
-/// then never completes). Finding the mouse again for its settings is the caller's part: the
-/// outcome says whether it came back.
+/// and closes both however it ends; destroying the object stops a running attempt, and its
+/// run() then yields a cancelled outcome from the event loop, whatever step it was in. Finding
+/// the mouse again for its settings is the caller's part: the outcome says whether it came back.
 ///
 /// Signals are emitted while the run goes on: a slot must not delete the object synchronously.
 class FirmwareUpdate : public QObject
@@ -84,8 +86,9 @@ public:
     /// collection (the settings connection stays open beside it) and waits for the updater to
     /// the end of the attempt, then, after a success, up to the restart time-out for a device
     /// of `vendorId` to arrive. Never throws: a missing image, no updater, a stand-in image for
-    /// a real mouse, a refusal, an error status or a silent mouse yield a failed outcome with
-    /// its reason; a run started while another goes on fails at once.
+    /// a real mouse, a refusal, an error status, a silent mouse, a pause that lasts past its
+    /// time-out or the loss of the mouse yield a failed outcome with its reason; a run started
+    /// while another goes on fails at once.
     QCoro::Task<FirmwareUpdateOutcome> run(int vendorId, int productId);
 
     /// The step the current or last run is in.

@@ -14,7 +14,8 @@ struct KindInfo
     const char *description;
 };
 
-// The first four are the updater's own error kinds; the last two are the image safety checks.
+// The first four are the updater's own error kinds; then the image safety checks and the loss
+// of the device.
 constexpr std::array KINDS{
     KindInfo{OtaErrorKind::REPORT_FROM_DEVICE, 2000, "REPORT_FROM_DEVICE", "设备上报错误"},
     KindInfo{OtaErrorKind::REFUSED_BY_DEVICE, 2001, "REFUSED_BY_DEVICE", "设备拒绝了升级"},
@@ -27,6 +28,8 @@ constexpr std::array KINDS{
     KindInfo{OtaErrorKind::IMAGE_MISMATCH, 3002, "IMAGE_MISMATCH",
              "The firmware image does not match its manifest (size or MD5 digest); it is not "
              "sent"},
+    KindInfo{OtaErrorKind::DEVICE_LOST, 3003, "DEVICE_LOST",
+             "The mouse went away during the update"},
 };
 
 const KindInfo &info(OtaErrorKind kind)

@@ -15,6 +15,7 @@ enum class OtaErrorKind
     DATA_READER_ERROR,        ///< the image could not be read or sent
     STAND_IN_IMAGE,           ///< a stand-in image was about to go to a real mouse
     IMAGE_MISMATCH,           ///< the image does not match its manifest
+    DEVICE_LOST,              ///< the update collection went away (the cable was pulled)
 };
 
 /// One error of an update attempt: its kind and, for a device report, the status byte.

@@ -3,6 +3,8 @@
 #include "device/device_link.h"
 #include "firmware/ota_log.h"
 
+#include <algorithm>
+
 namespace zt {
 
 namespace {
@@ -59,7 +61,8 @@ QCoro::Task<bool> OtaHidManager::findDevice(int vendorId, int productId)
     closeHandle(); // the answer handler stays installed
 
     QPointer<OtaHidManager> self(this);
-    HidOpenResult opened = co_await m_backend->open(*found);
+    auto opening = m_backend->open(*found);
+    HidOpenResult opened = co_await opening;
     if (!self)
         co_return false;
     if (!opened.handle) {
@@ -85,19 +88,27 @@ QCoro::Task<bool> OtaHidManager::sendPayload(QByteArray payload)
         const QByteArray piece = payload.mid(at, MAX_PIECE);
         // Hold the handle for the whole write: a disconnect meanwhile must not free it.
         QPointer<HidHandle> handle(m_handle.get());
-        bool sent = co_await handle->write(report(piece, true));
+        auto writing = handle->write(report(piece, true));
+        bool sent = co_await writing;
         if (!self || !handle) {
             if (self)
                 m_error = QStringLiteral("设备未连接");
             co_return false;
         }
         if (!sent) {
-            sent = co_await handle->write(report(piece, false));
+            auto rewriting = handle->write(report(piece, false));
+            sent = co_await rewriting;
             if (!self || !handle) {
                 if (self)
                     m_error = QStringLiteral("设备未连接");
                 co_return false;
             }
+        }
+        if (!sent && !isListed()) {
+            // Told at once: the handle's own loss may be reported only later.
+            m_error = QStringLiteral("设备未连接");
+            emit deviceLost();
+            co_return false;
         }
         if (!sent) {
             m_error = QStringLiteral("发送数据失败: ") + WRITE_REFUSED +
@@ -129,6 +140,15 @@ void OtaHidManager::closeHandle()
         m_handle.release()->deleteLater();
     }
     m_device.reset();
+}
+
+bool OtaHidManager::isListed() const
+{
+    if (!m_device)
+        return false;
+    const auto listed = m_backend->enumerate();
+    return std::any_of(listed.cbegin(), listed.cend(),
+                       [this](const HidDeviceInfo &info) { return info.path == m_device->path; });
 }
 
 bool OtaHidManager::isConnected() const

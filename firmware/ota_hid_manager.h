@@ -40,7 +40,8 @@ public:
     QCoro::Task<bool> findDevice(int vendorId, int productId);
     /// Sends one payload as reports of 64 data bytes: 171, piece length, piece, zeros; a
     /// report the device does not take is tried once more without the leading 171. False with
-    /// errorString() ("设备未连接", "发送数据失败: ...") when a piece cannot be sent.
+    /// errorString() ("设备未连接", "发送数据失败: ...") when a piece cannot be sent; when the
+    /// device is no longer listed, deviceLost is emitted first.
     QCoro::Task<bool> sendPayload(QByteArray payload);
     /// Installs the one handler for answer payloads (replacing an earlier one).
     void setOnDataReceived(std::function<void(const QByteArray &payload)> callback);
@@ -62,12 +63,14 @@ public:
     static std::optional<QByteArray> unframe(const QByteArray &body);
 
 signals:
-    /// The bound device went away while open.
+    /// The bound device went away while open (its handle was lost, or a write failed because
+    /// the device is no longer listed).
     void deviceLost();
 
 private:
     void onInputReport(quint8 reportId, const QByteArray &body);
     void closeHandle();
+    bool isListed() const;
 
     HidBackend *m_backend;
     std::optional<HidDeviceInfo> m_device;

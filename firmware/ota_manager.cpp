@@ -2,6 +2,7 @@
 
 #include "firmware/ota_hid_manager.h"
 #include "firmware/ota_log.h"
+#include "firmware/signal_wait.h"
 
 #include <QtEndian>
 #include <qcoro/qcorosignal.h>
@@ -24,16 +25,21 @@ const char *boolText(bool value)
 } // namespace
 
 OtaManager::OtaManager(OtaHidManager *hidManager, std::chrono::milliseconds answerTimeout,
-                       std::chrono::milliseconds finalTimeout, QObject *parent)
+                       std::chrono::milliseconds finalTimeout,
+                       std::chrono::milliseconds pauseTimeout, QObject *parent)
     : QObject(parent), m_hidManager(hidManager), m_answerTimeout(answerTimeout),
-      m_finalTimeout(finalTimeout)
+      m_finalTimeout(finalTimeout), m_pauseTimeout(pauseTimeout)
 {
     m_timeoutTimer.setSingleShot(true);
     m_timeoutTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_timeoutTimer, &QTimer::timeout, this, &OtaManager::onTimeout);
-    if (m_hidManager)
+    m_pauseTimer.setSingleShot(true);
+    connect(&m_pauseTimer, &QTimer::timeout, this, &OtaManager::onPauseTimeout);
+    if (m_hidManager) {
         m_hidManager->setOnDataReceived(
             [this](const QByteArray &payload) { onDataReceived(payload); });
+        connect(m_hidManager, &OtaHidManager::deviceLost, this, &OtaManager::onDeviceLost);
+    }
 }
 
 OtaManager::~OtaManager()
@@ -95,13 +101,15 @@ QCoro::Task<bool> OtaManager::prepareToUpdate()
         co_return false;
     QPointer<OtaManager> self(this);
     if (m_needIdentification) {
-        if (!co_await send(m_commandGenerator.identification()))
+        auto identifying = send(m_commandGenerator.identification());
+        if (!co_await identifying)
             co_return false;
         if (!self)
             co_return false;
         m_needIdentification = false;
     }
-    co_return co_await sendAwaitingAnswer(m_commandGenerator.getAllInformation());
+    auto asking = sendAwaitingAnswer(m_commandGenerator.getAllInformation());
+    co_return co_await asking;
 }
 
 QCoro::Task<bool> OtaManager::startOTA()
@@ -112,7 +120,8 @@ QCoro::Task<bool> OtaManager::startOTA()
     emit otaStart();
     if (!self || !m_dataProvider)
         co_return false;
-    co_return co_await sendAwaitingAnswer(m_commandGenerator.getVersion());
+    auto asking = sendAwaitingAnswer(m_commandGenerator.getVersion());
+    co_return co_await asking;
 }
 
 void OtaManager::release()
@@ -129,6 +138,7 @@ void OtaManager::release()
     m_isReSend = false;
     m_needIdentification = true;
     cancelTimer();
+    m_pauseTimer.stop();
     if (m_dataProvider) {
         m_dataProvider->close();
         m_dataProvider.reset();
@@ -144,9 +154,12 @@ QCoro::Task<OtaOutcome> OtaManager::update(QByteArray image, FirmwareManifest ma
                              m_lastError ? m_lastError->toString() : m_errorString};
     QPointer<OtaManager> self(this);
     const quint64 epoch = m_epoch;
-    bool sent = co_await prepareToUpdate();
-    if (self && sent && !m_outcome)
-        sent = co_await startOTA();
+    auto preparing = prepareToUpdate();
+    bool sent = co_await preparing;
+    if (self && sent && !m_outcome) {
+        auto starting = startOTA();
+        sent = co_await starting;
+    }
     if (!self)
         co_return OtaOutcome{false, std::nullopt, QStringLiteral("the update was cancelled")};
     if (m_outcome)
@@ -157,7 +170,11 @@ QCoro::Task<OtaOutcome> OtaManager::update(QByteArray image, FirmwareManifest ma
         release();
         co_return *m_outcome;
     }
-    co_await qCoro(this, &OtaManager::attemptEnded);
+    // Woken also when the manager is destroyed, which ends the attempt as cancelled.
+    auto ending = waitForSignal(this, &OtaManager::attemptEnded);
+    co_await ending;
+    if (!self)
+        co_return OtaOutcome{false, std::nullopt, QStringLiteral("the update was cancelled")};
     co_return m_outcome.value_or(
         OtaOutcome{false, std::nullopt, QStringLiteral("the update was cancelled")});
 }
@@ -179,7 +196,8 @@ QCoro::Task<bool> OtaManager::send(QByteArray payload)
     }
     QPointer<OtaManager> self(this);
     QPointer<OtaHidManager> channel(m_hidManager);
-    const bool sent = co_await channel->sendPayload(std::move(payload));
+    auto sending = channel->sendPayload(std::move(payload));
+    const bool sent = co_await sending;
     if (self && !sent)
         m_errorString = channel ? channel->errorString() : QStringLiteral("设备未连接");
     co_return sent;
@@ -192,7 +210,8 @@ QCoro::Task<bool> OtaManager::sendAwaitingAnswer(QByteArray payload)
     startTimer(m_answerTimeout);
     QPointer<OtaManager> self(this);
     const quint64 epoch = m_epoch;
-    const bool sent = co_await send(std::move(payload));
+    auto sending = send(std::move(payload));
+    const bool sent = co_await sending;
     if (self && !sent && epoch == m_epoch)
         cancelTimer();
     co_return sent;
@@ -214,6 +233,23 @@ void OtaManager::onTimeout()
         return;
     qCWarning(lcOta).noquote() << "OtaManager: 等待设备回复超时";
     reportError({OtaErrorKind::TIMEOUT_RECEIVE_RESPONSE, std::nullopt});
+}
+
+void OtaManager::onPauseTimeout()
+{
+    if (!m_isUpdatePause)
+        return;
+    qCWarning(lcOta).noquote() << "OtaManager: the mouse paused the update and did not continue";
+    reportError({OtaErrorKind::TIMEOUT_RECEIVE_RESPONSE, std::nullopt});
+}
+
+void OtaManager::onDeviceLost()
+{
+    // Without the device no answer can come: the attempt ends now, not at the next time-out.
+    if (!m_attemptActive)
+        return;
+    qCWarning(lcOta).noquote() << "OtaManager: the device went away";
+    reportError({OtaErrorKind::DEVICE_LOST, std::nullopt});
 }
 
 void OtaManager::onDataReceived(const QByteArray &payload)
@@ -355,7 +391,8 @@ QCoro::Task<> OtaManager::sendUpdateRequest()
         reportError({OtaErrorKind::DATA_READER_ERROR, std::nullopt});
         co_return;
     }
-    const bool sent = co_await sendAwaitingAnswer(command);
+    auto asking = sendAwaitingAnswer(command);
+    const bool sent = co_await asking;
     if (!self || epoch != m_epoch || sent)
         co_return;
     qCWarning(lcOta).noquote() << "OtaManager:" << m_errorString;
@@ -385,7 +422,8 @@ QCoro::Task<> OtaManager::sendBlock(bool resend)
         // come back before the send has finished.
         if (m_dataProvider->isBlockSendFinish())
             startTimer(m_answerTimeout);
-        if (!co_await send(command)) {
+        auto starting = send(command);
+        if (!co_await starting) {
             if (!stale())
                 throw OtaDataError(m_errorString.toStdString());
             co_return;
@@ -398,7 +436,8 @@ QCoro::Task<> OtaManager::sendBlock(bool resend)
             command += m_dataProvider->getDataToBeSent(OtaCommandGenerator::DATA_HEADER_LENGTH);
             if (m_dataProvider->isBlockSendFinish())
                 startTimer(m_answerTimeout);
-            if (!co_await send(command)) {
+            auto sending = send(command);
+            if (!co_await sending) {
                 if (!stale())
                     throw OtaDataError(m_errorString.toStdString());
                 co_return;
@@ -407,7 +446,8 @@ QCoro::Task<> OtaManager::sendBlock(bool resend)
                 co_return;
             notifyProgress();
             if (!resend) {
-                co_await QCoro::sleepFor(DELAY_BETWEEN_DATA_PACKETS);
+                auto pausing = QCoro::sleepFor(DELAY_BETWEEN_DATA_PACKETS);
+                co_await pausing;
                 if (stale())
                     co_return;
             }
@@ -434,7 +474,8 @@ QCoro::Task<> OtaManager::continueUpdate()
 {
     QPointer<OtaManager> self(this);
     const quint64 epoch = m_epoch;
-    const bool sent = co_await sendAwaitingAnswer(m_commandGenerator.getVersion());
+    auto asking = sendAwaitingAnswer(m_commandGenerator.getVersion());
+    const bool sent = co_await asking;
     if (!self || epoch != m_epoch || sent)
         co_return;
     qCWarning(lcOta).noquote() << "OtaManager:" << m_errorString;
@@ -462,12 +503,14 @@ void OtaManager::handleStatus(int status)
         cancelTimer();
         m_allowedUpdate = false;
         m_isUpdatePause = true;
+        m_pauseTimer.start(m_pauseTimeout);
         qCDebug(lcOta).noquote() << "OtaManager: pause";
         emit otaPause();
         return;
     case OtaCommandGenerator::STATE_CONTINUE:
         cancelTimer();
         qCDebug(lcOta).noquote() << "OtaManager: continue";
+        m_pauseTimer.stop();
         emit otaContinue();
         m_isUpdatePause = false;
         continueUpdate(); // runs on by itself; the version answer leads to the update request

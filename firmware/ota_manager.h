@@ -40,6 +40,8 @@ public:
     static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{10000};
     /// How long the mouse may take to report completion after the last block.
     static constexpr std::chrono::milliseconds DEFAULT_FINAL_TIMEOUT{60000};
+    /// How long the mouse may hold the update paused before the attempt fails.
+    static constexpr std::chrono::milliseconds DEFAULT_PAUSE_TIMEOUT{60000};
     static constexpr quint32 UNDEFINED_FIRMWARE_VERSION = 4294967295u;
     static constexpr std::chrono::milliseconds DELAY_BETWEEN_DATA_PACKETS{1};
 
@@ -47,7 +49,9 @@ public:
     explicit OtaManager(OtaHidManager *hidManager,
                         std::chrono::milliseconds answerTimeout = DEFAULT_TIMEOUT,
                         std::chrono::milliseconds finalTimeout = DEFAULT_FINAL_TIMEOUT,
+                        std::chrono::milliseconds pauseTimeout = DEFAULT_PAUSE_TIMEOUT,
                         QObject *parent = nullptr);
+    /// Ends a running attempt as cancelled; an update() awaiting it completes from the event loop.
     ~OtaManager() override;
 
     /// Takes the image for the next attempt, once it is checked against its manifest and the
@@ -66,7 +70,8 @@ public:
     void release();
 
     /// The whole update of `image`: setOtaData, prepareToUpdate, startOTA, then waits until
-    /// the mouse reports completion, an error ends the attempt, or release() is called.
+    /// the mouse reports completion, an error ends the attempt, or release() is called. A
+    /// manager destroyed meanwhile makes it yield a cancelled outcome.
     QCoro::Task<OtaOutcome> update(QByteArray image, FirmwareManifest manifest);
 
     quint32 blockSize() const { return m_blockSize; }
@@ -124,6 +129,8 @@ private:
     void startTimer(std::chrono::milliseconds timeout);
     void cancelTimer();
     void onTimeout();
+    void onPauseTimeout();
+    void onDeviceLost();
     void reportError(OtaError error);
     void finish();
     void endAttempt(OtaOutcome outcome);
@@ -142,9 +149,11 @@ private:
     bool m_needIdentification = true;
     bool m_isReSend = false;
     QTimer m_timeoutTimer;
+    QTimer m_pauseTimer; ///< bounds a pause: a mouse that never continues ends the attempt
 
     std::chrono::milliseconds m_answerTimeout;
     std::chrono::milliseconds m_finalTimeout;
+    std::chrono::milliseconds m_pauseTimeout;
     quint64 m_approvedDeviceId = 0; ///< the device the current image was checked for
     quint64 m_epoch = 0;            ///< changes with every release: stale sends stop
     quint64 m_blockGeneration = 0;  ///< changes when a block send must stop

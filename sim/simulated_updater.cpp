@@ -35,12 +35,40 @@ const QStringList KNOWN_KEYS{
     QStringLiteral("ota-refuse"),
     QStringLiteral("ota-start-address"),
     QStringLiteral("ota-pause-at-block"),
+    QStringLiteral("ota-no-continue"),
     QStringLiteral("ota-seq-error-at-block"),
     QStringLiteral("ota-silent-after-block"),
+    QStringLiteral("ota-silent-at-block"),
     QStringLiteral("ota-status-at-block"),
     QStringLiteral("ota-unplug-at-block"),
     QStringLiteral("ota-keep-received"),
+    QStringLiteral("ota-fault-packet"),
 };
+
+// The flags, which take no value, and where each is kept.
+constexpr std::pair<const char *, bool SimulatedUpdater::Options::*> FLAGS[]{
+    {"ota-refuse", &SimulatedUpdater::Options::refuse},
+    {"ota-keep-received", &SimulatedUpdater::Options::keepReceived},
+    {"ota-no-continue", &SimulatedUpdater::Options::noContinue},
+};
+
+// The options that name a block, and where each is kept.
+constexpr std::pair<const char *, int SimulatedUpdater::Options::*> BLOCKS[]{
+    {"ota-pause-at-block", &SimulatedUpdater::Options::pauseAtBlock},
+    {"ota-silent-after-block", &SimulatedUpdater::Options::silentAfterBlock},
+    {"ota-silent-at-block", &SimulatedUpdater::Options::silentAtBlock},
+    {"ota-unplug-at-block", &SimulatedUpdater::Options::unplugAtBlock},
+};
+
+template <typename Member, std::size_t N>
+std::optional<Member> memberOf(const std::pair<const char *, Member> (&table)[N],
+                               const QString &key)
+{
+    for (const auto &[name, member] : table)
+        if (key == QLatin1String(name))
+            return member;
+    return std::nullopt;
+}
 
 std::optional<qint64> number(const QString &text, qint64 max)
 {
@@ -93,25 +121,25 @@ SimulatedUpdater::parseOptions(const QMap<QString, QString> &ota, QString *error
     for (auto it = ota.cbegin(); it != ota.cend(); ++it) {
         const QString &key = it.key();
         const QString &value = it.value();
-        if (key == QLatin1String("ota-refuse") || key == QLatin1String("ota-keep-received")) {
+        if (const auto flag = memberOf(FLAGS, key)) {
             if (!value.isEmpty())
                 return fail(QStringLiteral("simulator option \"%1\" takes no value").arg(key));
-            (key == QLatin1String("ota-refuse") ? o.refuse : o.keepReceived) = true;
+            o.*(*flag) = true;
         } else if (key == QLatin1String("ota-start-address")) {
             const auto n = number(value, 0x7FFFFFFF);
             if (!n)
                 return badValue(key, QStringLiteral("a byte address (N >= 0)"), value);
             o.startAddress = *n;
-        } else if (key == QLatin1String("ota-pause-at-block") ||
-                   key == QLatin1String("ota-silent-after-block") ||
-                   key == QLatin1String("ota-unplug-at-block")) {
+        } else if (const auto block = memberOf(BLOCKS, key)) {
             const auto n = number(value, 0xFFFFF);
             if (!n)
                 return badValue(key, QStringLiteral("a block number (N >= 0)"), value);
-            int &block = key == QLatin1String("ota-pause-at-block")       ? o.pauseAtBlock
-                         : key == QLatin1String("ota-silent-after-block") ? o.silentAfterBlock
-                                                                          : o.unplugAtBlock;
-            block = int(*n);
+            o.*(*block) = int(*n);
+        } else if (key == QLatin1String("ota-fault-packet")) {
+            const auto n = number(value, 0xFFFF);
+            if (!n)
+                return badValue(key, QStringLiteral("a packet number (P >= 0)"), value);
+            o.faultPacket = int(*n);
         } else if (key == QLatin1String("ota-seq-error-at-block")) {
             static const QRegularExpression form(QStringLiteral("^(\\d+)(?:x(\\d+))?$"));
             const auto m = form.match(value);
@@ -185,6 +213,8 @@ void SimulatedUpdater::setOptions(const Options &options)
 {
     m_options = options;
     m_unplugDone = false;
+    m_pauseDone = false;
+    m_seqErrorsSent.clear();
     // A resumed transfer: the updater already holds the image's first bytes.
     m_committed = std::clamp<qint64>(options.startAddress, 0, m_shippedImage.size());
     m_image = m_shippedImage.left(m_committed);
@@ -201,10 +231,15 @@ void SimulatedUpdater::onUnplugged()
     if (m_options.keepReceived)
         return;
     qCDebug(lcSim) << "updater: unplugged, the received bytes are lost";
+    // Each fault comes once, however often the cable is pulled.
     const Options options = m_options;
     const bool unplugDone = m_unplugDone;
+    const bool pauseDone = m_pauseDone;
+    const QHash<int, int> seqErrorsSent = m_seqErrorsSent;
     setOptions(options);
     m_unplugDone = unplugDone;
+    m_pauseDone = pauseDone;
+    m_seqErrorsSent = seqErrorsSent;
 }
 
 void SimulatedUpdater::takeUpdateRequest(const QByteArray &digest)
@@ -393,35 +428,56 @@ void SimulatedUpdater::startBlock(const QByteArray &payload)
     block.lengthOk =
         block.address == m_committed && block.length > 0 && block.length <= BLOCK_SIZE &&
         block.data.size() == std::min<qint64>(block.length, PACKET_SIZE - START_HEADER);
-    const int index = int(block.address / BLOCK_SIZE);
-    if (index == m_options.unplugAtBlock && !m_unplugDone && m_mouse) {
-        m_unplugDone = true;
-        qCInfo(lcSim) << "updater: the cable is pulled as block" << index << "starts";
-        m_mouse->restart(std::chrono::milliseconds(REPLUG_MS));
-        return;
-    }
+    block.packets = 1;
     m_block = block;
-
-    if (index == m_options.pauseAtBlock && !m_pauseDone) {
-        m_pauseDone = true;
-        m_paused = true;
-        // The block is dropped, but its packets still in flight are read to their end.
-        m_block->sequenceOk = false;
-        sendStatus(STATE_PAUSE);
-        QTimer::singleShot(PAUSE_MS, this, [this] {
-            m_paused = false;
-            sendStatus(STATE_CONTINUE);
-        });
-        return;
-    }
-    if (m_block->data.size() >= m_block->length)
+    faultAtPacket(int(block.address / BLOCK_SIZE), 0);
+    if (m_block && !m_paused && m_block->data.size() >= m_block->length)
         finishBlock();
+}
+
+void SimulatedUpdater::faultAtPacket(int block, int packet)
+{
+    if (packet != m_options.faultPacket)
+        return;
+    if (block == m_options.unplugAtBlock && !m_unplugDone && m_mouse) {
+        m_unplugDone = true;
+        m_block.reset(); // the packet is not taken
+        qCInfo(lcSim) << "updater: the cable is pulled at packet" << packet << "of block" << block;
+        m_mouse->restart(std::chrono::milliseconds(REPLUG_MS));
+    } else if (block == m_options.silentAtBlock) {
+        m_block.reset();
+        m_silent = true;
+        qCDebug(lcSim) << "updater: silent from packet" << packet << "of block" << block;
+    } else if (block == m_options.pauseAtBlock && !m_pauseDone) {
+        m_pauseDone = true;
+        pause();
+    }
+}
+
+void SimulatedUpdater::pause()
+{
+    m_paused = true;
+    // The block is dropped, but its packets still in flight are read to their end.
+    if (m_block)
+        m_block->sequenceOk = false;
+    sendStatus(STATE_PAUSE);
+    if (m_options.noContinue)
+        return;
+    QTimer::singleShot(PAUSE_MS, this, [this] {
+        m_paused = false;
+        sendStatus(STATE_CONTINUE);
+    });
 }
 
 void SimulatedUpdater::takeData(const QByteArray &payload)
 {
     if (!m_block)
         return;
+    if (!m_paused)
+        faultAtPacket(int(m_block->address / BLOCK_SIZE), m_block->packets);
+    if (!m_block)
+        return;
+    ++m_block->packets;
     if (m_paused) {
         m_block->data.append(payload.mid(DATA_HEADER));
         if (m_block->data.size() >= m_block->length)

@@ -24,8 +24,10 @@ class SimulatedMouse;
 ///   ota-refuse                   the update is not allowed
 ///   ota-start-address=N          the updater already holds the first N bytes: sending resumes
 ///   ota-pause-at-block=N         pauses (253) when block N starts, continues (254) a moment later
+///   ota-no-continue              a pause is never followed by continue
 ///   ota-seq-error-at-block=N[xK] reports K sequence errors (64) for block N (K = 1 by default)
 ///   ota-silent-after-block=N     answers nothing after block N
+///   ota-silent-at-block=N        answers nothing from block N on
 ///   ota-status-at-block=N:S      reports status S for block N
 ///   ota-unplug-at-block=N        the cable is pulled as block N starts (the block is not
 ///                                taken) and put back REPLUG_MS later, once
@@ -34,6 +36,9 @@ class SimulatedMouse;
 ///                                digest is checked over the whole image at the end. Without
 ///                                it a replug loses the received bytes (back to
 ///                                ota-start-address), as a power cut loses a RAM buffer.
+///   ota-fault-packet=P           the pause, the silence (ota-silent-at-block) and the pulled
+///                                cable of a block come as its packet P arrives (0, the block
+///                                start, by default; then 1, 2, ... for its data packets)
 class SimulatedUpdater : public QObject
 {
     Q_OBJECT
@@ -56,13 +61,16 @@ public:
         bool refuse = false;
         qint64 startAddress = 0;
         int pauseAtBlock = -1;
+        bool noContinue = false;
         int seqErrorAtBlock = -1;
         int seqErrors = 1;
         int silentAfterBlock = -1;
+        int silentAtBlock = -1;
         int statusAtBlock = -1;
         int status = 0;
         int unplugAtBlock = -1;
         bool keepReceived = false;
+        int faultPacket = 0;
     };
 
     /// Reads the ota-* options; an unknown key or a malformed value sets `error`.
@@ -104,6 +112,8 @@ private:
     void answerInformation(int seq, const QByteArray &requests);
     void answerItem(int seq, const QByteArray &payload);
     void startBlock(const QByteArray &payload);
+    void faultAtPacket(int block, int packet);
+    void pause();
     void takeData(const QByteArray &payload);
     void finishBlock();
     void finishImage();
@@ -140,6 +150,7 @@ private:
         QByteArray data;
         bool sequenceOk = true;
         bool lengthOk = true;
+        int packets = 0; ///< packets taken, the block start included
     };
     std::optional<Block> m_block;
     QByteArray m_image;
