@@ -1,6 +1,8 @@
 #include "cli/cli_options.h"
 
 #include "cli/commands.h"
+#include "cli/completion_script.h"
+#include "cli/option_table.h"
 
 namespace zt::cli {
 
@@ -13,12 +15,10 @@ ParseResult refuse(const CliOptions &options, QString key, QStringList args = {}
 
 std::optional<SimulateMode> modeFromName(const QString &name)
 {
-    if (name == QLatin1String("cable"))
-        return SimulateMode::Cable;
-    if (name == QLatin1String("receiver"))
-        return SimulateMode::Receiver;
-    if (name == QLatin1String("both"))
-        return SimulateMode::Both;
+    for (const SimulateMode mode :
+         {SimulateMode::Cable, SimulateMode::Receiver, SimulateMode::Both})
+        if (name == simulateModeName(mode))
+            return mode;
     return std::nullopt;
 }
 
@@ -29,6 +29,90 @@ std::optional<int> position(const QString &text)
     if (!ok || value < 0)
         return std::nullopt;
     return value;
+}
+
+/// Puts one option and its value (none for a flag, or for an optional value not given) into
+/// `options`; a usage error when the value is wrong.
+std::optional<Message> apply(const OptionInfo &option, const std::optional<QString> &value,
+                             CliOptions &options)
+{
+    switch (option.id) {
+    case OptionId::Help:
+        options.help = true;
+        break;
+    case OptionId::Version:
+        options.version = true;
+        break;
+    case OptionId::Json:
+        options.json = true;
+        break;
+    case OptionId::Verbose:
+        options.verbose = true;
+        break;
+    case OptionId::Simulate: {
+        const auto mode = modeFromName(value.value_or(simulateModeName(SimulateMode::Cable)));
+        if (!mode)
+            return Message{QStringLiteral("badSimulateMode"), {*value}};
+        options.simulate = *mode;
+        break;
+    }
+    case OptionId::Sim:
+        options.simOptions << *value;
+        break;
+    case OptionId::Device:
+        options.device = *value;
+        break;
+    case OptionId::Trace:
+        if (value->isEmpty())
+            return Message{QStringLiteral("traceNeedsFile"), {}};
+        options.traceFile = *value;
+        break;
+    case OptionId::Storage:
+        if (value->isEmpty())
+            return Message{QStringLiteral("storageNeedsFolder"), {}};
+        options.storageDir = *value;
+        break;
+    case OptionId::Profile: {
+        const auto n = position(*value);
+        if (!n)
+            return Message{QStringLiteral("badProfileOption"), {*value}};
+        options.profile = *n;
+        break;
+    }
+    }
+    return std::nullopt;
+}
+
+/// Checks the subcommand and its argument count; nothing when they are right.
+std::optional<Message> checkCommand(const CliOptions &options)
+{
+    if (options.command == QLatin1String(COMPLETIONS_COMMAND)) {
+        if (options.arguments.size() != 1 ||
+            !completionShells().contains(options.arguments.first()))
+            return Message{QStringLiteral("completionsShell"), {QLatin1String(PROGRAM)}};
+        return std::nullopt;
+    }
+    const CommandInfo *command = findCommand(options.command);
+    if (!command) {
+        const QStringList args{options.command, QLatin1String(PROGRAM)};
+        if (const CommandInfo *near = closestCommand(options.command))
+            return Message{QStringLiteral("unknownSubcommandNear"),
+                           args + QStringList{QLatin1String(near->name)}};
+        return Message{QStringLiteral("unknownSubcommand"), args};
+    }
+    if (options.help || options.version)
+        return std::nullopt;
+    const qsizetype count = options.arguments.size();
+    if (count >= command->minArguments &&
+        (command->maxArguments < 0 || count <= command->maxArguments))
+        return std::nullopt;
+    const QString usage = QStringLiteral("%1 %2 %3")
+                              .arg(QLatin1String(PROGRAM), QLatin1String(command->name),
+                                   QLatin1String(command->synopsis))
+                              .trimmed();
+    return Message{count < command->minArguments ? QStringLiteral("missingArguments")
+                                                 : QStringLiteral("tooManyArguments"),
+                   {QLatin1String(command->name), usage}};
 }
 
 } // namespace
@@ -53,7 +137,6 @@ ParseResult parseCommandLine(const QStringList &arguments)
     CliOptions options;
     QStringList positionals;
     bool optionsEnded = false;
-    bool simGiven = false;
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
@@ -66,79 +149,42 @@ ParseResult parseCommandLine(const QStringList &arguments)
             continue;
         }
         QString name = arg;
-        std::optional<QString> inlineValue;
+        std::optional<QString> value;
         if (arg.startsWith(QLatin1String("--"))) {
             const qsizetype eq = arg.indexOf(QLatin1Char('='));
             if (eq > 0) {
                 name = arg.left(eq);
-                inlineValue = arg.mid(eq + 1);
+                value = arg.mid(eq + 1);
             }
         }
-        // Options with a value take it from "--name=value" or from the next argument.
-        const auto value = [&]() -> std::optional<QString> {
-            if (inlineValue)
-                return inlineValue;
-            if (i + 1 < arguments.size())
-                return arguments.at(++i);
-            return std::nullopt;
-        };
-        const auto flag = [&](bool &target) -> bool {
-            if (inlineValue)
-                return false;
-            target = true;
-            return true;
-        };
-
-        if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
-            if (!flag(options.help))
+        const OptionInfo *option = findOption(name);
+        if (!option)
+            return refuse(options, QStringLiteral("unknownOption"), {arg, QLatin1String(PROGRAM)});
+        const QString next = i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+        switch (option->value) {
+        case OptionValue::None:
+            if (value)
                 return refuse(options, QStringLiteral("optionTakesNoValue"), {name});
-        } else if (name == QLatin1String("-V") || name == QLatin1String("--version")) {
-            if (!flag(options.version))
-                return refuse(options, QStringLiteral("optionTakesNoValue"), {name});
-        } else if (name == QLatin1String("--json")) {
-            if (!flag(options.json))
-                return refuse(options, QStringLiteral("optionTakesNoValue"), {name});
-        } else if (name == QLatin1String("-v") || name == QLatin1String("--verbose")) {
-            if (!flag(options.verbose))
-                return refuse(options, QStringLiteral("optionTakesNoValue"), {name});
-        } else if (name == QLatin1String("--simulate")) {
-            // The mode is optional, so it is only ever taken from "--simulate=MODE".
-            const auto mode = modeFromName(inlineValue.value_or(QStringLiteral("cable")));
-            if (!mode)
-                return refuse(options, QStringLiteral("badSimulateMode"), {*inlineValue});
-            options.simulate = *mode;
-        } else if (name == QLatin1String("--sim") || name == QLatin1String("--device") ||
-                   name == QLatin1String("--trace") || name == QLatin1String("--storage") ||
-                   name == QLatin1String("--profile")) {
-            const auto v = value();
-            if (!v)
+            break;
+        case OptionValue::AfterEqual:
+            // The value is optional, so a word after the option is never taken as its value;
+            // one that is a value was most likely meant as one.
+            if (!value && option->values.contains(next))
+                return refuse(options, QStringLiteral("valueAfterEqual"), {name, next});
+            break;
+        case OptionValue::Required:
+            if (!value && i + 1 >= arguments.size())
                 return refuse(options, QStringLiteral("optionNeedsValue"),
                               {name, QLatin1String(PROGRAM)});
-            if (name == QLatin1String("--sim")) {
-                options.simOptions << *v;
-                simGiven = true;
-            } else if (name == QLatin1String("--device")) {
-                options.device = *v;
-            } else if (name == QLatin1String("--trace")) {
-                if (v->isEmpty())
-                    return refuse(options, QStringLiteral("traceNeedsFile"));
-                options.traceFile = *v;
-            } else if (name == QLatin1String("--storage")) {
-                if (v->isEmpty())
-                    return refuse(options, QStringLiteral("storageNeedsFolder"));
-                options.storageDir = *v;
-            } else {
-                const auto n = position(*v);
-                if (!n)
-                    return refuse(options, QStringLiteral("badProfileOption"), {*v});
-                options.profile = *n;
-            }
-        } else {
-            return refuse(options, QStringLiteral("unknownOption"), {arg, QLatin1String(PROGRAM)});
+            if (!value)
+                value = arguments.at(++i);
+            break;
         }
+        if (const auto error = apply(*option, value, options))
+            return {options, error};
     }
 
-    if (simGiven && options.simulate == SimulateMode::None)
+    if (!options.simOptions.isEmpty() && options.simulate == SimulateMode::None)
         return refuse(options, QStringLiteral("simWithoutSimulate"));
 
     if (!positionals.isEmpty()) {
@@ -154,30 +200,7 @@ ParseResult parseCommandLine(const QStringList &arguments)
     }
     if (options.command.isEmpty())
         return {options, std::nullopt};
-
-    const CommandInfo *command = findCommand(options.command);
-    if (!command) {
-        const QStringList args{options.command, QLatin1String(PROGRAM)};
-        if (const CommandInfo *near = closestCommand(options.command))
-            return refuse(options, QStringLiteral("unknownSubcommandNear"),
-                          args + QStringList{QLatin1String(near->name)});
-        return refuse(options, QStringLiteral("unknownSubcommand"), args);
-    }
-    if (options.help || options.version)
-        return {options, std::nullopt};
-    const qsizetype count = options.arguments.size();
-    if (count < command->minArguments ||
-        (command->maxArguments >= 0 && count > command->maxArguments)) {
-        const QString usage = QStringLiteral("%1 %2 %3")
-                                  .arg(QLatin1String(PROGRAM), QLatin1String(command->name),
-                                       QLatin1String(command->synopsis))
-                                  .trimmed();
-        return refuse(options,
-                      count < command->minArguments ? QStringLiteral("missingArguments")
-                                                    : QStringLiteral("tooManyArguments"),
-                      {QLatin1String(command->name), usage});
-    }
-    return {options, std::nullopt};
+    return {options, checkCommand(options)};
 }
 
 } // namespace zt::cli

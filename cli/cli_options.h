@@ -29,11 +29,15 @@ struct CliOptions
     QStringList simOptions;
     QString traceFile;
     QString storageDir;
-    int profile = 0;
+    /// The configuration that edits go to; none: the one in use.
+    std::optional<int> profile;
     bool json = false;
     bool verbose = false;
     bool help = false;
     bool version = false;
+    /// The shell whose completion script to print ("bash", "zsh", "fish"); a hidden subcommand
+    /// that the build runs to make the installed scripts.
+    QString completions;
 };
 
 /// The outcome of reading the command line: the options, and a usage error for the user when
@@ -50,5 +54,8 @@ ParseResult parseCommandLine(const QStringList &arguments);
 
 /// The text of a mode as `--simulate=` takes it.
 QString simulateModeName(SimulateMode mode);
+
+/// The hidden subcommand that prints a shell's completion script.
+inline constexpr char COMPLETIONS_COMMAND[] = "completions";
 
 } // namespace zt::cli

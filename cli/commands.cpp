@@ -26,8 +26,9 @@ const QList<CommandInfo> COMMANDS = {
      "record is printed as JSON with the members' own names, as configurations store it."},
     {"set", "MEMBER=VALUE...", 1, -1, "Settings", "Change settings and write them to the mouse",
      "Changes members of the settings record and writes the whole record, as an edit in the\n"
-     "window does: into the program's state, into the configuration being edited (--profile)\n"
-     "and into the mouse. Every value is checked first; a bad one writes nothing.\n"
+     "window does: into the program's state, into the configuration being edited (the one in\n"
+     "use, or --profile N) and into the mouse. Every value is checked first; a bad one writes\n"
+     "nothing.\n"
      "\n"
      "Members and their values:\n"
      "  report_rate      0 = 125 Hz, 1 = 250 Hz, 2 = 500 Hz, 3 = 1000 Hz\n"
@@ -89,8 +90,8 @@ const QList<CommandInfo> COMMANDS = {
      "a later macro follow it, and the button table and the macro memory are written again."},
     {"profiles", "", 0, 0, "Configurations", "List the stored configurations",
      "Lists the configurations stored for the mouse (at most six) with their position N; '*'\n"
-     "marks the one in use and '>' the one that edits go to (--profile, default 0). Position 0\n"
-     "is the on-board configuration."},
+     "marks the one in use and '>' the one that edits go to (the one in use, unless --profile\n"
+     "names another). Position 0 is the on-board configuration."},
     {"profile-export", "N FILE", 2, 2, "Configurations",
      "Write configuration N to a configuration file",
      "Writes configuration N as a configuration file (JSON with deviceModel and profileData)\n"
@@ -103,13 +104,12 @@ const QList<CommandInfo> COMMANDS = {
     {"profile-switch", "N", 1, 1, "Configurations",
      "Make configuration N the one in use and write it to the mouse",
      "Marks configuration N as in use and writes its buttons and settings to the mouse. Later\n"
-     "runs still edit configuration 0 unless --profile says otherwise, as the window does\n"
-     "after it is opened again."},
+     "runs edit configuration N, the one the mouse then runs, unless --profile says otherwise."},
     {"profile-create", "NAME", 1, 1, "Configurations",
      "Add a copy of the configuration being edited under NAME",
-     "Adds a copy of the configuration being edited (--profile, default 0) under NAME. The\n"
-     "name has 1 to 20 characters, is not blank, is not taken, and holds none of \" < > : / \\\n"
-     "| ? * or control characters. Nothing is written to the mouse."},
+     "Adds a copy of the configuration being edited (the one in use, or --profile N) under\n"
+     "NAME. The name has 1 to 20 characters, is not blank, is not taken, and holds none of\n"
+     "\" < > : / \\ | ? * or control characters. Nothing is written to the mouse."},
     {"profile-rename", "N NAME", 2, 2, "Configurations", "Rename configuration N",
      "Renames configuration N (not the on-board configuration 0). The name has 1 to 20\n"
      "characters and is not the name of another configuration."},
@@ -155,43 +155,19 @@ int editDistance(const QString &a, const QString &b)
     return row[b.size()];
 }
 
-QString usageLine(const CommandInfo &command)
-{
-    return QStringLiteral("%1 [OPTIONS] %2 %3")
-        .arg(QLatin1String(PROGRAM), QLatin1String(command.name), QLatin1String(command.synopsis))
-        .trimmed();
-}
-
-const char OPTIONS_HELP[] =
-    "Options (before or after the subcommand):\n"
-    "  --device MOUSE       open this mouse: its position N, its path or its product name\n"
-    "                       (in any case), as 'list' shows them; default: the first one,\n"
-    "                       the cable before the receiver\n"
-    "  --simulate[=MODE]    use the simulated mouse instead of the hardware; MODE is cable\n"
-    "                       (the default), receiver or both\n"
-    "  --sim OPTION         an option of the simulated mouse, KEY or KEY=VALUE; repeatable\n"
-    "                       (see 'Simulated mouse' below)\n"
-    "  --trace FILE         write every report sent to and received from the mouse to FILE\n"
-    "  --storage DIR        keep configurations, macros and the language in DIR instead of\n"
-    "                       the store the window uses (or, with --simulate, the demo's)\n"
-    "  --profile N          write edits into configuration N (default 0, the on-board one)\n"
-    "  --json               print one JSON document for scripts instead of text; after a\n"
-    "                       failure {\"error\": MESSAGE, \"status\": N}\n"
-    "  -v, --verbose        print the diagnostic log on standard error\n"
-    "  -h, --help           show help; with a subcommand, that subcommand's help\n"
-    "  -V, --version        show the version\n";
-
-const char STATUS_HELP[] =
-    "Exit status: 0 done; 1 the mouse or the data failed or refused (no mouse, a mouse that\n"
-    "does not answer, an unreadable file, a name the rules refuse, a refused update); 2 the\n"
-    "command line is wrong (unknown subcommand, option or member, a missing argument, a value\n"
-    "out of range). Errors go to standard error, and with --json also to standard output.\n";
-
 } // namespace
 
 const QList<CommandInfo> &commands()
 {
     return COMMANDS;
+}
+
+const QStringList &languageCodes()
+{
+    static const QStringList codes = {QStringLiteral("en_US"), QStringLiteral("tr_TR"),
+                                      QStringLiteral("zh_CN"), QStringLiteral("en"),
+                                      QStringLiteral("tr"),    QStringLiteral("zh")};
+    return codes;
 }
 
 const CommandInfo *findCommand(const QString &name)
@@ -217,67 +193,6 @@ const CommandInfo *closestCommand(const QString &name)
         }
     }
     return best;
-}
-
-QString versionText()
-{
-    return QStringLiteral("%1 %2").arg(QLatin1String(PROGRAM), QLatin1String(VERSION));
-}
-
-QString toolHelp()
-{
-    QString text = QStringLiteral("%1 %2 - configure the ZT460RX gaming mouse from the command "
-                                  "line\n\nUsage: %1 [OPTIONS] SUBCOMMAND [ARGUMENTS]\n")
-                       .arg(QLatin1String(PROGRAM), QLatin1String(VERSION));
-    QString group;
-    for (const auto &c : COMMANDS) {
-        if (group != QLatin1String(c.group)) {
-            group = QLatin1String(c.group);
-            text += QStringLiteral("\n%1:\n").arg(group);
-        }
-        const QString head =
-            QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.synopsis));
-        text += QStringLiteral("  %1 %2\n")
-                    .arg(head.trimmed().leftJustified(24), QLatin1String(c.summary));
-    }
-    text += QStringLiteral("  %1 %2\n")
-                .arg(QStringLiteral("help [SUBCOMMAND]").leftJustified(24),
-                     QStringLiteral("Show this help, or the help of one subcommand"));
-    text += QLatin1Char('\n') + QLatin1String(OPTIONS_HELP);
-    text += QStringLiteral(
-        "\nSimulated mouse (--simulate): try every subcommand without the hardware. Its options:\n"
-        "  mouse-off              a receiver whose mouse is switched off: nothing answers\n"
-        "  version=X.Y.Z          the firmware version the mouse reports (default 3.1.9)\n"
-        "  blank-settings         settings memory never written, as on a new mouse\n"
-        "  answer-delay-ms=N, drop-answers=N, push-before-answer, unplug-after-frames=N,\n"
-        "  usb-frame-ms=N         timing and link faults\n"
-        "  ota-refuse, ota-pause-at-block=N, ota-silent-after-block=N, ...\n"
-        "                         behaviour of the simulated firmware updater\n"
-        "The simulated mouse never touches the real mouse's store: its configurations, macros\n"
-        "and language live in the demo program's own store, and its memory (settings, buttons,\n"
-        "firmware version) beside them, from one run to the next; --storage DIR keeps all of\n"
-        "it in DIR instead.\n");
-    text += QStringLiteral("\nExamples:\n"
-                           "  %1 list\n"
-                           "  %1 info\n"
-                           "  %1 set dpi1_value=800 report_rate=3\n"
-                           "  %1 assign 4 \"Ctrl + Z\"\n"
-                           "  %1 profile-export 0 onboard.json\n"
-                           "  %1 --simulate=both --device 1 info\n"
-                           "  %1 profile-export 0 - | %1 --simulate profile-import -\n"
-                           "  %1 --simulate --storage /tmp/zt firmware-update\n\n")
-                .arg(QLatin1String(PROGRAM));
-    text += QLatin1String(STATUS_HELP);
-    text += QStringLiteral("Run '%1 help SUBCOMMAND' for the details of one subcommand.\n")
-                .arg(QLatin1String(PROGRAM));
-    return text;
-}
-
-QString commandHelp(const CommandInfo &command)
-{
-    return QStringLiteral("Usage: %1\n\n%2.\n\n%3\n\n%4\n%5")
-        .arg(usageLine(command), QLatin1String(command.summary), QLatin1String(command.details),
-             QLatin1String(OPTIONS_HELP), QLatin1String(STATUS_HELP));
 }
 
 } // namespace zt::cli

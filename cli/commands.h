@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace zt::cli {
 
@@ -26,12 +27,8 @@ const CommandInfo *findCommand(const QString &name);
 /// The subcommand whose name is closest to a mistyped one, or nullptr when none is close.
 const CommandInfo *closestCommand(const QString &name);
 
-/// The help of the whole tool.
-QString toolHelp();
-/// The help of one subcommand.
-QString commandHelp(const CommandInfo &command);
-/// "zt460rxctl <version>".
-QString versionText();
+/// The language codes that `language` takes.
+const QStringList &languageCodes();
 
 /// The program's name in messages.
 inline constexpr char PROGRAM[] = "zt460rxctl";

@@ -166,6 +166,9 @@ int Controller::setUpDevices()
     m_link = std::make_unique<DeviceLink>(m_choice.get());
     m_store =
         std::make_unique<StateStore>(m_link.get(), m_storage.get(), m_language.get(), m_assets);
+    // Edits go where the mouse runs: a run after profile-switch edits the configuration the
+    // mouse then holds, and the mouse's settings read at opening land in that one too.
+    m_store->setEditActiveOnOpen(true);
     connect(m_store.get(), &StateStore::batteryChanged, this, [this] { m_batteryReported = true; });
     connect(m_store.get(), &StateStore::chargeFlagChanged, this,
             [this] { m_batteryReported = true; });
@@ -285,12 +288,15 @@ QCoro::Task<int> Controller::openMouse()
     if (const QString why = m_store->openError(); !why.isEmpty())
         co_return fail(EXIT_FAILED, {QStringLiteral("openFailed"), {why}});
 
+    // Without --profile the opening made the configuration in use the one edited.
+    if (!m_options.profile)
+        co_return EXIT_OK;
     const int count = int(m_store->profile()->profiles().size());
-    if (m_options.profile >= count)
+    if (*m_options.profile >= count)
         co_return fail(EXIT_USAGE, {QStringLiteral("profileOptionRange"),
-                                    {QString::number(m_options.profile), QString::number(count),
+                                    {QString::number(*m_options.profile), QString::number(count),
                                      QString::number(count - 1)}});
-    m_store->setProfileIndex(m_options.profile);
+    m_store->setProfileIndex(*m_options.profile);
     co_return EXIT_OK;
 }
 
@@ -387,10 +393,7 @@ int Controller::cmdLanguage()
 {
     if (!m_options.arguments.isEmpty()) {
         const QString code = m_options.arguments.first();
-        static const QStringList known = {QStringLiteral("en"), QStringLiteral("en_US"),
-                                          QStringLiteral("tr"), QStringLiteral("tr_TR"),
-                                          QStringLiteral("zh"), QStringLiteral("zh_CN")};
-        if (!known.contains(code))
+        if (!languageCodes().contains(code))
             return fail(EXIT_USAGE, {QStringLiteral("unknownLanguage"), {code}});
         m_language->setLanguage(code);
     }

@@ -1,7 +1,9 @@
 #include "cli/cli_options.h"
 #include "cli/commands.h"
+#include "cli/completion_script.h"
 #include "cli/console.h"
 #include "cli/controller.h"
+#include "cli/help_text.h"
 #include "cli/messages.h"
 #include "i18n/language_service.h"
 #include "storage/app_identity.h"
@@ -69,8 +71,15 @@ int main(int argc, char **argv)
     if (options.command.isEmpty()) {
         early.error(zt::cli::Messages::text(storedLanguage(options),
                                             {QStringLiteral("subcommandNeeded"), {}}));
-        std::fputs(zt::cli::toolHelp().toUtf8().constData(), stderr);
+        std::fputs(zt::cli::shortUsage().toUtf8().constData(), stderr);
         return early.finish(zt::cli::EXIT_USAGE);
+    }
+    if (options.command == QLatin1String(zt::cli::COMPLETIONS_COMMAND)) {
+        const QString script = zt::cli::completionScript(options.arguments.first());
+        if (script.isEmpty())
+            return zt::cli::EXIT_FAILED; // the built-in data files are damaged
+        early.raw(script.toUtf8());
+        return zt::cli::EXIT_OK;
     }
 
     // The libraries' diagnostic log stays quiet unless asked for (QT_LOGGING_RULES still wins).

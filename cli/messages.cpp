@@ -53,8 +53,13 @@ constexpr std::array ENTRIES = {
           "%1: eksik bağımsız değişken; kullanım: %2", "%1：缺少参数；用法：%2"},
     Entry{"tooManyArguments", "%1: too many arguments; usage: %2",
           "%1: fazla bağımsız değişken; kullanım: %2", "%1：参数过多；用法：%2"},
-    Entry{"subcommandNeeded", "a subcommand is needed; the subcommands follow",
-          "bir alt komut gerekli; alt komutlar aşağıda", "需要一个子命令；子命令列在下面"},
+    Entry{"subcommandNeeded", "a subcommand is needed", "bir alt komut gerekli", "需要一个子命令"},
+    Entry{"valueAfterEqual", "%1 takes its value only after '=': did you mean %1=%2?",
+          "%1 değerini yalnızca '=' ardından alır: %1=%2 mi demek istediniz?",
+          "%1 只接受写在 '=' 之后的值：您是想输入 %1=%2 吗？"},
+    Entry{"completionsShell", "completions: name one shell, bash, zsh or fish (%1 completions bash)",
+          "completions: bir kabuk adı verin, bash, zsh ya da fish (%1 completions bash)",
+          "completions：请指定一个 shell：bash、zsh 或 fish（%1 completions bash）"},
 
     // The store, the simulated mouse and the trace.
     Entry{"storageIsFile", "--storage %1: this is a file, not a folder",

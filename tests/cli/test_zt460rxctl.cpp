@@ -167,7 +167,7 @@ private slots:
         QTest::newRow("version") << l("--version") << 0 << "zt460rxctl 1.3.5"
                                  << "";
         QTest::newRow("no subcommand") << l("") << 2 << ""
-                                       << "a subcommand is needed";
+                                       << "a subcommand is needed\nUsage: zt460rxctl [OPTIONS]";
         QTest::newRow("unknown subcommand") << l("frobnicate") << 2 << ""
                                             << "unknown subcommand";
         QTest::newRow("typing slip") << l("setings") << 2 << ""
@@ -180,6 +180,11 @@ private slots:
                                             << "too many arguments";
         QTest::newRow("bad mode") << l("--simulate=wired info") << 2 << ""
                                   << "cable, receiver";
+        QTest::newRow("mode after a space") << l("--simulate receiver info") << 2 << ""
+                                            << "did you mean --simulate=receiver?";
+        QTest::newRow("mode after a space, after the subcommand")
+            << l("info --simulate both") << 2 << ""
+            << "did you mean --simulate=both?";
         QTest::newRow("--sim without --simulate") << l("--sim mouse-off info") << 2 << ""
                                                   << "add --simulate";
         QTest::newRow("unknown sim option") << l("--simulate --sim nonsense info") << 2 << ""
@@ -328,6 +333,38 @@ private slots:
         QCOMPARE(
             sim({QStringLiteral("info"), QStringLiteral("--profile"), QStringLiteral("2")}).status,
             2);
+    }
+
+    void editsGoToTheConfigurationInUse()
+    {
+        QCOMPARE(sim({QStringLiteral("profile-create"), QStringLiteral("Game")}).status, 0);
+        QCOMPARE(sim({QStringLiteral("profile-switch"), QStringLiteral("1")}).status, 0);
+        QCOMPARE(sim({QStringLiteral("set"), QStringLiteral("dpi1_value=1250")}).status, 0);
+        QCOMPARE(sim({QStringLiteral("assign"), QStringLiteral("3"), QStringLiteral("F5")}).status,
+                 0);
+
+        // The mouse runs configuration 1, and what it holds is what configuration 1 stores.
+        const Run settings = sim({QStringLiteral("settings"), QStringLiteral("--json")});
+        QCOMPARE(json(settings).value(QStringLiteral("dpi1_value")).toInt(), 1250);
+        QCOMPARE(storedProfile(1).value(QStringLiteral("defaultConfig")).toObject(),
+                 json(settings));
+        const Run buttons = sim({QStringLiteral("buttons"), QStringLiteral("--json")});
+        QCOMPARE(json(buttons)[QStringLiteral("buttons")][3][QStringLiteral("code2")].toInt(), 62);
+        QCOMPARE(storedProfile(1)["mouseKeys"][3][QStringLiteral("code2")].toInt(), 62);
+        // The on-board configuration kept its own values through every opening.
+        QCOMPARE(storedProfile(0)["defaultConfig"][QStringLiteral("dpi1_value")].toInt(), 800);
+        QCOMPARE(storedProfile(0)["mouseKeys"][3][QStringLiteral("type")].toInt(), 32);
+        QVERIFY(sim({QStringLiteral("profiles")}).out.contains(QLatin1String("*>  1  Game")));
+    }
+
+    void noArgumentsShowsAShortUsage()
+    {
+        const Run run = raw({});
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.count(QLatin1Char('\n')) <= 5, qPrintable(run.err));
+        QVERIFY(run.err.contains(QLatin1String("Run 'zt460rxctl --help'")));
+        QVERIFY(raw({QStringLiteral("--help")}).out.count(QLatin1Char('\n')) > 60);
     }
 
     void setRefused_data()
@@ -592,9 +629,13 @@ private slots:
         QCOMPARE(stored(PROFILES_KEY).toArray().size(), 3);
         QCOMPARE(sim({QStringLiteral("profile-delete"), QStringLiteral("3")}).status, 2);
 
+        // Edits go to the configuration in use.
         run = sim({QStringLiteral("profiles")});
-        QVERIFY(run.out.contains(QLatin1String(">  0  Onboard configuration")));
-        QVERIFY(run.out.contains(QLatin1String("*   2  Game(1)")));
+        QVERIFY2(run.out.contains(QLatin1String("    0  Onboard configuration")),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains(QLatin1String("*>  2  Game(1)")));
+        run = sim({QStringLiteral("profiles"), QStringLiteral("--profile"), QStringLiteral("0")});
+        QVERIFY(run.out.contains(QLatin1String(" >  0  Onboard configuration")));
     }
 
     void profileImportRefused_data()
