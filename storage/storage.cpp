@@ -7,9 +7,15 @@
 #include <QJsonParseError>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace zt {
 
@@ -31,6 +37,50 @@ QStringList changedKeys(const QJsonObject &before, const QJsonObject &after)
             keys.append(it.key());
     for (auto it = after.constBegin(); it != after.constEnd(); ++it)
         if (!before.contains(it.key()))
+            keys.append(it.key());
+    return keys;
+}
+
+// After a replace, the folder's entry is what names the new file; without this a power cut
+// soon after could bring back the old file or none. A kill needs no sync: the kernel keeps
+// both writes. Windows offers no sync of a folder.
+void syncFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || ::fsync(fd) != 0)
+        qCDebug(lcStorage) << "folder" << folder << "not synced";
+    if (fd >= 0)
+        ::close(fd);
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+QString jsonTypeName(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("true or false");
+    case QJsonValue::Double:
+        return QStringLiteral("number");
+    case QJsonValue::Array:
+        return QStringLiteral("array");
+    case QJsonValue::Object:
+        return QStringLiteral("object");
+    default:
+        return QStringLiteral("value");
+    }
+}
+
+// The members that hold no text: the store holds only texts, so another program put these.
+QStringList nonTextKeys(const QJsonObject &items)
+{
+    QStringList keys;
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it)
+        if (!it->isString())
             keys.append(it.key());
     return keys;
 }
@@ -125,10 +175,7 @@ Storage::ReadResult Storage::readFile(QJsonObject *items, QString *error) const
         return ReadResult::Failed;
     }
     if (info.size() > MaxFileSize) {
-        *error = QStringLiteral("the store file %1 is larger than %2 MiB; it is left as it is and "
-                                "nothing can be stored until it is moved away or made smaller")
-                     .arg(shown)
-                     .arg(MaxFileSize / (1024 * 1024));
+        *error = QStringLiteral("larger than %1 MiB").arg(MaxFileSize / (1024 * 1024));
         return ReadResult::TooLarge;
     }
     QFile file(m_filePath);
@@ -172,30 +219,38 @@ bool Storage::load(bool locked) const
         return m_readError.isEmpty();
     QJsonObject items;
     QString error;
-    switch (readFile(&items, &error)) {
+    const ReadResult result = readFile(&items, &error);
+    const bool spoilt = result == ReadResult::Corrupt || result == ReadResult::TooLarge ||
+                        (result == ReadResult::Ok && !nonTextKeys(items).isEmpty());
+    if (spoilt && !locked) {
+        // A repair must happen under the lock, so that a good file that a writer puts in
+        // place meanwhile is never the one moved or rewritten.
+        QLockFile lock(lockPath());
+        if (!takeLock(lock)) {
+            qCWarning(lcStorage).noquote() << "storage file" << m_filePath << "stays locked";
+            return false;
+        }
+        return load(true);
+    }
+    switch (result) {
     case ReadResult::Ok:
+        if (spoilt && keepNonTextAside(&items)) {
+            adopt(items, currentStamp());
+            return true;
+        }
+        [[fallthrough]];
     case ReadResult::Missing:
         adopt(items, stamp);
         return true;
     case ReadResult::Corrupt:
-        if (!locked) {
-            // Moving the file aside must happen under the lock, so that a good file that a
-            // writer puts in place meanwhile is never the one moved.
-            QLockFile lock(m_filePath + QStringLiteral(".lock"));
-            if (!lock.tryLock(int(m_lockTimeout.count()))) {
-                qCWarning(lcStorage).noquote() << "storage file" << m_filePath << "stays locked";
-                return false;
-            }
-            return load(true);
-        }
+    case ReadResult::TooLarge:
         if (moveAside(error)) {
             adopt({}, currentStamp());
             return true;
         }
-        error = QStringLiteral("the store file %1 cannot be parsed (%2) and cannot be moved aside")
+        error = QStringLiteral("the store file %1 cannot be read (%2) and cannot be moved aside")
                     .arg(QDir::toNativeSeparators(m_filePath), error);
         break;
-    case ReadResult::TooLarge:
     case ReadResult::Failed:
         break;
     }
@@ -204,6 +259,27 @@ bool Storage::load(bool locked) const
     m_readError = error;
     m_stamp = stamp;
     return false;
+}
+
+// The store holds only texts; a member that holds none was put there by another program. It
+// is kept aside as its JSON text, so that the program reads on and nothing is lost. When the
+// file cannot be written, the members stay as they are.
+bool Storage::keepNonTextAside(QJsonObject *items) const
+{
+    StorageItems repaired(*items);
+    for (const QString &key : nonTextKeys(*items))
+        repaired.keepAside(
+            key,
+            QStringLiteral("it holds a JSON %1, not a text").arg(jsonTypeName(items->value(key))));
+    QString error;
+    if (!writeFile(repaired.object(), &error)) {
+        qCWarning(lcStorage).noquote() << "members that hold no text stay in place:" << error;
+        return false;
+    }
+    *items = repaired.object();
+    for (const StorageRecovery &recovery : repaired.keptAside())
+        noteRecovery(recovery);
+    return true;
 }
 
 void Storage::adopt(const QJsonObject &items, const FileStamp &stamp) const
@@ -227,14 +303,17 @@ bool Storage::moveAside(const QString &reason) const
     for (int n = 1; QFile::exists(target); ++n)
         target = m_filePath + QStringLiteral(".corrupt-%1").arg(n);
     if (QFile::rename(m_filePath, target)) {
+        syncFolder(QFileInfo(m_filePath).absolutePath());
         qCWarning(lcStorage).noquote()
-            << "storage file" << m_filePath << "cannot be parsed (" << reason << "); moved aside to"
-            << target << "and starting empty";
+            << QStringLiteral("storage file %1 cannot be read (%2); moved aside to %3 and "
+                              "starting empty")
+                   .arg(m_filePath, reason, target);
         noteRecovery({StorageRecovery::Kind::File, m_filePath, target, reason});
         return true;
     }
-    qCWarning(lcStorage).noquote() << "storage file" << m_filePath << "cannot be parsed (" << reason
-                                   << ") and cannot be moved aside to" << target;
+    qCWarning(lcStorage).noquote()
+        << QStringLiteral("storage file %1 cannot be read (%2) and cannot be moved aside to %3")
+               .arg(m_filePath, reason, target);
     return false;
 }
 
@@ -283,6 +362,32 @@ void Storage::watch() const
         m_watcher.addPath(m_filePath);
 }
 
+// A writer killed between QSaveFile's naming of its new file and the rename over the store's
+// file leaves that new file behind (storage.json.AbC123). Only the lock's holder writes one,
+// so under the lock every such file is a dead writer's change that never took effect.
+void Storage::removeLeftovers() const
+{
+    const QFileInfo info(m_filePath);
+    const QDir folder = info.absoluteDir();
+    static const QRegularExpression temporaryName(QStringLiteral("^.+\\.[A-Za-z0-9]{6}$"));
+    const QStringList pattern{info.fileName() + QStringLiteral(".??????")};
+    for (const QString &name : folder.entryList(pattern, QDir::Files | QDir::Hidden)) {
+        if (temporaryName.match(name).hasMatch() && QFile::remove(folder.filePath(name)))
+            qCDebug(lcStorage) << "removed" << name << "left by a writer that was stopped";
+    }
+}
+
+QString Storage::lockPath() const
+{
+    return m_filePath + QStringLiteral(".lock");
+}
+
+bool Storage::takeLock(QLockFile &lock) const
+{
+    lock.setStaleLockTime(int(LockStaleTime.count()));
+    return lock.tryLock(int(m_lockTimeout.count()));
+}
+
 StorageUpdate Storage::failed(const QString &error)
 {
     m_lastError = error;
@@ -294,12 +399,13 @@ StorageUpdate Storage::updateItems(const ItemsChange &change)
 {
     const QString shown = QDir::toNativeSeparators(m_filePath);
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QLockFile lock(m_filePath + QStringLiteral(".lock"));
-    if (!lock.tryLock(int(m_lockTimeout.count())))
+    QLockFile lock(lockPath());
+    if (!takeLock(lock))
         return failed(
             lock.error() == QLockFile::LockFailedError
                 ? QStringLiteral("%1 stays locked by another program").arg(shown)
                 : QStringLiteral("cannot lock %1: the folder cannot be written").arg(shown));
+    removeLeftovers();
     if (!load(true))
         return failed(m_readError);
 
@@ -325,7 +431,7 @@ StorageUpdate Storage::updateItems(const ItemsChange &change)
     return {StorageUpdate::Outcome::Written, {}};
 }
 
-bool Storage::writeFile(const QJsonObject &items, QString *error)
+bool Storage::writeFile(const QJsonObject &items, QString *error) const
 {
     const QString shown = QDir::toNativeSeparators(m_filePath);
     const QByteArray data = QJsonDocument(items).toJson(QJsonDocument::Indented);
@@ -344,8 +450,10 @@ bool Storage::writeFile(const QJsonObject &items, QString *error)
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush()) {
         if (!file.setFileTime(time, QFileDevice::FileModificationTime))
             qCDebug(lcStorage) << "modification time not set on" << m_filePath;
-        if (file.commit())
+        if (file.commit()) {
+            syncFolder(QFileInfo(m_filePath).absolutePath());
             return true;
+        }
     }
     *error = QStringLiteral("cannot write %1: %2").arg(shown, file.errorString());
     return false;

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class QLockFile;
+
 namespace zt {
 
 /// Per-user key/value store of texts, kept in one JSON object file that the window and the
@@ -21,9 +23,12 @@ namespace zt {
 /// Every change is one read-change-write under a lock file, applied to the file as it is on
 /// disk at that moment, so that two processes never undo each other's changes. The file is
 /// read again only when its stamp (size and modification time) changed, and written only when
-/// a change changes something. A file that cannot be parsed is moved aside, never deleted, and
-/// reported (recoveries); a file larger than MaxFileSize is left alone and every change fails.
-/// Changes made by another program are noticed (a file watcher) and announced per key.
+/// a change changes something. Each write replaces the file whole (a new file beside it, synced,
+/// renamed over it), so that a process killed at any moment leaves the old file or the new one.
+/// A file that cannot be parsed or is larger than MaxFileSize is moved aside, never deleted, and
+/// a member that holds no text is kept aside under another key; both are reported
+/// (recoveries). Changes made by another program are noticed (a file watcher) and announced
+/// per key.
 class Storage : public QObject
 {
     Q_OBJECT
@@ -31,6 +36,11 @@ class Storage : public QObject
 public:
     /// The largest store file that is read; a larger one is refused, not read into memory.
     static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    /// A lock whose holder was killed before it wrote its name into it is taken over once it is
+    /// this old. A live holder keeps its lock whatever its age: the file system lock that it
+    /// holds on the lock file stops the take-over, and the lock of a holder that is gone is
+    /// taken over at once.
+    static constexpr std::chrono::milliseconds LockStaleTime{250};
 
     /// What a change makes of the text on disk under its key (nothing: the key is absent):
     /// the new text, or nothing to leave it as it is.
@@ -93,12 +103,17 @@ private:
     void refresh() const;
     bool load(bool locked) const;
     void adopt(const QJsonObject &items, const FileStamp &stamp) const;
+    bool keepNonTextAside(QJsonObject *items) const;
     bool moveAside(const QString &reason) const;
     void noteRecovery(const StorageRecovery &recovery) const;
     void announceLater() const;
     void watch() const;
+    void removeLeftovers() const;
+    QString lockPath() const;
+    /// Takes the store's lock within the lock time-out, taking over one left by a killed holder.
+    bool takeLock(QLockFile &lock) const;
     StorageUpdate failed(const QString &error);
-    bool writeFile(const QJsonObject &items, QString *error);
+    bool writeFile(const QJsonObject &items, QString *error) const;
 
     QString m_filePath;
     std::chrono::milliseconds m_lockTimeout;

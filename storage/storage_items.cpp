@@ -1,8 +1,21 @@
 #include "storage/storage_items.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace zt {
+
+namespace {
+
+// The compact JSON text of any value, a bare scalar too.
+QString jsonText(const QJsonValue &value)
+{
+    const QByteArray inList = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(inList.mid(1, inList.size() - 2));
+}
+
+} // namespace
 
 QString StorageRecovery::message() const
 {
@@ -35,11 +48,12 @@ void StorageItems::remove(const QString &key)
 
 QString StorageItems::keepAside(const QString &key, const QString &reason)
 {
-    const QString text = value(key).value_or(QString());
+    const QJsonValue held = m_items.value(key);
+    const QString text = held.isString() ? held.toString() : jsonText(held);
     QString target = key + QStringLiteral(".corrupt");
     for (int n = 2;; ++n) {
-        const auto held = value(target);
-        if (!held || *held == text)
+        // A member that holds no text is taken too: it is kept aside in turn, not overwritten.
+        if (!m_items.contains(target) || value(target) == text)
             break;
         target = key + QStringLiteral(".corrupt") + QString::number(n);
     }

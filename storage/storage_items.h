@@ -63,7 +63,8 @@ public:
     void remove(const QString &key);
     /// Moves the unreadable text under `key` to key + ".corrupt" (".corrupt2", ... when that
     /// holds another text; the key that already holds the same text is reused), so that nothing
-    /// is lost, and notes the recovery. Yields the key it is kept under.
+    /// is lost, and notes the recovery; a member that holds no text is kept as its JSON text.
+    /// Yields the key it is kept under.
     QString keepAside(const QString &key, const QString &reason);
 
     /// Every member of the file, the ones that hold no text included.

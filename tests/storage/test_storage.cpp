@@ -29,6 +29,12 @@ QJsonObject readObject(const QString &path, bool *ok)
     return doc.object();
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void writeRaw(const QString &path, const QByteArray &data)
 {
     QFile file(path);
@@ -60,12 +66,11 @@ private slots:
     void itemsPersistAcrossInstances();
     void itemChangedOnlyOnChange();
     void twoStoresNeverUndoEachOther();
-    void otherEntriesOfTheFileAreKept();
+    void membersThatHoldNoTextAreKeptAside();
     void unparsableFileIsMovedAside_data();
     void unparsableFileIsMovedAside();
     void unreadableFileIsNeverOverwritten();
     void updateChangesWhatIsOnDisk();
-    void tooLargeFileIsLeftAloneAndRefused();
     void changesByAnotherProgramAreAnnounced();
     void survivesWriterKilledMidWrite();
     void concurrentProcessesKeepEveryWrite();
@@ -141,24 +146,33 @@ void TestStorage::twoStoresNeverUndoEachOther()
              QStringList({QStringLiteral("macro_A"), QStringLiteral("tvn_mouse_profiles_A")}));
 }
 
-void TestStorage::otherEntriesOfTheFileAreKept()
+void TestStorage::membersThatHoldNoTextAreKeptAside()
 {
     QDir().mkpath(QFileInfo(path()).absolutePath());
-    writeRaw(path(), R"({"count": 3, "nested": {"x": [1, 2]}, "text": "t"})");
+    writeRaw(path(),
+             R"({"count": 3, "count.corrupt": null, "nested": {"x": [1, 2]}, "text": "t"})");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("\"count\".*number")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("\"count.corrupt\".*null")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("\"nested\".*object")));
     Storage storage(path());
-    QCOMPARE(storage.keys(), QStringList({QStringLiteral("text")}));
-    storage.setItem(QStringLiteral("language"), QStringLiteral("en_US"));
+    QCOMPARE(storage.getItem(QStringLiteral("text")), QStringLiteral("t"));
+    // Each is kept as its JSON text under a name of its own, none overwriting another.
+    const QJsonObject expected{
+        {QStringLiteral("text"), QStringLiteral("t")},
+        {QStringLiteral("count.corrupt2"), QStringLiteral("3")},
+        {QStringLiteral("count.corrupt.corrupt"), QStringLiteral("null")},
+        {QStringLiteral("nested.corrupt"), QStringLiteral(R"({"x":[1,2]})")}};
     bool ok = false;
-    const QJsonObject object = readObject(path(), &ok);
+    QCOMPARE(readObject(path(), &ok), expected);
     QVERIFY(ok);
-    QCOMPARE(object.value(QStringLiteral("count")).toInt(), 3);
-    QCOMPARE(object.value(QStringLiteral("nested"))
-                 .toObject()
-                 .value(QStringLiteral("x"))
-                 .toArray()
-                 .size(),
-             2);
-    QCOMPARE(object.value(QStringLiteral("text")).toString(), QStringLiteral("t"));
+    QCOMPARE(storage.recoveries().size(), 3);
+    for (const zt::StorageRecovery &recovery : storage.recoveries()) {
+        QCOMPARE(recovery.kind, zt::StorageRecovery::Kind::Key);
+        QVERIFY(expected.contains(recovery.keptAs));
+    }
+    // Kept once: the next look finds only texts.
+    QCOMPARE(Storage(path()).recoveries().size(), 0);
 }
 
 void TestStorage::unparsableFileIsMovedAside_data()
@@ -166,8 +180,11 @@ void TestStorage::unparsableFileIsMovedAside_data()
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("garbage") << QByteArray("\x01\x02not json");
     QTest::newRow("cut off") << QByteArray(R"({"language": "tr_)");
+    QTest::newRow("not UTF-8") << QByteArray("{\"language\": \"tr_\xff\xfeTR\"}");
     QTest::newRow("array") << QByteArray(R"(["language"])");
     QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("over the size cap")
+        << "{\"a\": \"" + QByteArray(Storage::MaxFileSize, 'x') + "\"}";
 }
 
 void TestStorage::unparsableFileIsMovedAside()
@@ -176,24 +193,33 @@ void TestStorage::unparsableFileIsMovedAside()
     QDir().mkpath(QFileInfo(path()).absolutePath());
     writeRaw(path(), content);
     QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("cannot be parsed.*moved aside")));
+                         QRegularExpression(QStringLiteral("cannot be read.*moved aside")));
     Storage storage(path());
     QCOMPARE(storage.keys(), QStringList());
-    QFile aside(path() + QStringLiteral(".corrupt"));
-    QVERIFY(aside.open(QIODevice::ReadOnly));
-    QCOMPARE(aside.readAll(), content);
+    const QString aside = path() + QStringLiteral(".corrupt");
+    QCOMPARE(fileBytes(aside), content);
+    QCOMPARE(storage.recoveries().size(), 1);
+    const zt::StorageRecovery recovery = storage.recoveries().first();
+    QCOMPARE(recovery.kind, zt::StorageRecovery::Kind::File);
+    QCOMPARE(recovery.keptAs, aside);
+    QVERIFY2(recovery.message().contains(QDir::toNativeSeparators(aside)),
+             qPrintable(recovery.message()));
 
     storage.setItem(QStringLiteral("language"), QStringLiteral("en_US"));
     QCOMPARE(Storage(path()).getItem(QStringLiteral("language")), QStringLiteral("en_US"));
 
-    // A second bad file finds the first one's place taken and keeps both.
-    writeRaw(path(), "{");
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("moved aside.*corrupt-1")));
-    storage.setItem(QStringLiteral("b"), QStringLiteral("2"));
-    QCOMPARE(storage.keys(), QStringList({QStringLiteral("b")}));
-    QVERIFY(QFile::exists(path() + QStringLiteral(".corrupt")));
-    QVERIFY(QFile::exists(path() + QStringLiteral(".corrupt-1")));
+    // Later bad files find the first one's place taken: each is kept under its own name.
+    for (const QByteArray &later : {QByteArray("{"), QByteArray("[]")}) {
+        writeRaw(path(), later);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("moved aside.*corrupt-\\d")));
+        storage.setItem(QStringLiteral("b"), QStringLiteral("2"));
+        QCOMPARE(storage.keys(), QStringList({QStringLiteral("b")}));
+    }
+    QCOMPARE(fileBytes(aside), content);
+    QCOMPARE(fileBytes(path() + QStringLiteral(".corrupt-1")), QByteArray("{"));
+    QCOMPARE(fileBytes(path() + QStringLiteral(".corrupt-2")), QByteArray("[]"));
+    QCOMPARE(storage.recoveries().size(), 3);
 }
 
 void TestStorage::unreadableFileIsNeverOverwritten()
@@ -240,23 +266,6 @@ void TestStorage::updateChangesWhatIsOnDisk()
     QCOMPARE(tool.update(QStringLiteral("list"), [](const auto &) { return std::nullopt; }).outcome,
              zt::StorageUpdate::Outcome::Unchanged);
     QCOMPARE(QFileInfo(path()).lastModified(), modified);
-}
-
-void TestStorage::tooLargeFileIsLeftAloneAndRefused()
-{
-    QDir().mkpath(QFileInfo(path()).absolutePath());
-    const QByteArray big = "{\"a\": \"" + QByteArray(Storage::MaxFileSize, 'x') + "\"}";
-    writeRaw(path(), big);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("larger than 16 MiB")));
-    Storage storage(path());
-    QCOMPARE(storage.keys(), QStringList());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not stored.*16 MiB")));
-    const zt::StorageUpdate refused = storage.setItem(QStringLiteral("b"), QStringLiteral("1"));
-    QVERIFY(!refused.kept());
-    QVERIFY2(refused.error.contains(QStringLiteral("larger than 16 MiB")),
-             qPrintable(refused.error));
-    QCOMPARE(QFileInfo(path()).size(), big.size());
-    QVERIFY(!QFile::exists(path() + QStringLiteral(".corrupt")));
 }
 
 void TestStorage::changesByAnotherProgramAreAnnounced()
