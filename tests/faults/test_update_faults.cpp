@@ -16,8 +16,10 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
 
 using namespace zt;
 using namespace zt::test;
@@ -213,6 +215,35 @@ struct Rig
     }
 };
 
+/// The simulated backend with a slow open, so that a run stays a moment in FindingUpdater, and
+/// arrivals kept back, so that it waits in WaitingForRestart until its time-out.
+class SlowBackend : public HidBackend
+{
+public:
+    explicit SlowBackend(HidBackend *inner) : m_inner(inner) {}
+    QList<HidDeviceInfo> enumerate() override { return m_inner->enumerate(); }
+    QCoro::Task<HidOpenResult> open(HidDeviceInfo info) override
+    {
+        auto waiting = QCoro::sleepFor(20ms);
+        co_await waiting;
+        auto opening = m_inner->open(std::move(info));
+        HidOpenResult opened = co_await opening;
+        if (opened.handle)
+            m_handles << QPointer<HidHandle>(opened.handle.get());
+        co_return opened;
+    }
+    /// Whether every handle opened through it is closed or gone.
+    bool allClosed() const
+    {
+        return std::none_of(m_handles.cbegin(), m_handles.cend(),
+                            [](const QPointer<HidHandle> &h) { return h && h->isOpen(); });
+    }
+
+private:
+    HidBackend *m_inner;
+    QList<QPointer<HidHandle>> m_handles;
+};
+
 // What the matrix saw, printed at the end.
 int g_runs = 0;
 QMap<QString, int> g_outcomes;
@@ -282,6 +313,44 @@ private slots:
         // The mouse is back (after a pulled cable, a moment later) and its settings read again.
         QTRY_VERIFY(rig.session.backend.cable()->isPlugged());
         QCOMPARE(rig.readSettingsAgain(), rig.settingsBefore);
+    }
+
+    void ownerDestroyedDuringEachStep_data()
+    {
+        QTest::addColumn<FirmwareUpdateStep>("step");
+        QTest::newRow("finding the updater") << FirmwareUpdateStep::FindingUpdater;
+        QTest::newRow("updating") << FirmwareUpdateStep::Updating;
+        QTest::newRow("waiting for the restart") << FirmwareUpdateStep::WaitingForRestart;
+    }
+    void ownerDestroyedDuringEachStep()
+    {
+        // The Others tab goes with the page while its update runs (after a success, the page
+        // goes home as the mouse restarts): the run must still end, as cancelled, and release
+        // everything it held.
+        QFETCH(FirmwareUpdateStep, step);
+        SimulatedBackend sim(SimulatedBackend::Mode::Cable);
+        new SimulatedUpdater(sim.cable());
+        SlowBackend backend(&sim);
+        const AssetStore assets;
+        auto *owner = new QObject;
+        auto *update = new FirmwareUpdate(&backend, assets, TIMEOUTS, owner);
+        std::optional<FirmwareUpdateStep> destroyedIn;
+        QObject::connect(update, &FirmwareUpdate::stepChanged, owner,
+                         [&, update](FirmwareUpdateStep entered) {
+                             if (entered != step)
+                                 return;
+                             // From the event loop: a slot must not delete the run's object.
+                             QTimer::singleShot(0, owner, [&, update] {
+                                 destroyedIn = update->step();
+                                 delete owner;
+                             });
+                         });
+        const std::optional<FirmwareUpdateOutcome> outcome = runFor(*update, RUN_LIMIT);
+        QCOMPARE(destroyedIn, std::optional<FirmwareUpdateStep>(step));
+        QVERIFY2(outcome, "the run of the destroyed update never ended");
+        QVERIFY(!outcome->success);
+        QCOMPARE(outcome->reason, QStringLiteral("the update was cancelled"));
+        QTRY_VERIFY(backend.allClosed());
     }
 
     void cleanupTestCase()
