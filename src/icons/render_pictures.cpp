@@ -1,9 +1,11 @@
 // Renders the program's PNG pictures from their SVG sources, which are drawn by hand:
 //   zt_render_pictures <repository root> [<preview.png>]
 //   zt_render_pictures --theme-icons <icon.svg> <theme dir> <name>
+//   zt_render_pictures --icon <icon.svg> <icon.png> <size>
 // The optional preview shows every icon of assets/svgs on the page colour, for checking. The
 // second form writes the program icon at every size a desktop asks a hicolor theme for, as
-// <theme dir>/<N>x<N>/apps/<name>.png; the package build runs it.
+// <theme dir>/<N>x<N>/apps/<name>.png; the Linux install runs it. The third writes one square
+// picture of the icon, for the macOS bundle's icon set.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -88,10 +90,18 @@ int main(int argc, char **argv)
                           QString::fromLocal8Bit(argv[4]))
                    ? 0
                    : 1;
+    if (argc == 5 && qstrcmp(argv[1], "--icon") == 0) {
+        const int size = QByteArray(argv[4]).toInt();
+        return size > 0 && render(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                  {size, size})
+                   ? 0
+                   : 1;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: zt_render_pictures <repository root> [<preview.png>]\n"
                              "       zt_render_pictures --theme-icons <icon.svg> <theme dir> "
-                             "<name>\n");
+                             "<name>\n"
+                             "       zt_render_pictures --icon <icon.svg> <icon.png> <size>\n");
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
