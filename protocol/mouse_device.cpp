@@ -5,6 +5,7 @@
 #include "wire/mouse_wire.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 #include <qcoro/qcorosignal.h>
 
@@ -145,13 +146,17 @@ QCoro::Task<std::optional<QString>> MouseDevice::getVersionInfo()
         co_return std::nullopt;
 
     // A receiver whose mouse is off never reports a version: give up after the time-out.
+    // The wait is on a timer of this frame, never on the device's own signal: a report that
+    // came while the wait was ending would be delivered later to the freed wait.
     if (!version->has_value()) {
-        auto reported = qCoro(this, &MouseDevice::versionReported, m_versionTimeout);
-        const std::optional<QString> heard = co_await reported;
+        QTimer wait;
+        wait.setSingleShot(true);
+        connect(this, &MouseDevice::versionReported, &wait, [&wait] { wait.start(0); });
+        wait.start(m_versionTimeout);
+        auto waking = qCoro(&wait, &QTimer::timeout);
+        co_await waking;
         if (!self)
             co_return std::nullopt;
-        if (heard && !version->has_value())
-            *version = *heard;
     }
     if (!version->has_value())
         qCInfo(lcProtocol) << "no version report within" << m_versionTimeout.count() << "ms";

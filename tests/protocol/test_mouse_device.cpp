@@ -66,6 +66,7 @@ private slots:
     void readsWholeDevice();
     void writtenSettingsReadBack();
     void versionReportAfterTheAnswer();
+    void versionReportsWhileTheWaitEnds();
     void pushedReportsReachTheirSignals();
     void connectStatusAnswerAlsoReachesListener();
     void newDeviceTakesOverReports();
@@ -154,6 +155,22 @@ void TestMouseDevice::versionReportAfterTheAnswer()
     auto device = rig.open(1000ms);
     QVERIFY(device);
     QCOMPARE(QCoro::waitFor(device->getVersionInfo()), std::optional<QString>("3.1.9"));
+}
+
+void TestMouseDevice::versionReportsWhileTheWaitEnds()
+{
+    // Two version reports in one go while the query waits for one (a report the fuzzer found,
+    // delivered as the wait timed out): the first ends the wait, the second must not reach it.
+    Rig rig(SimulatedBackend::Mode::Receiver, options({"mouse-off"}), 20ms);
+    auto device = rig.open(5000ms);
+    QVERIFY(device);
+    QCoro::Task<std::optional<QString>> query = device->getVersionInfo();
+    QTRY_VERIFY(rig.link.isIdle()); // command 4 went unanswered; the query waits for a report
+    QByteArray report = QByteArray::fromHex("04000000000000ffff54b7620a8a36");
+    report.append(QByteArray(30 - report.size(), '\0'));
+    device->dispatchReport(report);
+    device->dispatchReport(report);
+    QCOMPARE(QCoro::waitFor(std::move(query)), std::optional<QString>("0.0.0"));
 }
 
 void TestMouseDevice::pushedReportsReachTheirSignals()
