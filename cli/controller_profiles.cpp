@@ -57,8 +57,8 @@ int Controller::cmdProfiles()
                             .arg(i == editing ? QLatin1Char('>') : QLatin1Char(' '))
                             .arg(i)
                             .arg(profileLabel(i)));
-    m_console->line(QStringLiteral("\n* in use   > edited by this run (--profile)   %1 of %2 "
-                                   "configurations")
+    m_console->line(QStringLiteral("\n* in use   > edited by this run (the one in use, or "
+                                   "--profile N)   %1 of %2 configurations")
                         .arg(list.size())
                         .arg(ProfileStore::MaxProfiles));
     return EXIT_OK;
