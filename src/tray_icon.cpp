@@ -6,10 +6,15 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QMenu>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <cstdio>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 namespace zt {
 
@@ -21,7 +26,9 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_icon(std::make_unique<Q
 
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason != QSystemTrayIcon::Trigger)
+                // The second press of a quick pair comes as a double click, and a left press it
+                // still is: the window shows again when it was closed between the two presses.
+                if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
                     return;
                 emit activationRequested();
                 openMenuAtPointer();
@@ -88,7 +95,15 @@ void TrayIcon::openMenuAtPointer()
         return;
     // Above the pointer, as the system's own tray menus open.
     const QPoint pointer = QCursor::pos();
-    m_menu->popup(pointer - QPoint(0, m_menu->sizeHint().height()));
+    QPoint at = pointer - QPoint(0, m_menu->sizeHint().height());
+    // A tray along the top edge leaves no room above: the menu would be pushed down over the
+    // icon, so it opens below the icon instead.
+    const QScreen *screen = QGuiApplication::screenAt(pointer);
+    if (screen && at.y() < screen->geometry().top()) {
+        const QRect icon = m_icon->geometry();
+        at.setY(icon.contains(pointer) ? icon.bottom() + 1 : pointer.y());
+    }
+    m_menu->popup(at);
 }
 
 CommandResult TrayIcon::updateTrayLanguage(const QString &lang)
@@ -99,6 +114,8 @@ CommandResult TrayIcon::updateTrayLanguage(const QString &lang)
     QMenu *previous = m_menu;
     m_icon->setContextMenu(next);
     m_menu = next;
+    // Tells a test from outside the process what the menu offers, which no window property does.
+    qCDebug(lcShell).noquote() << "tray menu: quit entry reads" << next->actions().value(0)->text();
     if (previous) {
         previous->hide();
         previous->deleteLater();
