@@ -1,6 +1,7 @@
 #include "sim/sim_options.h"
 
 #include <QRegularExpression>
+#include <iterator>
 
 namespace zt {
 
@@ -10,7 +11,8 @@ enum class Kind
 {
     Flag,
     Number,
-    Version
+    Version,
+    Choice
 };
 
 struct OptionSpec
@@ -32,7 +34,25 @@ constexpr OptionSpec OPTIONS[] = {
     {"blank-settings", Kind::Flag, 0, 0, ""},
     {"unplug-after-frames", Kind::Number, 1, 1000000, "frames"},
     {"usb-frame-ms", Kind::Number, 0, 1000, "milliseconds"},
+    {"garble-after-frames", Kind::Number, 1, 1000000, "frames"},
+    {"garble", Kind::Choice, 0, 0, ""},
 };
+
+// The text forms of SimOptions::Garble, in its order.
+constexpr const char *GARBLE_NAMES[] = {"short", "echo", "random"};
+
+QString garbleName(SimOptions::Garble garble)
+{
+    return QLatin1String(GARBLE_NAMES[int(garble)]);
+}
+
+std::optional<SimOptions::Garble> parseGarble(const QString &value)
+{
+    for (int i = 0; i < int(std::size(GARBLE_NAMES)); ++i)
+        if (value == QLatin1String(GARBLE_NAMES[i]))
+            return SimOptions::Garble(i);
+    return std::nullopt;
+}
 
 const OptionSpec *findSpec(const QString &key)
 {
@@ -137,6 +157,8 @@ bool SimOptions::apply(const QString &keyValue, QString *error)
             dropAnswers = n;
         else if (key == QLatin1String("unplug-after-frames"))
             unplugAfterFrames = n;
+        else if (key == QLatin1String("garble-after-frames"))
+            garbleAfterFrames = n;
         else
             usbFrameMs = n;
         return true;
@@ -150,6 +172,17 @@ bool SimOptions::apply(const QString &keyValue, QString *error)
         }
         version = value;
         return true;
+    case Kind::Choice: {
+        const auto chosen = parseGarble(value);
+        if (!chosen) {
+            setError(error,
+                     QStringLiteral("bad value \"%1\" for garble: expected short, echo or random")
+                         .arg(value));
+            return false;
+        }
+        garble = *chosen;
+        return true;
+    }
     }
     return false;
 }
@@ -188,6 +221,10 @@ QStringList SimOptions::toStrings() const
         out << QStringLiteral("unplug-after-frames=%1").arg(unplugAfterFrames);
     if (usbFrameMs != defaults.usbFrameMs)
         out << QStringLiteral("usb-frame-ms=%1").arg(usbFrameMs);
+    if (garbleAfterFrames != defaults.garbleAfterFrames)
+        out << QStringLiteral("garble-after-frames=%1").arg(garbleAfterFrames);
+    if (garble != defaults.garble)
+        out << QStringLiteral("garble=%1").arg(garbleName(garble));
     for (auto it = ota.cbegin(); it != ota.cend(); ++it)
         out << (it.value().isEmpty() ? it.key() : it.key() + u'=' + it.value());
     return out;

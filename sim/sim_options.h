@@ -26,6 +26,18 @@ struct SimOptions
     bool blankSettings = false;
     /// `unplug-after-frames=N`: the mouse goes away after taking N output reports; 0 = never.
     int unplugAfterFrames = 0;
+    /// How a spoiled answer is wrong: cut short, echoing another command, or random bytes.
+    enum class Garble
+    {
+        Short,
+        Echo,
+        Random
+    };
+    /// `garble-after-frames=N`: the answer to the N-th output report taken is spoiled as
+    /// `garble` says (once); 0 = never.
+    int garbleAfterFrames = 0;
+    /// `garble=short|echo|random`: how that answer is spoiled.
+    Garble garble = Garble::Random;
     /// `usb-frame-ms=N`: each report in either direction occupies the link for N ms, one at a
     /// time, as on a full-speed USB link.
     int usbFrameMs = 0;

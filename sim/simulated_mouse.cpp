@@ -4,6 +4,7 @@
 #include "sim/simulated_backend.h"
 
 #include <QMetaObject>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <qcoro/qcorotimer.h>
 
@@ -25,6 +26,11 @@ constexpr quint8 REPORT_STATUS = 250;
 constexpr quint8 REPORT_BATTERY = 48;
 constexpr quint8 REPORT_MATCH = 19;
 constexpr quint8 MATCH_MARK = 226;
+
+// The commands a spoiled answer may echo instead of its own: none is pushed or comes unasked.
+constexpr quint8 ECHO_CODES[] = {CMD_MOUSE_INFO, CMD_GET_KEYS,   CMD_SET_KEYS,   CMD_GET_CONFIG,
+                                 CMD_SET_CONFIG, CMD_MACRO_DATA, CMD_MACRO_CLOSE};
+constexpr int SHORT_ANSWER_SIZE = 7;
 
 // A refused macro chunk or closing command answers with this in its parameter byte.
 constexpr quint8 REFUSED = 0xFF;
@@ -426,12 +432,39 @@ void SimulatedMouse::answer(QByteArray body)
         ++m_answersDropped;
         return;
     }
+    if (m_options.garbleAfterFrames == m_outputFrames)
+        body = spoiled(std::move(body));
     const qint64 ready = nowUs() + qint64(m_options.answerDelayMs) * 1000;
     if (m_options.pushBeforeAnswer) {
         enqueue(REPORT_STATUS,
                 statusBody(int(byteAt(m_settings, 4)) - 1, int(byteAt(m_settings, 2)) - 1), ready);
     }
     enqueue(COMMAND_REPORT_ID, std::move(body), ready);
+}
+
+QByteArray SimulatedMouse::spoiled(QByteArray body) const
+{
+    switch (m_options.garble) {
+    case SimOptions::Garble::Short:
+        return body.left(SHORT_ANSWER_SIZE);
+    case SimOptions::Garble::Echo: {
+        const quint8 own = byteAt(body, 0);
+        const auto *at = std::find(std::begin(ECHO_CODES), std::end(ECHO_CODES), own);
+        const auto next = at == std::end(ECHO_CODES) || at + 1 == std::end(ECHO_CODES)
+                              ? std::begin(ECHO_CODES)
+                              : at + 1;
+        body[0] = char(*next);
+        return body;
+    }
+    case SimOptions::Garble::Random: {
+        // Seeded by the frame, so that a run can be repeated byte for byte.
+        QRandomGenerator random{quint32(m_outputFrames)};
+        for (char &b : body)
+            b = char(random.bounded(256));
+        return body;
+    }
+    }
+    return body;
 }
 
 bool SimulatedMouse::takeMacroChunk(const QByteArray &frame)

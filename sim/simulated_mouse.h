@@ -171,6 +171,8 @@ private:
 
     void handleCommand(const QByteArray &frame);
     void answer(QByteArray body);
+    /// The answer as the garble option spoils it.
+    QByteArray spoiled(QByteArray body) const;
     QByteArray answerHeader(const QByteArray &frame) const;
     QByteArray statusBody(int dpiStage, int reportRateIndex) const;
     bool takeMacroChunk(const QByteArray &frame);
