@@ -5,6 +5,7 @@
 #include "device/hid_connection.h"
 #include "device/hid_discovery.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace zt {
@@ -13,6 +14,8 @@ DeviceLink::DeviceLink(HidBackend *backend, std::chrono::milliseconds readTimeou
     : QObject(parent), m_backend(backend), m_readTimeout(readTimeout),
       m_discovery(new HidDiscovery(backend, this)), m_monitor(new DeviceMonitor(backend, this))
 {
+    if (m_backend)
+        connect(m_backend, &HidBackend::deviceRemoved, this, &DeviceLink::forgetDevice);
 }
 
 DeviceLink::~DeviceLink() = default;
@@ -32,6 +35,31 @@ std::shared_ptr<CommandQueueRecord> DeviceLink::commandQueueWrapper(const QStrin
     if (it == m_queues.end())
         it = m_queues.insert(address, std::make_shared<CommandQueueRecord>());
     return *it;
+}
+
+void DeviceLink::forgetDevice(const HidDeviceInfo &device)
+{
+    const QString address = m_discovery->forget(device);
+    if (!address.isEmpty())
+        release(address);
+}
+
+void DeviceLink::release(const QString &address)
+{
+    const auto queue = m_queues.constFind(address);
+    const bool busy =
+        queue != m_queues.constEnd() && ((*queue)->isFlushing || !(*queue)->commandQueue.empty());
+    if (busy) {
+        // The commands still queued end within their time-outs, as the device is gone; a
+        // running coroutine must not lose its connection under it.
+        QTimer::singleShot(m_readTimeout, this, [this, address] { release(address); });
+        return;
+    }
+    m_queues.remove(address);
+    // Transports keep a guarded pointer: their later commands yield the empty answer. Deleted
+    // from the event loop, as an input report or open of it may be on the stack.
+    if (HidConnection *connection = m_connections.take(address))
+        connection->deleteLater();
 }
 
 bool DeviceLink::isIdle() const

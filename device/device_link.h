@@ -15,7 +15,9 @@ class HidDiscovery;
 struct CommandQueueRecord;
 
 /// Everything of the device link that lives as long as one page: the discovery with its cache
-/// and addresses, the monitor, the connection registry and the command queues.
+/// and addresses, the monitor, the connection registry and the command queues. What belongs to
+/// a device object that went away (its address, cache entry, connection and queue) is dropped
+/// once its queue has run out, so that re-plugging does not pile them up.
 class DeviceLink : public QObject
 {
     Q_OBJECT
@@ -34,10 +36,15 @@ public:
     std::shared_ptr<CommandQueueRecord> commandQueueWrapper(const QString &address);
     /// Whether no command of any address is queued or waiting for its answer.
     bool isIdle() const;
+    /// How many connections the registry holds.
+    qsizetype connectionCount() const { return m_connections.size(); }
     /// How long a command waits for its answer.
     std::chrono::milliseconds readTimeout() const { return m_readTimeout; }
 
 private:
+    void forgetDevice(const HidDeviceInfo &device);
+    void release(const QString &address);
+
     HidBackend *m_backend;
     std::chrono::milliseconds m_readTimeout;
     HidDiscovery *m_discovery;

@@ -111,13 +111,18 @@ void HidConnection::setOpenError(HidOpenError kind, const QString &detail)
                          "in again.");
         break;
     case HidOpenError::NotFound:
-        m_openError = tr("The device is no longer connected.");
+        m_openError = deviceGoneMessage();
         break;
     case HidOpenError::Failed:
         m_openError = detail.isEmpty() ? tr("The device could not be opened.")
                                        : tr("The device could not be opened: %1").arg(detail);
         break;
     }
+}
+
+QString HidConnection::deviceGoneMessage()
+{
+    return tr("The device is no longer connected.");
 }
 
 void HidConnection::addListeners(std::function<void(const QByteArray &body)> handler)

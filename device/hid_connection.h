@@ -47,6 +47,8 @@ public:
     /// Why the device could not be opened, for the user; empty while nothing failed.
     QString openError() const { return m_openError; }
     HidOpenError openErrorKind() const { return m_openErrorKind; }
+    /// What openError says once the device went away.
+    static QString deviceGoneMessage();
 
     /// Installs the one handler that sees every input report body, replacing an earlier one.
     void addListeners(std::function<void(const QByteArray &body)> handler);

@@ -159,4 +159,12 @@ DeviceEntry HidDiscovery::makeDeviceEntry(const HidDeviceInfo &device)
     return entry;
 }
 
+QString HidDiscovery::forget(const HidDeviceInfo &device)
+{
+    const QString address = m_addresses.take(device.id);
+    if (!address.isEmpty())
+        m_cache.remove(address);
+    return address;
+}
+
 } // namespace zt

@@ -83,6 +83,10 @@ public:
     QString addressOf(const HidDeviceInfo &device);
     /// Makes (or replaces) the cache entry of a device and yields it.
     DeviceEntry makeDeviceEntry(const HidDeviceInfo &device);
+    /// Drops the address and the cache entry of a device object that went away (a re-plugged
+    /// device is a new object with a new address) and yields that address, or the empty text
+    /// when the object was never listed.
+    QString forget(const HidDeviceInfo &device);
 
 private:
     HidBackend *m_backend;

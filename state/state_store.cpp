@@ -2,8 +2,10 @@
 
 #include "device/device_link.h"
 #include "device/device_transport.h"
+#include "device/hid_connection.h"
 #include "i18n/language_service.h"
 #include "protocol/mouse_device.h"
+#include "state/profile_check.h"
 #include "state/state_log.h"
 
 #include <algorithm>
@@ -76,7 +78,7 @@ StateStore::~StateStore() = default;
 
 MouseDevice *StateStore::connectedMouse() const
 {
-    return m_connectedMouse.data();
+    return m_connectedMouse.get();
 }
 
 // --- fields ------------------------------------------------------------------------------
@@ -121,12 +123,12 @@ void StateStore::setDeviceStatus(bool value)
 {
     assign(this, m_deviceStatus, value, &StateStore::deviceStatusChanged);
 }
-void StateStore::setConnectedMouse(MouseDevice *device)
+void StateStore::setConnectedMouse(SharedDevice device)
 {
     if (m_connectedMouse == device)
         return;
-    m_connectedMouse = device;
-    emit connectedMouseChanged(device);
+    m_connectedMouse = std::move(device);
+    emit connectedMouseChanged(m_connectedMouse.get());
 }
 void StateStore::setDeviceName(const QString &value)
 {
@@ -232,13 +234,14 @@ int StateStore::compareVersions(const QString &a, const QString &b)
 
 // --- session -----------------------------------------------------------------------------
 
-QCoro::Task<MouseDevice *> StateStore::selectDevice(QList<HidFilter> filters, QString productName)
+QCoro::Task<StateStore::SharedDevice> StateStore::selectDevice(QList<HidFilter> filters,
+                                                               QString productName)
 {
     QPointer<StateStore> self(this);
     auto listing = m_link->discovery()->devices(false, filters);
     QList<DeviceEntry> entries = co_await listing;
     if (!self || entries.isEmpty())
-        co_return nullptr;
+        co_return SharedDevice();
     std::stable_sort(
         entries.begin(), entries.end(),
         [](const DeviceEntry &x, const DeviceEntry &y) { return x.vendorId < y.vendorId; });
@@ -252,11 +255,16 @@ QCoro::Task<MouseDevice *> StateStore::selectDevice(QList<HidFilter> filters, QS
             }
         }
         if (!chosen)
-            co_return nullptr;
+            co_return SharedDevice();
     }
-    // Earlier devices stay children of the store: a run of connectMouse may still use one.
-    co_return new MouseDevice(DeviceTransport(m_link, chosen->address), m_versionTimeout, m_assets,
-                              this);
+    // A child of the store, so that it goes with the store whoever still holds it; otherwise
+    // deleted later, never under a coroutine that is resumed in it.
+    auto *device =
+        new MouseDevice(DeviceTransport(m_link, chosen->address), m_versionTimeout, m_assets, this);
+    co_return SharedDevice(device, [guard = QPointer<MouseDevice>(device)](MouseDevice *) {
+        if (guard)
+            guard->deleteLater();
+    });
 }
 
 QCoro::Task<bool> StateStore::connectMouse(QList<HidFilter> filters, QString productName)
@@ -265,7 +273,8 @@ QCoro::Task<bool> StateStore::connectMouse(QList<HidFilter> filters, QString pro
     if (filters.isEmpty())
         filters = connectionFilters();
     auto selecting = selectDevice(filters, productName);
-    MouseDevice *device = co_await selecting;
+    // Held for the whole run: a later opening may take the connected field meanwhile.
+    const SharedDevice device = co_await selecting;
     if (!self)
         co_return false;
     if (!device) {
@@ -295,12 +304,12 @@ QCoro::Task<bool> StateStore::connectMouse(QList<HidFilter> filters, QString pro
         co_return false;
     applyProductDefaults(*defaults);
 
-    auto reading = initAllMouseData(device);
+    auto reading = initAllMouseData(device.get());
     co_await reading;
     if (!self)
         co_return false;
     setDpiSyncData(true);
-    registerListeners(device);
+    registerListeners(device.get());
     co_return true;
 }
 
@@ -328,13 +337,18 @@ bool StateStore::initProfiles(const QString &deviceId)
 
 QString StateStore::openError() const
 {
-    return m_connectedMouse ? m_connectedMouse->openError() : QString();
+    if (!m_connectedMouse)
+        return {};
+    // The link lets go of the connection of a device that went away.
+    if (!m_connectedMouse->api().getHID())
+        return HidConnection::deviceGoneMessage();
+    return m_connectedMouse->openError();
 }
 
 void StateStore::disconnectMouse()
 {
     setDeviceStatus(false);
-    setConnectedMouse(nullptr);
+    setConnectedMouse({});
 }
 
 QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
@@ -392,7 +406,9 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
     const auto settings = co_await settingsQuery;
     if (!self || !guard)
         co_return;
-    if (settings && settings->dpi1_value.value_or(0) > 0 && *settings->dpi1_value < 65000) {
+    // A damaged answer decodes to values no mouse holds: the earlier record stays.
+    if (settings && settings->dpi1_value.value_or(0) > 0 && *settings->dpi1_value < 65000 &&
+        takesSettingsRead(*settings)) {
         setDpiSyncData(true);
         setMouseDpi(settings->dpi_index.value_or(0));
         setMouseReportRate(settings->report_rate.value_or(0));
@@ -400,6 +416,18 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
         m_profile.updateMouseConfig(m_profileIndex, *settings,
                                     ProfileStore::WhenNothingStored::KeepInMemory);
     }
+}
+
+bool StateStore::takesSettingsRead(const DeviceSettings &settings) const
+{
+    // The active stage is not held to the stage count: a mouse may hold one past it.
+    DeviceSettings checked = settings;
+    checked.dpi_index.reset();
+    const QString error =
+        settingsRecordError(checked, DpiLimits::fromInfo(m_mouseDPIInfo), nullptr);
+    if (!error.isEmpty())
+        qCWarning(lcState).noquote() << "settings read from the mouse not taken:" << error;
+    return error.isEmpty();
 }
 
 QCoro::Task<EditResult> StateStore::restoreFactorySettings(MouseDevice *device)

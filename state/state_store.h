@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -254,14 +255,22 @@ signals:
     void matchModeChanged(bool matchMode);
 
 private:
+    /// A device this store made: owned by whoever still uses it (the connected field, a running
+    /// opening), and let go from the event loop when the last of them is done, so that every
+    /// re-plug does not leave one more behind.
+    using SharedDevice = std::shared_ptr<MouseDevice>;
+
     ButtonTable withMacroButtonsRefreshed(const QList<Macro> &list, qsizetype earlier) const;
-    QCoro::Task<MouseDevice *> selectDevice(QList<HidFilter> filters, QString productName);
+    QCoro::Task<SharedDevice> selectDevice(QList<HidFilter> filters, QString productName);
     void applyProductDefaults(const ProductDefaults &defaults);
     ButtonTable tableOf(const ProductDefaults &defaults) const;
     void registerListeners(MouseDevice *device);
+    /// Whether a settings record read from the mouse holds values a mouse can hold (logged
+    /// when not).
+    bool takesSettingsRead(const DeviceSettings &settings) const;
 
     void setDeviceStatus(bool value);
-    void setConnectedMouse(MouseDevice *device);
+    void setConnectedMouse(SharedDevice device);
     void setDeviceName(const QString &value);
     void setDeviceId(const QString &value);
     void setDeviceTimeId(const QString &value);
@@ -284,7 +293,7 @@ private:
     MacroStore m_macro;
 
     bool m_deviceStatus = false;
-    QPointer<MouseDevice> m_connectedMouse;
+    SharedDevice m_connectedMouse;
     QString m_deviceName;
     QString m_deviceId;
     QString m_deviceTimeId;

@@ -118,7 +118,7 @@ QCoro::Task<MacroSaveResult> StateStore::saveMacros(int position, QList<Macro> m
         co_return refused(Error::TooLarge, -1, tooLarge);
 
     const QList<Macro> list = m_macro.macroList();
-    QPointer<MouseDevice> device = m_connectedMouse.data();
+    QPointer<MouseDevice> device = m_connectedMouse.get();
     if (!device)
         co_return MacroSaveResult{};
     QPointer<StateStore> self(this);
@@ -169,7 +169,7 @@ QCoro::Task<EditResult> StateStore::deleteMacro(int position)
     if (!deleted.kept())
         co_return EditResult{EditResult::Error::NotStored,
                              QStringLiteral("nothing was changed: %1").arg(deleted.error)};
-    QPointer<MouseDevice> device = m_connectedMouse.data();
+    QPointer<MouseDevice> device = m_connectedMouse.get();
     auto tableWrite = applyMouseKeys(table);
     const EditResult written = co_await tableWrite;
     if (!self)

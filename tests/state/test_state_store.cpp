@@ -435,6 +435,36 @@ private slots:
         page.reset();
         QVERIFY(!QCoro::waitFor(std::move(opening)));
     }
+
+    void replugsLeaveOneDeviceBehind_data()
+    {
+        QTest::addColumn<bool>("overlapping");
+        QTest::newRow("one opening after another") << false;
+        QTest::newRow("a second opening while the first reads") << true;
+    }
+
+    void replugsLeaveOneDeviceBehind()
+    {
+        QFETCH(bool, overlapping);
+        Page page(m_path);
+        QVERIFY(page.connect());
+        for (int i = 0; i < 20; ++i) {
+            page.backend.unplug(page.mouse());
+            QTRY_VERIFY(page.link.discovery()->hid_cache().isEmpty());
+            page.store.disconnectMouse();
+            page.backend.plug(page.mouse());
+            // Not awaited before the second: the first run reads on with a device that is no
+            // longer the connected one.
+            QCoro::Task<bool> first = page.store.connectMouse();
+            QVERIFY(!overlapping || page.connect());
+            QVERIFY(QCoro::waitFor(std::move(first)));
+        }
+        QTRY_COMPARE(page.store.findChildren<MouseDevice *>().size(), qsizetype(1));
+        QTRY_COMPARE(page.link.connectionCount(), qsizetype(1));
+        QCOMPARE(page.link.discovery()->hid_cache().size(), qsizetype(1));
+        page.mouse()->pushBattery(42, 1);
+        QTRY_COMPARE(page.store.battery(), 42);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStateStore)
