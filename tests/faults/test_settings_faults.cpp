@@ -128,9 +128,10 @@ public:
     {
     }
 
-    std::unique_ptr<StateStore> newStore()
+    /// A store over `over` (the rig's link when none).
+    std::unique_ptr<StateStore> newStore(DeviceLink *over = nullptr)
     {
-        return std::make_unique<StateStore>(&link, &storage, &language, AssetStore(),
+        return std::make_unique<StateStore>(over ? over : &link, &storage, &language, AssetStore(),
                                             VersionTimeout);
     }
     SimulatedMouse *mouse() const { return backend.cable(); }
@@ -175,8 +176,16 @@ bool seed(Rig &rig, StateStore &store, Operation op)
     return rig.link.isIdle();
 }
 
+/// The first output report a fault is injected at; an opening is also cut before its first.
+int firstFrame(Operation op, Fault fault)
+{
+    return op == Operation::Opening && fault == Fault::Unplug ? 0 : 1;
+}
+
 void injectFault(SimulatedMouse *mouse, Fault fault, int frame)
 {
+    if (frame == 0)
+        return;
     SimOptions options = mouse->options();
     const int at = mouse->outputFrameCount() + frame;
     if (fault == Fault::Unplug)
@@ -203,7 +212,8 @@ QCoro::Task<> start(Operation op, StateStore &store)
     return discard(store.connectMouse());
 }
 
-/// Seeds, injects `fault` at the operation's output report `frame` (from 1), runs the
+/// Seeds, injects `fault` at the operation's output report `frame` (from 1; 0 for an open
+/// that finds the mouse gone), runs the
 /// operation and waits for it and for the command queue, both bounded.
 Ending run(Operation op, Fault fault, int frame)
 {
@@ -213,16 +223,23 @@ Ending run(Operation op, Fault fault, int frame)
     Ending ending;
     if (!seed(rig, *seeding, op))
         return ending;
-    // An opening is a new page's: its own store, which has read nothing yet.
-    std::unique_ptr<StateStore> fresh = op == Operation::Opening ? rig.newStore() : nullptr;
+    // An opening is a reloaded page's: its own link, which opens the mouse again, and its own
+    // store, which has read nothing yet.
+    const bool opening = op == Operation::Opening;
+    DeviceLink reloaded(&rig.backend, ReadTimeout);
+    DeviceLink &link = opening ? reloaded : rig.link;
+    std::unique_ptr<StateStore> fresh = opening ? rig.newStore(&reloaded) : nullptr;
     StateStore &store = fresh ? *fresh : *seeding;
     ending.before = rig.held(store);
     const int framesBefore = rig.mouse()->outputFrameCount();
+    // Frame 0: the mouse goes between the listing and the open.
+    if (fault == Fault::Unplug && frame == 0)
+        rig.backend.setOpenError(rig.mouse(), HidOpenError::NotFound);
     injectFault(rig.mouse(), fault, frame);
 
     auto running = completeInto(start(op, store), &ending.finished);
     [[maybe_unused]] const bool ended = QTest::qWaitFor([&] { return ending.finished; }, StuckMs);
-    ending.idle = QTest::qWaitFor([&] { return rig.link.isIdle(); }, StuckMs);
+    ending.idle = QTest::qWaitFor([&] { return link.isIdle(); }, StuckMs);
     // The lost device is told from the event loop, after the commands that failed.
     [[maybe_unused]] const bool told =
         fault != Fault::Unplug ||
@@ -295,7 +312,7 @@ private slots:
         for (Operation op : {Operation::Opening, Operation::MacroWrite, Operation::ConfigSwitch}) {
             const int frames = reference(op).frames;
             for (Fault fault : {Fault::Unplug, Fault::Short, Fault::Echo, Fault::Random})
-                for (int frame = 1; frame <= frames; ++frame)
+                for (int frame = firstFrame(op, fault); frame <= frames; ++frame)
                     QTest::addRow("%s, %s at command %d", operationName(op), faultName(fault),
                                   frame)
                         << op << fault << frame;
