@@ -182,8 +182,12 @@ QCoro::Task<int> Controller::run()
     const bool offline = m_options.command == QLatin1String("language") ||
                          m_options.command == QLatin1String("actions");
     if (!offline) {
-        if (const int status = setUpDevices(); status != EXIT_OK)
+        if (const int status = setUpDevices(); status != EXIT_OK) {
+            // The store was read already: what it kept aside is said even on this way out.
+            for (const StorageRecovery &recovery : m_storage->recoveries())
+                m_console->note(recovery.message());
             co_return status;
+        }
     }
     int status = co_await dispatch();
 

@@ -227,6 +227,12 @@ private slots:
         QTest::addColumn<QString>("keptAs");
         QTest::newRow("store file")
             << QByteArray("{\"language\": \"en_") << QStringLiteral("storage.json.corrupt");
+        QTest::newRow("not UTF-8")
+            << QByteArray("{\"language\": \"tr_\xff\"}") << QStringLiteral("storage.json.corrupt");
+        QTest::newRow("array") << QByteArray("[]") << QStringLiteral("storage.json.corrupt");
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral("storage.json.corrupt");
+        QTest::newRow("over the size cap")
+            << QByteArray(16 * 1024 * 1024 + 1, ' ') << QStringLiteral("storage.json.corrupt");
         QTest::newRow("stored list")
             << QJsonDocument(QJsonObject{{PROFILES_KEY, QStringLiteral("[{\"name\":")}}).toJson()
             << PROFILES_KEY + QStringLiteral(".corrupt");
@@ -251,6 +257,21 @@ private slots:
                      QStringLiteral("[{\"name\":"));
         // Reported once: the next run finds nothing unreadable.
         QVERIFY(!tool({QStringLiteral("profiles")}).err.contains(keptAs));
+    }
+
+    void spoiltStoreIsNamedWhenTheRunFailsEarly()
+    {
+        QDir().mkpath(storeDir());
+        QFile file(storeFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{");
+        file.close();
+        const QStringList args{"profiles",  "--simulate",
+                               "--storage", storeDir(),
+                               "--trace",   path(QStringLiteral("no folder/trace.txt"))};
+        const Run run = finish(*start(QStringLiteral(ZT460RXCTL_PATH), args));
+        QVERIFY(run.status != 0);
+        QVERIFY2(run.err.contains(QStringLiteral("storage.json.corrupt")), qPrintable(run.err));
     }
 
     void readingCommandsLeaveTheStoreAsItIs_data()
