@@ -1,8 +1,10 @@
 #include "ui/device_card.h"
 
+#include "ui/focus_ring.h"
+
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,12 +18,20 @@ const QColor GLOW_COLOR(0x82, 0xD4, 0xFF);
 } // namespace
 
 DeviceCard::DeviceCard(const QString &productName, const QPixmap &picture, QWidget *parent)
-    : QWidget(parent), m_productName(productName)
+    : QAbstractButton(parent), m_productName(productName)
 {
     setObjectName(QStringLiteral("deviceCard"));
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    FocusRing::track(this);
+    setText(title());
+    setAccessibleName(title());
     if (isOpenable())
         setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (isOpenable())
+            emit openRequested(m_productName);
+    });
 
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("deviceCardName"));
@@ -87,7 +97,7 @@ void DeviceCard::placeContent()
 
 void DeviceCard::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QAbstractButton::resizeEvent(event);
     placeContent();
 }
 
@@ -123,21 +133,22 @@ void DeviceCard::paintEvent(QPaintEvent *)
                                     std::max<qreal>(2, RADIUS - inset));
         }
     }
+    if (FocusRing::isShown(this))
+        FocusRing::paint(painter, body, RADIUS);
 }
 
 void DeviceCard::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
     animateRise(RISE);
-    QWidget::enterEvent(event);
+    QAbstractButton::enterEvent(event);
 }
 
 void DeviceCard::leaveEvent(QEvent *event)
 {
     m_hovered = false;
-    m_pressed = false;
     animateRise(0);
-    QWidget::leaveEvent(event);
+    QAbstractButton::leaveEvent(event);
 }
 
 void DeviceCard::animateRise(qreal target)
@@ -149,20 +160,30 @@ void DeviceCard::animateRise(qreal target)
     update();
 }
 
-void DeviceCard::mousePressEvent(QMouseEvent *event)
+void DeviceCard::keyPressEvent(QKeyEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void DeviceCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (click && isOpenable())
-        emit openRequested(m_productName);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            click();
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Taken here, so that the focus never leaves the cards for the next control.
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            emit arrowPressed(Qt::Key(event->key()));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QAbstractButton::keyPressEvent(event); // Space clicks when released
 }
 
 } // namespace zt

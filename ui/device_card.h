@@ -1,17 +1,18 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPixmap>
 #include <QVariantAnimation>
-#include <QWidget>
 
 class QLabel;
 
 namespace zt {
 
 /// One device of the home page: its product name (or "未知设备" when it has none) over the
-/// product picture. The card rises under the pointer and glows; a click on a named card asks
-/// for its device page.
-class DeviceCard : public QWidget
+/// product picture. The card rises under the pointer and glows; a click on a named card, or
+/// Enter or Space while it has the focus, asks for its device page. It is a button to screen
+/// readers, named after the product; the arrow keys ask the page to move the focus along.
+class DeviceCard : public QAbstractButton
 {
     Q_OBJECT
 public:
@@ -41,14 +42,15 @@ public:
 signals:
     /// A named card was clicked.
     void openRequested(const QString &productName);
+    /// An arrow key was pressed on the card: the page moves the focus to a neighbour.
+    void arrowPressed(Qt::Key key);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void animateRise(qreal target);
@@ -61,7 +63,6 @@ private:
     int m_pictureHeight = 0;
     qreal m_rise = 0;
     bool m_hovered = false;
-    bool m_pressed = false;
     QVariantAnimation m_riseAnimation;
 };
 

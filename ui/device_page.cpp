@@ -7,12 +7,16 @@
 #include "protocol/mouse_device.h"
 #include "protocol/product_table.h"
 #include "state/state_store.h"
+#include "ui/focus_ring.h"
 #include "ui/page_document.h"
 #include "ui/tab_frame.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +59,7 @@ DevicePage::DevicePage(PageDocument *document, const Route &route, const DeviceP
             &DevicePage::retranslate);
     connect(m_tabs, &TabFrame::tabClicked, store,
             [store](TabKey key) { store->setCurrentTab(tabKeyName(key)); });
+    makeShortcuts();
     retranslate();
     updateTitle();
     updateFrame();
@@ -113,6 +118,7 @@ QWidget *DevicePage::makeHeader()
     m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setIconSize(QSize(20, 20));
+    FocusRing::track(m_back);
     m_back->setIcon(
         QIcon(Theme::tintedIcon(m_document->assets(), QStringLiteral("/svgs/arrow-left.svg"),
                                 Qt::white, QSize(20, 20), devicePixelRatioF())));
@@ -200,6 +206,43 @@ QWidget *DevicePage::makeStatusArea()
     return status;
 }
 
+void DevicePage::makeShortcuts()
+{
+    const auto add = [this](const QList<QKeySequence> &keys, int delta) {
+        auto *shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        connect(shortcut, &QShortcut::activated, this, [this, delta] {
+            if (isFrameShown() && keyboardInFrame())
+                m_tabs->step(delta);
+        });
+    };
+    // Shift+Tab arrives as Backtab on some systems, with or without the Shift it implies.
+    add({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+         QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        -1);
+}
+
+bool DevicePage::keyboardInFrame() const
+{
+    // An editor laid over the page (the macro editor) keeps its keys: the tabs under it stay.
+    const QWidget *focus = QApplication::focusWidget();
+    return !focus || focus == this || m_frame->isAncestorOf(focus) || !isAncestorOf(focus);
+}
+
+void DevicePage::keyPressEvent(QKeyEvent *event)
+{
+    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    const bool altLeft = event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier;
+    if (isFrameShown() && keyboardInFrame() &&
+        (escape || altLeft || event->matches(QKeySequence::Back))) {
+        emit backRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 QCoro::Task<> DevicePage::openDevice(QString productName)
 {
     // One opening call at a time; a device arrival connects on its own, unguarded.
@@ -250,6 +293,9 @@ void DevicePage::updateFrame()
     if (show) {
         updateMode();
         loadProfilesIfNeeded();
+        // With nothing focused the page's keys would not reach it; the tab row takes them.
+        if (!window()->focusWidget())
+            m_tabs->tabButton(m_tabs->currentKey())->setFocus(Qt::OtherFocusReason);
     }
     emit frameShownChanged(show);
 }

@@ -33,7 +33,8 @@ struct HostDeviceState
 /// back, side panel with the product's name and the registered side content, and the tab frame
 /// with the registered panels and the connection mode. Until then it shows nothing but the page
 /// colour. An arrival of the mouse connects again; its removal sends the window home by a full
-/// reload.
+/// reload. From the keyboard, Ctrl+Tab and Ctrl+Shift+Tab (or Ctrl+PgDown and Ctrl+PgUp)
+/// change the tab, and Escape or Alt+Left goes back as the back control does.
 class DevicePage : public QWidget
 {
     Q_OBJECT
@@ -74,8 +75,14 @@ signals:
     /// tells the user why and how to fix it.
     void openFailed(const QString &message);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void reportOpenFailure();
+    void makeShortcuts();
+    /// Whether the keyboard works in the frame now (not in something laid over the page).
+    bool keyboardInFrame() const;
     QWidget *makeFrame();
     QWidget *makeHeader();
     QWidget *makeSidePanel();

@@ -6,6 +6,7 @@
 #include "state/state_store.h"
 #include "ui/device_card.h"
 #include "ui/flow_layout.h"
+#include "ui/focus_ring.h"
 #include "ui/page_document.h"
 #include "ui/picture_loader.h"
 #include "ui/primary_button.h"
@@ -137,6 +138,7 @@ QWidget *HomePage::makeHeader()
     m_languageButton->setObjectName(QStringLiteral("languageButton"));
     m_languageButton->setFixedSize(LANGUAGE_WIDTH, 36);
     m_languageButton->setCursor(Qt::PointingHandCursor);
+    FocusRing::track(m_languageButton);
     auto *inner = new QHBoxLayout(m_languageButton);
     inner->setContentsMargins(14, 0, 10, 0);
     m_languageLabel = new QLabel;
@@ -162,8 +164,10 @@ QWidget *HomePage::makeHeader()
 QWidget *HomePage::makeBody()
 {
     auto *scroll = new QScrollArea;
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("homeScroll"));
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // the cards take the focus, not the area around them
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
@@ -177,6 +181,7 @@ QWidget *HomePage::makeBody()
     m_addButton->setObjectName(QStringLiteral("addDeviceButton"));
     m_addButton->setMinimumSize(200, 44);
     m_addButton->setIconSize(QSize(ICON_SIZE, ICON_SIZE));
+    FocusRing::track(m_addButton);
     connect(m_addButton, &QPushButton::clicked, this, [this] {
         addDevice(); // not awaited: the busy state shows while it runs
     });
@@ -257,11 +262,13 @@ void HomePage::setDevices(const QList<DeviceEntry> &devices)
     };
     const bool same = devices.size() == m_devices.size() &&
                       std::equal(devices.cbegin(), devices.cend(), m_devices.cbegin(), sameCard);
-    m_devices = devices;
     if (same) {
+        m_devices = devices;
         retranslate();
         return;
     }
+    const FocusedCard focused = focusedCard(); // of the cards still shown
+    m_devices = devices;
     while (QLayoutItem *item = m_cardLayout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -270,9 +277,93 @@ void HomePage::setDevices(const QList<DeviceEntry> &devices)
         auto *card = new DeviceCard(entry.productName, productPicture(), m_cardArea);
         connect(card, &DeviceCard::openRequested, this,
                 [this](const QString &name) { emit navigateRequested(Router::detailUrl(name)); });
+        connect(card, &DeviceCard::arrowPressed, this,
+                [this, card](Qt::Key key) { moveCardFocus(card, key); });
         m_cardLayout->addWidget(card);
     }
+    orderFocusChain();
+    restoreFocus(focused);
     retranslate();
+}
+
+void HomePage::orderFocusChain()
+{
+    // Header first, then the add-device block, then the cards as they are shown.
+    QWidget *previous = m_addButton;
+    setTabOrder(m_languageButton, m_addButton);
+    for (DeviceCard *card : cards()) {
+        setTabOrder(previous, card);
+        previous = card;
+    }
+}
+
+HomePage::FocusedCard HomePage::focusedCard() const
+{
+    const QList<DeviceCard *> shown = cards();
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (shown[i]->hasFocus())
+            return {int(i), m_devices.value(i).address, FocusRing::isShown(shown[i])};
+    return {};
+}
+
+void HomePage::restoreFocus(const FocusedCard &focused)
+{
+    const QList<DeviceCard *> shown = cards();
+    if (focused.index < 0 || shown.isEmpty())
+        return;
+    // The same device if it is still there, else the card that took its place.
+    qsizetype index =
+        std::find_if(m_devices.cbegin(), m_devices.cend(),
+                     [&](const DeviceEntry &entry) { return entry.address == focused.address; }) -
+        m_devices.cbegin();
+    if (index >= shown.size())
+        index = std::min<qsizetype>(focused.index, shown.size() - 1);
+    // A new child shows only from the event loop; the focus must find it shown, or its reason
+    // would be lost.
+    shown[index]->show();
+    shown[index]->setFocus(focused.ring ? Qt::TabFocusReason : Qt::OtherFocusReason);
+}
+
+void HomePage::moveCardFocus(DeviceCard *from, Qt::Key key)
+{
+    const QList<DeviceCard *> shown = cards();
+    const qsizetype index = shown.indexOf(from);
+    if (index < 0)
+        return;
+    DeviceCard *next = nullptr;
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        const qsizetype to = index + (key == Qt::Key_Right ? 1 : -1);
+        next = shown.value(to);
+    } else {
+        next = cardInNextRow(shown, from, key == Qt::Key_Down);
+    }
+    if (!next)
+        return;
+    next->setFocus(Qt::TabFocusReason);
+    m_scroll->ensureWidgetVisible(next, 0, CARD_SPACING / 2);
+}
+
+DeviceCard *HomePage::cardInNextRow(const QList<DeviceCard *> &shown, const DeviceCard *from,
+                                    bool down)
+{
+    // The nearest row above or below, then the card of that row nearest the one left.
+    const int top = from->y();
+    const int centre = from->geometry().center().x();
+    DeviceCard *best = nullptr;
+    for (DeviceCard *card : shown) {
+        const int y = card->y();
+        if (down ? y <= top : y >= top)
+            continue;
+        if (best && y != best->y()) {
+            if (down ? y > best->y() : y < best->y())
+                continue;
+        } else if (best && std::abs(card->geometry().center().x() - centre) >=
+                               std::abs(best->geometry().center().x() - centre)) {
+            continue;
+        }
+        best = card;
+    }
+    return best;
 }
 
 QList<DeviceCard *> HomePage::cards() const
@@ -333,6 +424,8 @@ void HomePage::rebuildLanguageMenu()
     const QString current = m_document->language()->language();
     m_languageLabel->setText(current == QLatin1String("en_US") ? QStringLiteral("English")
                                                                : QStringLiteral("Türkçe"));
+    // The label is a child: a screen reader reads the button by this name.
+    m_languageButton->setAccessibleName(m_languageLabel->text());
     // The entries stay the same objects: one of them may be emitting its signal right now.
     if (m_languageMenu->actions().isEmpty()) {
         auto *group = new QActionGroup(m_languageMenu);

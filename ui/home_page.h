@@ -16,6 +16,7 @@
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace zt {
@@ -30,6 +31,8 @@ class StateStore;
 /// and go (one reload 300 ms after the last of a burst of events), the add-device block, and
 /// the language menu. It opens no device: a click on a named card asks for its device page.
 /// Its own state store, made fresh with the page, serves only as a refresh trigger.
+/// From the keyboard, Tab goes from the language button to the add-device button and on
+/// through the cards; the arrow keys move between the cards, Enter or Space opens one.
 class HomePage : public QWidget
 {
     Q_OBJECT
@@ -75,10 +78,24 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    /// The card that had the focus before the cards were made anew.
+    struct FocusedCard
+    {
+        int index = -1;
+        QString address;
+        bool ring = false;
+    };
+
     QWidget *makeHeader();
     QWidget *makeBody();
     QCoro::Task<> loadList();
     void setDevices(const QList<DeviceEntry> &devices);
+    void orderFocusChain();
+    FocusedCard focusedCard() const;
+    void restoreFocus(const FocusedCard &focused);
+    void moveCardFocus(DeviceCard *from, Qt::Key key);
+    static DeviceCard *cardInNextRow(const QList<DeviceCard *> &shown, const DeviceCard *from,
+                                     bool down);
     void beginBusy();
     void endBusy();
     void retranslate();
@@ -104,6 +121,7 @@ private:
     QMenu *m_languageMenu = nullptr;
     PrimaryButton *m_addButton = nullptr;
     QLabel *m_countLabel = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QWidget *m_cardArea = nullptr;
     FlowLayout *m_cardLayout = nullptr;
 };

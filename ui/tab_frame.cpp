@@ -1,10 +1,12 @@
 #include "ui/tab_frame.h"
 
 #include "assets/asset_store.h"
+#include "ui/focus_ring.h"
 #include "ui/theme.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -17,6 +19,7 @@ constexpr int PADDING = 16;
 constexpr int ICON_SIZE = 20;
 constexpr int ICON_GAP = 8;
 constexpr int LINE_HEIGHT = 2;
+constexpr qreal RING_RADIUS = 6;
 
 QFont labelFont(const QFont &base)
 {
@@ -48,6 +51,7 @@ TabButton::TabButton(const TabInfo &tab, const AssetStore &assets, QWidget *pare
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    FocusRing::track(this);
     const qreal dpr = devicePixelRatioF();
     m_icon = Theme::tintedIcon(assets, tab.icon, Qt::white, QSize(ICON_SIZE, ICON_SIZE), dpr);
     m_selectedIcon =
@@ -80,6 +84,30 @@ void TabButton::paintEvent(QPaintEvent *)
     if (selected)
         painter.fillRect(QRect(0, height() - LINE_HEIGHT, width(), LINE_HEIGHT),
                          Theme::ACCENT_COLOR);
+    if (FocusRing::isShown(this))
+        FocusRing::paint(painter, QRectF(rect()).adjusted(0, 4, 0, -LINE_HEIGHT - 2), RING_RADIUS);
+}
+
+void TabButton::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    switch (plain ? event->key() : 0) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        emit navigationKeyPressed(Qt::Key(event->key()));
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        click();
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event); // Space clicks when released
+    }
 }
 
 TabFrame::TabFrame(const AssetStore &assets, QWidget *parent) : QWidget(parent)
@@ -114,6 +142,8 @@ TabFrame::TabFrame(const AssetStore &assets, QWidget *parent) : QWidget(parent)
             select(key);
             emit tabClicked(key);
         });
+        connect(button, &TabButton::navigationKeyPressed, this,
+                [this, button](Qt::Key pressed) { navigate(button, pressed); });
     }
     m_row->addStretch(1);
     column->addWidget(row);
@@ -125,6 +155,7 @@ void TabFrame::setLabels(const std::function<QString(const QString &)> &translat
 {
     for (int i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i]->setText(translate(tabs()[i].labelKey));
+        m_buttons[i]->setAccessibleName(m_buttons[i]->text());
         m_buttons[i]->setFixedWidth(m_buttons[i]->sizeHint().width());
     }
 }
@@ -153,7 +184,53 @@ void TabFrame::select(TabKey key)
     if (index < 0)
         return;
     m_buttons[index]->setChecked(true);
+    // Only the selected tab is a stop of the Tab key; a click still focuses any of them.
+    for (TabButton *button : m_buttons)
+        button->setFocusPolicy(button == m_buttons[index] ? Qt::StrongFocus : Qt::ClickFocus);
     m_panels->setCurrentIndex(index);
+}
+
+void TabFrame::step(int delta)
+{
+    stepFrom(m_panels->currentIndex(), delta);
+}
+
+void TabFrame::stepFrom(int index, int delta)
+{
+    const int count = int(m_buttons.size());
+    activate(((index + delta) % count + count) % count);
+}
+
+void TabFrame::navigate(TabButton *from, Qt::Key key)
+{
+    // Along the row from the tab the keys are pressed on (the selected one, as a rule).
+    const int index = int(m_buttons.indexOf(from));
+    switch (key) {
+    case Qt::Key_Home:
+        activate(0);
+        break;
+    case Qt::Key_End:
+        activate(int(m_buttons.size()) - 1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        stepFrom(index, -1);
+        break;
+    default:
+        stepFrom(index, 1);
+        break;
+    }
+}
+
+void TabFrame::activate(int index)
+{
+    TabButton *button = m_buttons.value(index);
+    if (!button)
+        return;
+    // The focus goes first: a panel being left may commit what it holds when it loses it.
+    button->setFocus(Qt::TabFocusReason);
+    if (index != m_panels->currentIndex())
+        button->click();
 }
 
 QWidget *TabFrame::panel(TabKey key) const

@@ -25,7 +25,8 @@ struct TabInfo
 };
 
 /// One tab of the tab row: a line icon left of a bold label, both turning the accent colour
-/// with a 2 px line under them while selected.
+/// with a 2 px line under them while selected, and framed by the focus ring while it has the
+/// keyboard's focus. The arrow keys, Home and End ask the frame for another tab.
 class TabButton : public QAbstractButton
 {
     Q_OBJECT
@@ -35,8 +36,13 @@ public:
     TabKey key() const { return m_key; }
     QSize sizeHint() const override;
 
+signals:
+    /// An arrow key, Home or End was pressed: the frame selects the tab it leads to.
+    void navigationKeyPressed(Qt::Key key);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TabKey m_key;
@@ -46,7 +52,8 @@ private:
 
 /// The device page's tab frame: the row of four tabs with a status area at its right end, and
 /// under it the four panels, all made at once; only the selected one is visible, the others
-/// keep their state while hidden.
+/// keep their state while hidden. The row is one stop of the Tab key, the selected tab; the
+/// arrow keys then go along the row, selecting as they go, as the page's Ctrl+Tab does.
 class TabFrame : public QWidget
 {
     Q_OBJECT
@@ -67,6 +74,9 @@ public:
     TabKey currentKey() const;
     /// Selects a tab without telling anyone (the page opens on the first tab).
     void select(TabKey key);
+    /// Selects the tab `delta` places on (wrapping around), as a click on it would, and gives
+    /// it the keyboard's focus.
+    void step(int delta);
     /// The panel of a tab (an empty area until a panel is put in).
     QWidget *panel(TabKey key) const;
     /// Replaces the panel of a tab; the frame owns it.
@@ -79,6 +89,9 @@ signals:
 
 private:
     static int indexOf(TabKey key);
+    void navigate(TabButton *from, Qt::Key key);
+    void stepFrom(int index, int delta);
+    void activate(int index);
 
     QList<TabButton *> m_buttons;
     QHBoxLayout *m_row = nullptr;

@@ -113,12 +113,19 @@ QDialog { background-color: #2b2d31; }
 QLabel#countLabel { font-size: 12px; color: #FFFFFF; }
 QLabel#deviceCardName { font-size: 20px; color: #F7FAFC; }
 
+/* The focus ring, only while the focus came from the keyboard (FocusRing); on the accent
+   button it is white, as an accent ring would not show there. */
+QPushButton#languageButton[keyboardFocus="true"]:focus { border: 2px solid #FF5019; }
+QPushButton#addDeviceButton[keyboardFocus="true"]:focus { border: 2px solid #FFFFFF; }
+
 QWidget#deviceHeader { border-bottom: 1px solid #aaaaaa; }
+/* A transparent border keeps the place of the focus ring. */
 QToolButton#backButton {
-    border: none; background: transparent; font-size: 16px; font-weight: bold; color: #FFFFFF;
-    padding: 4px 6px; spacing: 8px;
+    border: 2px solid transparent; border-radius: 6px; background: transparent;
+    font-size: 16px; font-weight: bold; color: #FFFFFF; padding: 2px 4px; spacing: 8px;
 }
 QToolButton#backButton:hover { color: #FFA500; }
+QToolButton#backButton[keyboardFocus="true"]:focus { border-color: #FF5019; }
 QWidget#sidePanel {
     background-color: rgba(43, 45, 49, 0.55);
     border-right: 1px solid rgba(170, 170, 170, 0.25);

@@ -6,11 +6,16 @@
 #include "state/state_store.h"
 #include "tests/support/page_fixture.h"
 #include "ui/device_card.h"
+#include "ui/focus_ring.h"
 #include "ui/router.h"
 #include "ui/tab_frame.h"
+#include "ui/theme.h"
 #include "ui/toast.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -44,6 +49,25 @@ DeviceCard *cardOf(const HomePage *home, const QString &name)
         if (card->productName() == name)
             return card;
     return nullptr;
+}
+
+/// Presses `key` on whatever has the focus, as a person would.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+/// The device page opened from the home page, so that going back has somewhere to go, in an
+/// active window that takes the keys.
+DevicePage *openFromHome(PageFixture &pages)
+{
+    if (!pages.openHome())
+        return nullptr;
+    pages.host.navigate(Router::detailUrl(CableName));
+    if (!QTest::qWaitFor([&] { return pages.device() && pages.device()->isFrameShown(); }) ||
+        !QTest::qWaitForWindowActive(&pages.host))
+        return nullptr;
+    return pages.device();
 }
 
 /// What a registered panel factory was given.
@@ -83,6 +107,16 @@ private slots:
     void backGoesToHomePage();
     void followsLanguage();
     void permissionFailureNamesTheFix();
+    void shortcutsChangeTab_data();
+    void shortcutsChangeTab();
+    void arrowKeysMoveAlongTabRow_data();
+    void arrowKeysMoveAlongTabRow();
+    void tabRowIsOneStopOfTheTabKey();
+    void tabRingShowsOnlyForKeyboardFocus();
+    void keysGoBack_data();
+    void keysGoBack();
+    void keysOfAnOverlayStayThere();
+    void tabsAreNamedForScreenReaders();
 };
 
 void TestDevicePage::showsFrameOnceSessionOpened()
@@ -394,6 +428,177 @@ void TestDevicePage::permissionFailureNamesTheFix()
     QVERIFY(toast->text().contains(QStringLiteral("packaging/70-zt460rx.rules")));
     // It stays until the user closes it.
     QVERIFY(toast->closeButton());
+}
+
+void TestDevicePage::shortcutsChangeTab_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<TabKey>("from");
+    QTest::addColumn<TabKey>("to");
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+Tab") << Qt::Key_Tab << ctrl << TabKey::MouseKey << TabKey::MouseDpi;
+    QTest::newRow("Ctrl+Tab from the last wraps")
+        << Qt::Key_Tab << ctrl << TabKey::MouseSetting << TabKey::MouseKey;
+    QTest::newRow("Ctrl+Shift+Tab")
+        << Qt::Key_Backtab << ctrlShift << TabKey::MouseDpi << TabKey::MouseKey;
+    QTest::newRow("Ctrl+Shift+Tab from the first wraps")
+        << Qt::Key_Backtab << ctrlShift << TabKey::MouseKey << TabKey::MouseSetting;
+    QTest::newRow("Ctrl+PgDown") << Qt::Key_PageDown << ctrl << TabKey::MouseDpi
+                                 << TabKey::MouseConfig;
+    QTest::newRow("Ctrl+PgUp") << Qt::Key_PageUp << ctrl << TabKey::MouseConfig << TabKey::MouseDpi;
+}
+
+void TestDevicePage::shortcutsChangeTab()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(TabKey, from);
+    QFETCH(TabKey, to);
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    DevicePage *page = openFromHome(pages);
+    QVERIFY(page);
+    TabFrame *tabs = page->tabFrame();
+    tabs->select(from);
+    // From wherever the focus is in the frame: here the back control.
+    page->backButton()->setFocus(Qt::MouseFocusReason);
+    press(key, modifiers);
+    QCOMPARE(tabs->currentKey(), to);
+    QVERIFY(tabs->panel(to)->isVisible());
+    QCOMPARE(page->store()->currentTab(), tabKeyName(to));
+    QCOMPARE(QApplication::focusWidget(), tabs->tabButton(to));
+    QVERIFY(FocusRing::isShown(tabs->tabButton(to)));
+}
+
+void TestDevicePage::arrowKeysMoveAlongTabRow_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<TabKey>("from");
+    QTest::addColumn<TabKey>("to");
+    QTest::newRow("right") << Qt::Key_Right << TabKey::MouseKey << TabKey::MouseDpi;
+    QTest::newRow("down") << Qt::Key_Down << TabKey::MouseDpi << TabKey::MouseConfig;
+    QTest::newRow("left") << Qt::Key_Left << TabKey::MouseDpi << TabKey::MouseKey;
+    QTest::newRow("left of the first wraps")
+        << Qt::Key_Left << TabKey::MouseKey << TabKey::MouseSetting;
+    QTest::newRow("home") << Qt::Key_Home << TabKey::MouseConfig << TabKey::MouseKey;
+    QTest::newRow("end") << Qt::Key_End << TabKey::MouseDpi << TabKey::MouseSetting;
+}
+
+void TestDevicePage::arrowKeysMoveAlongTabRow()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(TabKey, from);
+    QFETCH(TabKey, to);
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    DevicePage *page = openFromHome(pages);
+    QVERIFY(page);
+    TabFrame *tabs = page->tabFrame();
+    tabs->select(from);
+    tabs->tabButton(from)->setFocus(Qt::TabFocusReason);
+    press(key);
+    QCOMPARE(tabs->currentKey(), to);
+    QCOMPARE(page->store()->currentTab(), tabKeyName(to));
+    QCOMPARE(QApplication::focusWidget(), tabs->tabButton(to));
+}
+
+void TestDevicePage::tabRowIsOneStopOfTheTabKey()
+{
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    DevicePage *page = openFromHome(pages);
+    QVERIFY(page);
+    TabFrame *tabs = page->tabFrame();
+    // Nothing had the focus when the frame came: the tab row has it, so the page's keys work.
+    QCOMPARE(QApplication::focusWidget(), tabs->tabButton(TabKey::MouseKey));
+    QVERIFY(!FocusRing::isShown(tabs->tabButton(TabKey::MouseKey)));
+
+    QTest::mouseClick(tabs->tabButton(TabKey::MouseConfig), Qt::LeftButton);
+    page->backButton()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), tabs->tabButton(TabKey::MouseConfig));
+    press(Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != tabs->tabButton(TabKey::MouseSetting));
+    QVERIFY(!qobject_cast<TabButton *>(QApplication::focusWidget()));
+}
+
+void TestDevicePage::tabRingShowsOnlyForKeyboardFocus()
+{
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    DevicePage *page = openFromHome(pages);
+    QVERIFY(page);
+    TabButton *dpi = page->tabFrame()->tabButton(TabKey::MouseDpi);
+    const auto ringShown = [dpi] {
+        const QImage image = dpi->grab().toImage();
+        const QColor seen =
+            image.pixelColor(QPoint(1, dpi->height() / 2) * image.devicePixelRatio());
+        return seen == Theme::ACCENT_COLOR;
+    };
+    QTest::mouseClick(dpi, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), dpi);
+    QVERIFY(!ringShown());
+    page->tabFrame()->tabButton(TabKey::MouseKey)->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), dpi);
+    QVERIFY(ringShown());
+}
+
+void TestDevicePage::keysGoBack_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Escape") << Qt::Key_Escape << Qt::KeyboardModifiers();
+    QTest::newRow("Alt+Left") << Qt::Key_Left << Qt::KeyboardModifiers(Qt::AltModifier);
+}
+
+void TestDevicePage::keysGoBack()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    DevicePage *page = openFromHome(pages);
+    QVERIFY(page);
+    QObject *document = pages.document();
+    QSignalSpy back(page, &DevicePage::backRequested);
+    press(key, modifiers);
+    QCOMPARE(back.size(), 1);
+    QTRY_VERIFY(pages.home());
+    QCOMPARE(pages.document(), document);
+}
+
+void TestDevicePage::keysOfAnOverlayStayThere()
+{
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    DevicePage *page = openFromHome(pages);
+    QVERIFY(page);
+    // Something laid over the page, outside its frame, as the macro editor is.
+    auto *overlay = new QLineEdit(page);
+    overlay->show();
+    overlay->setFocus(Qt::MouseFocusReason);
+    QSignalSpy back(page, &DevicePage::backRequested);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Left, Qt::AltModifier);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(back.size(), 0);
+    QCOMPARE(page->tabFrame()->currentKey(), TabKey::MouseKey);
+    QCOMPARE(QApplication::focusWidget(), overlay);
+}
+
+void TestDevicePage::tabsAreNamedForScreenReaders()
+{
+    PageFixture pages(SimulatedBackend::Mode::Cable, {}, QStringLiteral("tr_TR"));
+    QVERIFY(pages.openDevice());
+    LanguageService *language = pages.document()->language();
+    for (const TabInfo &tab : TabFrame::tabs()) {
+        QAccessibleInterface *button =
+            QAccessible::queryAccessibleInterface(pages.device()->tabFrame()->tabButton(tab.key));
+        QVERIFY(button);
+        QCOMPARE(button->text(QAccessible::Name), language->t(tab.labelKey));
+    }
+    language->setLanguage(QStringLiteral("en_US"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(
+                 pages.device()->tabFrame()->tabButton(TabKey::MouseSetting))
+                 ->text(QAccessible::Name),
+             QStringLiteral("Others"));
 }
 
 QTEST_MAIN(TestDevicePage)

@@ -4,9 +4,13 @@
 #include "state/state_store.h"
 #include "tests/support/page_fixture.h"
 #include "ui/device_card.h"
+#include "ui/focus_ring.h"
 #include "ui/primary_button.h"
 #include "ui/router.h"
+#include "ui/theme.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +30,23 @@ QStringList titles(const HomePage *page)
     for (const DeviceCard *card : page->cards())
         list << card->title();
     return list;
+}
+
+/// Whether the focus ring's accent colour shows at `point` of `widget` as it is drawn now.
+bool ringAt(QWidget *widget, QPoint point)
+{
+    const QImage image = widget->grab().toImage();
+    const QColor seen = image.pixelColor(point * image.devicePixelRatio());
+    const QColor ring = Theme::ACCENT_COLOR;
+    return std::abs(seen.red() - ring.red()) + std::abs(seen.green() - ring.green()) +
+               std::abs(seen.blue() - ring.blue()) <
+           40;
+}
+
+/// Presses `key` on whatever has the focus, as a person would.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
 HidDeviceInfo unnamedMouse()
@@ -53,6 +74,14 @@ private slots:
     void namedCardOpensDevicePage();
     void unnamedCardDoesNothing();
     void cardRisesUnderPointer();
+    void tabGoesThroughHeaderButtonsAndCards();
+    void ringShowsOnlyForKeyboardFocus();
+    void arrowKeysMoveBetweenCards_data();
+    void arrowKeysMoveBetweenCards();
+    void enterOrSpaceOpensCard_data();
+    void enterOrSpaceOpensCard();
+    void focusStaysWithItsDeviceWhenCardsChange();
+    void cardsAreNamedForScreenReaders();
 };
 
 void TestHomePage::listsDevices_data()
@@ -248,6 +277,154 @@ void TestHomePage::cardRisesUnderPointer()
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(card, &leave);
     QTRY_COMPARE(card->rise(), 0.0);
+}
+
+void TestHomePage::tabGoesThroughHeaderButtonsAndCards()
+{
+    PageFixture pages(SimulatedBackend::Mode::Both);
+    QVERIFY(pages.openHome());
+    QVERIFY(QTest::qWaitForWindowActive(&pages.host));
+    HomePage *home = pages.home();
+    const QList<QWidget *> order{home->languageButton(), home->addDeviceButton(), home->cards()[0],
+                                 home->cards()[1]};
+    order.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < order.size(); ++i) {
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+        QVERIFY(FocusRing::isShown(order[i]));
+    }
+    for (int i = int(order.size()) - 2; i >= 0; --i) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+}
+
+void TestHomePage::ringShowsOnlyForKeyboardFocus()
+{
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    QVERIFY(pages.openHome());
+    QVERIFY(QTest::qWaitForWindowActive(&pages.host));
+    DeviceCard *card = pages.home()->cards().first();
+    const QPoint leftEdge(2, card->height() / 2);
+    QVERIFY(!ringAt(card, leftEdge));
+    card->setFocus(Qt::MouseFocusReason);
+    QVERIFY(!FocusRing::isShown(card));
+    QVERIFY(!ringAt(card, leftEdge));
+    pages.home()->addDeviceButton()->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), card);
+    QVERIFY(ringAt(card, leftEdge));
+    // Another window taking the focus for a while leaves the ring for its return.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!card->hasFocus());
+    pages.host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&pages.host));
+    QCOMPARE(QApplication::focusWidget(), card);
+    QVERIFY(ringAt(card, leftEdge));
+    pages.home()->addDeviceButton()->setFocus(Qt::TabFocusReason);
+    QVERIFY(!ringAt(card, leftEdge));
+}
+
+void TestHomePage::arrowKeysMoveBetweenCards_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    // 1530 px hold both cards in one row; 500 px one card in each row.
+    QTest::newRow("right") << 1530 << Qt::Key_Right << 0 << 1;
+    QTest::newRow("left") << 1530 << Qt::Key_Left << 1 << 0;
+    QTest::newRow("left of the first stays") << 1530 << Qt::Key_Left << 0 << 0;
+    QTest::newRow("right of the last stays") << 1530 << Qt::Key_Right << 1 << 1;
+    QTest::newRow("down in one row stays") << 1530 << Qt::Key_Down << 0 << 0;
+    QTest::newRow("down a row") << 500 << Qt::Key_Down << 0 << 1;
+    QTest::newRow("up a row") << 500 << Qt::Key_Up << 1 << 0;
+    QTest::newRow("right wraps to the next row") << 500 << Qt::Key_Right << 0 << 1;
+}
+
+void TestHomePage::arrowKeysMoveBetweenCards()
+{
+    QFETCH(int, width);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    PageFixture pages(SimulatedBackend::Mode::Both);
+    pages.host.resize(width, 865);
+    QVERIFY(pages.openHome());
+    QVERIFY(QTest::qWaitForWindowActive(&pages.host));
+    const QList<DeviceCard *> cards = pages.home()->cards();
+    QCOMPARE(cards.size(), 2);
+    QCOMPARE(cards[0]->y() == cards[1]->y(), width == 1530);
+    cards[from]->setFocus(Qt::TabFocusReason);
+    press(key);
+    QCOMPARE(QApplication::focusWidget(), cards[to]);
+    QVERIFY(FocusRing::isShown(cards[to]));
+}
+
+void TestHomePage::enterOrSpaceOpensCard_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+}
+
+void TestHomePage::enterOrSpaceOpensCard()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    PageFixture pages(SimulatedBackend::Mode::Both);
+    QVERIFY(pages.openHome());
+    QVERIFY(QTest::qWaitForWindowActive(&pages.host));
+    DeviceCard *card = pages.home()->cards()[1];
+    const QString name = card->productName();
+    card->setFocus(Qt::TabFocusReason);
+    press(key, modifiers);
+    QTRY_VERIFY(pages.device());
+    QCOMPARE(pages.device()->productName(), name);
+    QVERIFY(pages.host.canGoBack());
+}
+
+void TestHomePage::focusStaysWithItsDeviceWhenCardsChange()
+{
+    PageFixture pages(SimulatedBackend::Mode::Both);
+    QVERIFY(pages.openHome());
+    QVERIFY(QTest::qWaitForWindowActive(&pages.host));
+    HomePage *home = pages.home();
+    QTRY_COMPARE(home->refreshCounter(), 1);
+    home->cards()[1]->setFocus(Qt::TabFocusReason);
+    const QString focused = home->cards()[1]->productName();
+    // The first card goes; the focused one is made anew in its place.
+    pages.backend.unplug(pages.backend.cable());
+    QTRY_COMPARE(home->cards().size(), 1);
+    DeviceCard *card = home->cards().first();
+    QCOMPARE(card->productName(), focused);
+    QCOMPARE(QApplication::focusWidget(), card);
+    QVERIFY(FocusRing::isShown(card));
+}
+
+void TestHomePage::cardsAreNamedForScreenReaders()
+{
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    QVERIFY(pages.openHome());
+    pages.backend.addForeignDevice(unnamedMouse());
+    QTRY_COMPARE(pages.home()->cards().size(), 2);
+    const QStringList names{QStringLiteral("ZT460RX Gaming Mouse"), DeviceCard::UNKNOWN_NAME};
+    for (int i = 0; i < names.size(); ++i) {
+        QAccessibleInterface *card =
+            QAccessible::queryAccessibleInterface(pages.home()->cards()[i]);
+        QVERIFY(card);
+        QCOMPARE(card->role(), QAccessible::Button);
+        QCOMPARE(card->text(QAccessible::Name), names[i]);
+        QVERIFY(card->state().focusable);
+    }
+    QAccessibleInterface *language =
+        QAccessible::queryAccessibleInterface(pages.home()->languageButton());
+    QCOMPARE(language->text(QAccessible::Name), QStringLiteral("English"));
 }
 
 QTEST_MAIN(TestHomePage)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QRectF>
+#include <Qt>
+
+class QPainter;
+class QWidget;
+
+namespace zt {
+
+/// The focus ring of the pages: a 2 px ring in the accent colour around the control that has
+/// the keyboard's focus, shown only when the focus came from the keyboard (Tab, Shift+Tab, an
+/// arrow key, a shortcut), never after a click. A tracked control carries the property
+/// `keyboardFocus` while its ring shows, for style rules; custom-drawn controls ask `isShown`.
+class FocusRing : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int WIDTH = 2;
+    static inline const char *const PROPERTY = "keyboardFocus";
+
+    /// Whether the ring shows after a focus change for `reason`, given whether it showed
+    /// before: a window or a pop-up menu taking the focus away and giving it back keeps it.
+    static bool showsAfter(Qt::FocusReason reason, bool before);
+    /// Follows the focus of `widget` from now on (the ring lives as long as the widget).
+    static void track(QWidget *widget);
+    /// Whether `widget` has the focus and it came from the keyboard.
+    static bool isShown(const QWidget *widget);
+    /// Draws the ring just inside `rect`, with corners of `radius`.
+    static void paint(QPainter &painter, const QRectF &rect, qreal radius);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace zt
