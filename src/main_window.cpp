@@ -13,16 +13,23 @@
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 namespace zt {
 
-MainWindow::MainWindow(const AssetStore *assets, QWidget *parent) : QWidget(parent)
+MainWindow::MainWindow(const AssetStore *assets, QWidget *parent, ScreenArea screenArea)
+    : QWidget(parent), m_screenArea(std::move(screenArea))
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(AppIdentity::PRODUCT_NAME);
-    setMinimumSize(MIN_WIDTH, MIN_HEIGHT);
+    if (!m_screenArea)
+        m_screenArea = [this] {
+            const QScreen *on = screen();
+            return on ? on->availableGeometry() : QRect();
+        };
+    applyMinimum();
     // The requested 800 x 600 lies below the minimum: the window opens at the minimum.
     resize(800, 600);
 
@@ -47,7 +54,7 @@ MainWindow::MainWindow(const AssetStore *assets, QWidget *parent) : QWidget(pare
             emit quitRequested();
     });
 
-    centreOnScreen();
+    placeOnScreen();
 }
 
 void MainWindow::setTrayAvailable(std::function<bool()> trayAvailable)
@@ -55,18 +62,76 @@ void MainWindow::setTrayAvailable(std::function<bool()> trayAvailable)
     m_trayAvailable = std::move(trayAvailable);
 }
 
-void MainWindow::centreOnScreen()
+QSize MainWindow::minimumSizeFor(const QSize &room)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const QSize described(MIN_WIDTH, MIN_HEIGHT);
+    return room.isEmpty() ? described : described.boundedTo(room);
+}
+
+bool MainWindow::fitsDescribedSize(const QSize &room)
+{
+    return room.width() >= MIN_WIDTH && room.height() >= MIN_HEIGHT;
+}
+
+QMargins MainWindow::frame() const
+{
+    // Known once a window manager has framed the shown window; none before.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+QRect MainWindow::room() const
+{
+    const QRect available = m_screenArea();
+    return available.isEmpty() ? available : available.marginsRemoved(frame());
+}
+
+void MainWindow::applyMinimum()
+{
+    setMinimumSize(minimumSizeFor(room().size()));
+}
+
+void MainWindow::placeOnScreen()
+{
+    const QRect available = room();
+    if (available.isEmpty())
         return;
-    const QRect available = screen->availableGeometry();
+    if (!fitsDescribedSize(available.size())) {
+        // Fitting where nothing maximizes (no window manager), maximized everywhere else.
+        setGeometry(available);
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
     QRect frame(QPoint(0, 0), size());
     frame.moveCenter(available.center());
-    // On a screen smaller than the window, keep the title bar reachable.
-    frame.moveTopLeft(
-        QPoint(std::max(frame.left(), available.left()), std::max(frame.top(), available.top())));
     move(frame.topLeft());
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_followsScreen && windowHandle()) {
+        m_followsScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::followScreen);
+        followScreen(windowHandle()->screen());
+    }
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    applyMinimum(); // the frame may have just become known
+}
+
+void MainWindow::followScreen(QScreen *screen)
+{
+    disconnect(m_screenConnection);
+    if (screen)
+        m_screenConnection =
+            connect(screen, &QScreen::availableGeometryChanged, this, &MainWindow::applyMinimum);
+    applyMinimum();
 }
 
 void MainWindow::activateFromTray()

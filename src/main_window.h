@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 #include <functional>
+
+class QScreen;
 
 namespace zt {
 
@@ -10,7 +14,10 @@ class PageHost;
 class ToastOverlay;
 
 /// The one main window ("main"): hosts the page, and is hidden, not closed, when the user
-/// closes it (the page and its mouse connection keep running).
+/// closes it (the page and its mouse connection keep running). It opens centred at its
+/// minimum of 1530 x 865; on a screen with less room (a 1366 x 768 laptop, 1920 x 1080 at
+/// 150 %) the minimum gives way to the room there is, the window opens maximized within it,
+/// and the page scrolls.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -18,7 +25,19 @@ public:
     static constexpr int MIN_WIDTH = 1530;
     static constexpr int MIN_HEIGHT = 865;
 
-    explicit MainWindow(const AssetStore *assets, QWidget *parent = nullptr);
+    /// Yields the available geometry of the screen the window is on (without task bars).
+    using ScreenArea = std::function<QRect()>;
+
+    /// `screenArea` stands in for the window's screen (tests give a small one); without it the
+    /// window asks the screen it is on.
+    explicit MainWindow(const AssetStore *assets, QWidget *parent = nullptr,
+                        ScreenArea screenArea = {});
+
+    /// The smallest inner size on a screen whose available room is `room`: the described
+    /// 1530 x 865, or less where the room is smaller.
+    static QSize minimumSizeFor(const QSize &room);
+    /// Whether the described minimum fits into `room` (else the window opens maximized).
+    static bool fitsDescribedSize(const QSize &room);
 
     PageHost *pageHost() const { return m_pageHost; }
     ToastOverlay *toasts() const { return m_toasts; }
@@ -37,12 +56,23 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
-    void centreOnScreen();
+    void placeOnScreen();
+    /// Holds the minimum to the room the screen leaves inside the window's frame.
+    void applyMinimum();
+    void followScreen(QScreen *screen);
+    /// The room for the window's inside: the screen's available area less the frame.
+    QRect room() const;
+    QMargins frame() const;
 
     PageHost *m_pageHost = nullptr;
     ToastOverlay *m_toasts = nullptr;
+    ScreenArea m_screenArea;
+    bool m_followsScreen = false;
+    QMetaObject::Connection m_screenConnection;
     std::function<bool()> m_trayAvailable;
     bool m_warnedNoTray = false;
 };

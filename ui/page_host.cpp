@@ -1,6 +1,8 @@
 #include "ui/page_host.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 
@@ -14,6 +16,19 @@ PageHost::PageHost(const AssetStore *assets, QWidget *parent)
     setObjectName(QStringLiteral("ztPageHost"));
     auto *layout = new QStackedLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // At or above the page's minimum the area adds nothing: no frame, no bars, no colour.
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("pageScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    layout->addWidget(m_scroll);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        // Focus given back by the window's activation stays where the user scrolled to.
+        if (old)
+            followFocus(now);
+    });
     m_documentFactory = [] {
         return new QObject;
     };
@@ -97,8 +112,20 @@ void PageHost::carryOut()
 
 void PageHost::discardPage()
 {
+    if (m_page)
+        m_scroll->takeWidget();
     delete m_page.data();
     m_page = nullptr;
+}
+
+void PageHost::followFocus(QWidget *focused)
+{
+    // Tab scrolls by itself (QScrollArea); this is for the arrow keys and shortcuts. A click
+    // focuses what the user sees, and must not make the page jump.
+    if (!focused || !m_page || !m_page->isAncestorOf(focused) ||
+        QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    m_scroll->ensureWidgetVisible(focused);
 }
 
 void PageHost::showPage(const QString &url)
@@ -115,7 +142,8 @@ void PageHost::showPage(const QString &url)
     if (!page)
         page = new QWidget;
     m_page = page;
-    layout()->addWidget(page);
+    m_scroll->setWidget(page);
+    page->setAutoFillBackground(false); // the area fills its widget; the background shows here
     page->show();
     emit pageChanged(m_route);
 }

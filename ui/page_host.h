@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
+
 namespace zt {
 
 /// Hosts the one page shown in the main window and plays the part of the page document:
@@ -18,6 +20,10 @@ namespace zt {
 /// Every navigation is carried out from the event loop, never inside the caller: a page may
 /// ask for a full reload from its own signal handler, and the page is destroyed only after
 /// that handler has returned. Several requests before the loop runs collapse into the last.
+///
+/// The page fills the host; where the host is smaller than the page's own minimum (a small
+/// screen), the page scrolls over the fixed background, and a control that the keyboard
+/// focuses is scrolled into view.
 class PageHost : public BackgroundWidget
 {
     Q_OBJECT
@@ -47,6 +53,8 @@ public:
     /// The route of the page shown now.
     Route route() const { return m_route; }
     QWidget *page() const { return m_page; }
+    /// The area the page scrolls in when the host is smaller than the page.
+    QScrollArea *scrollArea() const { return m_scroll; }
     QObject *document() const { return m_document; }
     /// Whether `page` is the page shown now (a discarded page may still run a handler).
     bool isCurrent(const QObject *page) const { return page && page == m_page; }
@@ -72,8 +80,10 @@ private:
     void carryOut();
     void showPage(const QString &url);
     void discardPage();
+    void followFocus(QWidget *focused);
 
     Router m_router;
+    QScrollArea *m_scroll = nullptr;
     DocumentFactory m_documentFactory;
     PageFactory m_pageFactory;
     QPointer<QObject> m_document;

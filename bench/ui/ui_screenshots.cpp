@@ -64,7 +64,8 @@ int main(int argc, char **argv)
         Storage storage(dir.filePath(language + QStringLiteral(".json")));
         storage.setItem(QStringLiteral("language"), language);
         SimulatedBackend backend(SimulatedBackend::Mode::Both);
-        MainWindow window(&assets);
+        // A screen with room for the window's minimum, whatever the platform's screen is.
+        MainWindow window(&assets, nullptr, [] { return QRect(0, 0, 1920, 1080); });
         window.resize(MainWindow::MIN_WIDTH, MainWindow::MIN_HEIGHT);
         PageHost *host = window.pageHost();
         installPages(host, &backend, &storage, nullptr, programPanels());

@@ -14,6 +14,8 @@ class TestMainWindow : public QObject
     Q_OBJECT
 private slots:
     void opensCentredAtMinimumSize();
+    void minimumGivesWayToSmallScreens_data();
+    void minimumGivesWayToSmallScreens();
     void closeHidesWithTray();
     void closeMinimizesWithoutTray();
     void secondStartShowsHiddenWindow();
@@ -25,17 +27,45 @@ private:
 
 void TestMainWindow::opensCentredAtMinimumSize()
 {
-    MainWindow window(&m_assets);
+    const QRect screen(0, 0, 1920, 1080);
+    MainWindow window(&m_assets, nullptr, [screen] { return screen; });
     QCOMPARE(window.windowTitle(), QStringLiteral("ZT460RX Gaming Mouse"));
     QCOMPARE(window.objectName(), QStringLiteral("main"));
+    QCOMPARE(window.minimumSize(), QSize(1530, 865));
     QCOMPARE(window.size(), QSize(1530, 865));
+    QCOMPARE(window.geometry().center(), screen.center());
+    QVERIFY(!window.isMaximized());
     window.resize(640, 480);
     QCOMPARE(window.size(), QSize(1530, 865));
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    if (screen.width() >= 1530 && screen.height() >= 865)
-        QCOMPARE(window.geometry().center(), screen.center());
-    else
-        QVERIFY(screen.contains(window.pos()));
+}
+
+void TestMainWindow::minimumGivesWayToSmallScreens_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("just the described size") << QRect(0, 0, 1530, 865) << QSize(1530, 865) << false;
+    QTest::newRow("1366 x 768 laptop") << QRect(0, 0, 1366, 768) << QSize(1366, 768) << true;
+    QTest::newRow("1920 x 1080 at 150 %") << QRect(0, 0, 1280, 720) << QSize(1280, 720) << true;
+    QTest::newRow("task bar at the top") << QRect(0, 40, 1920, 1000) << QSize(1530, 865) << false;
+    QTest::newRow("second screen, short") << QRect(1920, 0, 1600, 800) << QSize(1530, 800) << true;
+}
+
+void TestMainWindow::minimumGivesWayToSmallScreens()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QSize, minimum);
+    QFETCH(bool, maximized);
+    MainWindow window(&m_assets, nullptr, [screen] { return screen; });
+    QCOMPARE(window.minimumSize(), minimum);
+    QCOMPARE(window.isMaximized(), maximized);
+    // Maximized or not, the window starts inside the screen's free area.
+    QVERIFY2(screen.contains(window.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                .arg(window.x())
+                                                                .arg(window.y())
+                                                                .arg(window.width())
+                                                                .arg(window.height())));
+    QCOMPARE(MainWindow::minimumSizeFor(screen.size()), minimum);
 }
 
 void TestMainWindow::closeHidesWithTray()

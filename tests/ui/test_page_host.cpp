@@ -2,6 +2,9 @@
 #include "ui/page_host.h"
 
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,6 +39,9 @@ private slots:
     void reloadDiscardsPageAndDocument();
     void reloadFromPageHandler();
     void lastRequestWins();
+    void pageScrollsOnlyWhenHostIsSmaller_data();
+    void pageScrollsOnlyWhenHostIsSmaller();
+    void keyboardFocusScrollsIntoView();
 
 private:
     AssetStore m_assets;
@@ -124,6 +130,67 @@ void TestPageHost::lastRequestWins()
     QTRY_COMPARE(m_host->document()->objectName(), QStringLiteral("2"));
     QCoreApplication::processEvents();
     QCOMPARE(m_host->route().page, Route::Page::Home);
+}
+
+namespace {
+
+/// Gives the shown page the device page's minimum and a control in its far corner.
+QPushButton *makeLargePage(PageHost *host)
+{
+    QWidget *page = host->page();
+    page->setMinimumSize(1280, 768);
+    auto *corner = new QPushButton(QStringLiteral("last"), page);
+    corner->setGeometry(1180, 728, 90, 30);
+    corner->show();
+    return corner;
+}
+
+} // namespace
+
+void TestPageHost::pageScrollsOnlyWhenHostIsSmaller_data()
+{
+    QTest::addColumn<QSize>("host");
+    QTest::addColumn<bool>("across");
+    QTest::addColumn<bool>("down");
+    QTest::newRow("described size") << QSize(1530, 865) << false << false;
+    QTest::newRow("page's own minimum") << QSize(1280, 768) << false << false;
+    QTest::newRow("short") << QSize(1366, 700) << false << true;
+    QTest::newRow("1920 x 1080 at 150 %") << QSize(1280, 720) << true << true;
+}
+
+void TestPageHost::pageScrollsOnlyWhenHostIsSmaller()
+{
+    QFETCH(QSize, host);
+    QFETCH(bool, across);
+    QFETCH(bool, down);
+    makeLargePage(m_host.get());
+    m_host->resize(host);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    QScrollArea *area = m_host->scrollArea();
+    QCOMPARE(area->horizontalScrollBar()->maximum() > 0, across);
+    QCOMPARE(area->verticalScrollBar()->maximum() > 0, down);
+    // Where nothing scrolls, the page fills the host exactly, as it did without the area.
+    if (!across && !down)
+        QCOMPARE(m_host->page()->geometry(), QRect(QPoint(0, 0), host));
+}
+
+void TestPageHost::keyboardFocusScrollsIntoView()
+{
+    auto *first = new QPushButton(QStringLiteral("first"), m_host->page());
+    QPushButton *corner = makeLargePage(m_host.get());
+    m_host->resize(1000, 600);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+    QWidget *viewport = m_host->scrollArea()->viewport();
+    const auto seen = [&] {
+        return viewport->rect().contains(
+            QRect(corner->mapTo(viewport, QPoint(0, 0)), corner->size()));
+    };
+    first->setFocus(Qt::TabFocusReason);
+    QVERIFY(!seen());
+    corner->setFocus(Qt::TabFocusReason);
+    QVERIFY(seen());
 }
 
 QTEST_MAIN(TestPageHost)
