@@ -138,6 +138,7 @@ void OtaManager::release()
     m_isReSend = false;
     m_needIdentification = true;
     cancelTimer();
+    m_awaitingAllInformation = false;
     m_pauseTimer.stop();
     if (m_dataProvider) {
         m_dataProvider->close();
@@ -208,6 +209,8 @@ QCoro::Task<bool> OtaManager::sendAwaitingAnswer(QByteArray payload)
     // Armed before the send, so that an answer that comes while the send is still finishing
     // cancels it instead of being overtaken by it.
     startTimer(m_answerTimeout);
+    m_awaitingAllInformation =
+        !payload.isEmpty() && quint8(payload[0]) == OtaCommandGenerator::CMD_GET_INFO_TLV;
     QPointer<OtaManager> self(this);
     const quint64 epoch = m_epoch;
     auto sending = send(std::move(payload));
@@ -263,14 +266,21 @@ void OtaManager::onDataReceived(const QByteArray &payload)
         handleStatus(quint8(payload[2]));
         break;
     case OtaCommandGenerator::CMD_GET_INFO: {
-        cancelTimer();
+        // Only the answers the update moves on from stop the wait (the next request waits
+        // anew); any other item, or one the mouse sends unasked, must not leave it waiting
+        // for ever.
         const int type = quint8(payload[2]);
+        if (type == OtaCommandGenerator::CMD_GET_INFO_TYPE_VERSION ||
+            type == OtaCommandGenerator::CMD_GET_INFO_TYPE_UPDATE)
+            cancelTimer();
         applyItem(type, payload.mid(3));
         handleInfoAnswer(type);
         break;
     }
     case OtaCommandGenerator::CMD_GET_INFO_TLV: {
-        cancelTimer();
+        if (m_awaitingAllInformation)
+            cancelTimer();
+        m_awaitingAllInformation = false;
         qsizetype at = 2;
         while (payload.size() - at >= 3) {
             const int type = quint8(payload[at]);

@@ -149,6 +149,8 @@ private:
     bool m_needIdentification = true;
     bool m_isReSend = false;
     QTimer m_timeoutTimer;
+    /// The timer waits for the all-information answer (and no later request was sent).
+    bool m_awaitingAllInformation = false;
     QTimer m_pauseTimer; ///< bounds a pause: a mouse that never continues ends the attempt
 
     std::chrono::milliseconds m_answerTimeout;

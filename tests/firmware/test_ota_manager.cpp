@@ -337,6 +337,31 @@ private slots:
             QCOMPARE(quint8(after[i][1]), quint8(after[2][1] + i - 2));
     }
 
+    void strayAnswerKeepsTheWait_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("stray");
+        // The second is the fuzzer's answer: an item of no known kind.
+        QTest::newRow("all information again while the version is awaited")
+            << QByteArray() << QByteArray::fromHex("9200060101");
+        QTest::newRow("unknown item while the update answer is awaited")
+            << QByteArray::fromHex("9101011903") << QByteArray::fromHex("9106059101");
+    }
+    void strayAnswerKeepsTheWait()
+    {
+        // An answer to no request that waits must not stop the wait: the mouse that never
+        // sends the awaited answer still ends the attempt at the time-out.
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, stray);
+        Fixture f;
+        QVERIFY(f.contact());
+        if (!before.isEmpty())
+            f.backend.answer(before);
+        f.backend.answer(stray);
+        QVERIFY(f.manager->isTimerRunning());
+        QTRY_COMPARE(f.events.last(), QStringLiteral("error:TIMEOUT_RECEIVE_RESPONSE:-1"));
+    }
+
     void noAnswerTimesOut()
     {
         Fixture f;
