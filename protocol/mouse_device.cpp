@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 namespace zt {
 
@@ -153,7 +153,7 @@ QCoro::Task<std::optional<QString>> MouseDevice::getVersionInfo()
         wait.setSingleShot(true);
         connect(this, &MouseDevice::versionReported, &wait, [&wait] { wait.start(0); });
         wait.start(m_versionTimeout);
-        auto waking = qCoro(&wait, &QTimer::timeout);
+        auto waking = qCoro(&wait).waitForTimeout();
         co_await waking;
         if (!self)
             co_return std::nullopt;
