@@ -111,6 +111,7 @@ void TestStorageKills::everyKillLeavesAWholeState()
             QVERIFY2(writer.waitForReadyRead(10000), qPrintable(where));
             output += writer.readAllStandardOutput();
         }
+        // The pause picks the moment of the kill; nothing waits on a result by time.
         std::this_thread::sleep_for(
             std::chrono::microseconds(random.bounded(maxDelayMicroseconds)));
         writer.kill();
