@@ -10,6 +10,15 @@ function(zt_set_warnings target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  # Every library and program of the fuzz build carries libFuzzer's coverage and both
+  # sanitizers; an undefined behaviour ends the run, so that it counts as a finding. Clang 14
+  # cannot emit the function-type check in coroutines ("difference across sections").
+  if(ZT_BUILD_FUZZERS)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                                             -fno-sanitize=function -fno-sanitize-recover=undefined
+                                             -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
 endfunction()
 
 # zt_add_library(NAME SOURCES ... LIBS ...): one library per source folder.
