@@ -26,6 +26,12 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_icon(std::make_unique<Q
 
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
+                // The system opened the menu of a right press at its own place already; it moves
+                // to where the left press puts it, so that both open alike.
+                if (reason == QSystemTrayIcon::Context) {
+                    openMenuAtPointer();
+                    return;
+                }
                 // The second press of a quick pair comes as a double click, and a left press it
                 // still is: the window shows again when it was closed between the two presses.
                 if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)

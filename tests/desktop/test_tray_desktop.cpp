@@ -146,11 +146,13 @@ void TestTrayDesktop::trayIconOffersQuitInPageLanguage()
     QVERIFY(desk.xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     QTRY_VERIFY_WITH_TIMEOUT(shownPopupOf(x, demo, Popup::Menu) == 0, WAIT_MS);
 
-    // The right button opens the menu too; its one entry, Quit, ends the program with 0.
+    // The right button opens the menu too, at the same place; its one entry, Quit, ends the
+    // program with 0.
     QVERIFY(desk.clickAt(iconRect, RIGHT));
     QTRY_VERIFY_WITH_TIMEOUT(shownPopupOf(x, demo, Popup::Menu) != 0, WAIT_MS);
-    const QRect menu = x.rootGeometry(shownPopupOf(x, demo, Popup::Menu));
-    QVERIFY(desk.clickAt(menu, LEFT));
+    QTRY_COMPARE_WITH_TIMEOUT(x.rootGeometry(shownPopupOf(x, demo, Popup::Menu)), leftMenu,
+                              WAIT_MS);
+    QVERIFY(desk.clickAt(leftMenu, LEFT));
     QTRY_VERIFY_WITH_TIMEOUT(!demo.isRunning(), WAIT_MS);
     QVERIFY2(demo.endedWithZero(), demo.errors().constData());
 }
@@ -167,6 +169,8 @@ void TestTrayDesktop::closeHidesToTrayAndClickShows()
     QTRY_VERIFY_WITH_TIMEOUT(x.isViewable(mainWindowOf(x, demo)), WAIT_MS);
     const XWindow window = mainWindowOf(x, demo);
 
+    // The second round follows the first within the double-click time, as a person closing and
+    // recalling the window quickly does: its press on the icon comes as a double click.
     for (int round = 0; round < 2; ++round) {
         // The title bar's close button, as a window manager passes it on.
         x.sendDeleteWindow(window);
