@@ -98,7 +98,6 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
              const QString &identifier)
 {
     QApplication app(argc, argv);
-    Theme::prepareFonts();
     AppIdentity::apply(app, identifier);
     QGuiApplication::setApplicationDisplayName(AppIdentity::PRODUCT_NAME);
     QGuiApplication::setDesktopFileName(AppIdentity::DESKTOP_FILE_NAME);
@@ -109,6 +108,9 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
     if (instance.start(QDir::currentPath(), QCoreApplication::arguments()) ==
         SingleInstance::Role::HandedOver)
         return 0;
+    // Only now: a start that hands over ends at once, and the font list must not be read on
+    // the pool while its application goes.
+    Theme::prepareFonts();
 
     Theme::apply(app);
     AssetStore assets;
