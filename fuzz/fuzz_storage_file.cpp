@@ -1,6 +1,7 @@
 // The store's file: the input is the whole file. Property: a file that loads saves (after a
 // change) a file that loads with the same texts, and the change undone gives them back; a
-// file that does not load is moved aside with its bytes unchanged and the store starts empty.
+// file that does not load is moved aside with its bytes unchanged and the store starts empty
+// (members that hold no text are kept aside as texts and count as loaded).
 #include "fuzz/fuzz_support.h"
 #include "storage/storage.h"
 
@@ -29,13 +30,19 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void checkMovedAside(const Storage &storage, const QByteArray &input)
+// Whether the file was moved aside as unreadable; it then holds the input unchanged and the
+// store starts empty.
+bool movedAside(const Storage &storage, const QByteArray &input)
 {
-    fuzz::check(storage.keys().isEmpty(), "a store whose file did not load is not empty");
-    for (const auto &recovery : storage.recoveries())
-        if (recovery.kind == StorageRecovery::Kind::File)
-            fuzz::check(contents(recovery.keptAs) == input,
-                        "the unreadable file was not kept as it was");
+    for (const auto &recovery : storage.recoveries()) {
+        if (recovery.kind != StorageRecovery::Kind::File)
+            continue;
+        fuzz::check(storage.keys().isEmpty(), "a store whose file did not load is not empty");
+        fuzz::check(contents(recovery.keptAs) == input,
+                    "the unreadable file was not kept as it was");
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -56,9 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         Storage storage(path);
         const QMap<QString, QString> before = texts(storage);
-        if (!storage.recoveries().isEmpty()) {
-            checkMovedAside(storage, input);
-        } else if (!before.contains(PROBE)) {
+        if (!movedAside(storage, input) && !before.contains(PROBE)) {
             const StorageUpdate probe = storage.setItem(PROBE, QStringLiteral("x"));
             if (probe.kept()) {
                 QMap<QString, QString> expected = before;
