@@ -1,7 +1,9 @@
 // The program on a real X11 desktop (Xvfb), with and without a system-tray host, driven from
 // outside as a person would: the pointer and keys through xdotool, the window manager's close
-// request as a client message. Nothing here reaches into the program's objects.
+// request as a client message. The one thing read from inside is the menu's label, from the
+// program's log (zt.shell debug), since no window property carries it.
 
+#include "storage/app_identity.h"
 #include "tests/desktop/demo_run.h"
 #include "tests/desktop/desktop_session.h"
 
@@ -122,7 +124,7 @@ void TestTrayDesktop::trayIconOffersQuitInPageLanguage()
 
     QTRY_VERIFY_WITH_TIMEOUT(trayIconOf(desk, demo) != 0, WAIT_MS);
     const XWindow icon = trayIconOf(desk, demo);
-    QCOMPARE(x.windowClass(icon), QStringLiteral("com.administrator.ZT460RXGamingMouseQZL.demo"));
+    QCOMPARE(x.windowClass(icon), zt::AppIdentity::DEMO_IDENTIFIER);
     QTRY_VERIFY_WITH_TIMEOUT(x.isViewable(icon), WAIT_MS);
     const QRect iconRect = x.rootGeometry(icon);
     // The picture is decoded after the start: the icon, and the window, must get it anyway.
