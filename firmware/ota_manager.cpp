@@ -455,7 +455,8 @@ QCoro::Task<> OtaManager::sendBlock(bool resend)
             if (stale())
                 co_return;
             notifyProgress();
-            if (!resend) {
+            // The wait paces the packets of a block; after its last one the status is awaited.
+            if (!resend && !m_dataProvider->isBlockSendFinish()) {
                 auto pausing = QCoro::sleepFor(DELAY_BETWEEN_DATA_PACKETS);
                 co_await pausing;
                 if (stale())
