@@ -50,8 +50,14 @@ QTextStream out(stdout);
 QProcessEnvironment childEnvironment(const QTemporaryDir &dir)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
+        // A desktop's screen: on the offscreen one (800 x 800) the window would open smaller.
+        QFile screens(dir.filePath(QStringLiteral("screens.json")));
+        if (screens.open(QIODevice::WriteOnly))
+            screens.write(R"({"screens":[{"name":"desk","width":1920,"height":1080}]})");
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   QStringLiteral("offscreen:configfile=") + screens.fileName());
+    }
     env.insert(QStringLiteral("QT_LOGGING_RULES"),
                QStringLiteral("*.debug=false;zt.*.info=false;zt.ui.pages.debug=true"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
