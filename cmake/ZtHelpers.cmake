@@ -1,6 +1,15 @@
 # Shared settings and helpers for every target of the project.
 
 function(zt_set_warnings target)
+  # MSVC (the Windows build): its own warning level; the sources are UTF-8 (the mouse's Chinese
+  # texts), which it would otherwise read in the system's code page.
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /utf-8 /permissive- /Zc:__cplusplus)
+    if(ZT_WERROR)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+    return()
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
                                            -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual)
   if(ZT_WERROR)
