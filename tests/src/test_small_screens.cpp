@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -67,6 +68,8 @@ private:
     /// The control furthest down (then furthest right) in `area`.
     static QWidget *lastControl(QWidget *area);
     void shoot(const QString &name);
+    /// Whether the page is larger than the window here.
+    bool scrolls() const;
 
     QTemporaryDir m_dir;
     AssetStore m_assets;
@@ -155,6 +158,12 @@ QWidget *TestSmallScreens::lastControl(QWidget *area)
     return last;
 }
 
+bool TestSmallScreens::scrolls() const
+{
+    const QScrollArea *area = m_window->pageHost()->scrollArea();
+    return area->verticalScrollBar()->maximum() > 0 || area->horizontalScrollBar()->maximum() > 0;
+}
+
 void TestSmallScreens::shoot(const QString &name)
 {
     if (m_shots.isEmpty())
@@ -229,7 +238,7 @@ void TestSmallScreens::tabControlsAreReached()
     QVERIFY2(shownWhole(last), qPrintable(describe(last)));
     qInfo().noquote() << "last control" << describe(last) << "shown at"
                       << QRect(last->mapTo(m_window.get(), QPoint(0, 0)), last->size());
-    if (tab == TabKey::MouseKey)
+    if (tab == TabKey::MouseKey && scrolls())
         shoot(QStringLiteral("small_device_scrolled"));
 }
 
