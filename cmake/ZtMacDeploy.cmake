@@ -10,14 +10,14 @@ endif()
 set(zt_iconset ${CMAKE_CURRENT_BINARY_DIR}/zt460rx.iconset)
 set(zt_icns ${CMAKE_CURRENT_BINARY_DIR}/zt460rx.icns)
 set(zt_icon_source ${PROJECT_SOURCE_DIR}/src/icons/sources/program_icon.svg)
+set(zt_render ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:zt_render_pictures>)
 set(zt_render_icons)
 foreach(size 16 32 128 256 512)
   math(EXPR double "${size} * 2")
   list(APPEND zt_render_icons
-       COMMAND $<TARGET_FILE:zt_render_pictures> --icon ${zt_icon_source}
-               ${zt_iconset}/icon_${size}x${size}.png ${size}
-       COMMAND $<TARGET_FILE:zt_render_pictures> --icon ${zt_icon_source}
-               ${zt_iconset}/icon_${size}x${size}@2x.png ${double})
+       COMMAND ${zt_render} --icon ${zt_icon_source} ${zt_iconset}/icon_${size}x${size}.png ${size}
+       COMMAND ${zt_render} --icon ${zt_icon_source} ${zt_iconset}/icon_${size}x${size}@2x.png
+               ${double})
 endforeach()
 add_custom_command(
   OUTPUT ${zt_icns}

@@ -32,13 +32,18 @@ endif()
 set(zt_windeployqt_options --no-translations --no-compiler-runtime --no-system-d3d-compiler
                            --no-opengl-sw)
 
-# After each build, so that the programs start from the build folder.
+# After each build, so that the programs start from the build folder (a target of its own: a
+# program's own post-build step can only be added where the program is defined).
+set(zt_deploy_steps)
 foreach(program IN LISTS zt_windowed_programs ITEMS zt460rxctl)
-  add_custom_command(TARGET ${program} POST_BUILD
-    COMMAND ${zt_windeployqt} ${zt_windeployqt_options} $<TARGET_FILE:${program}>
-    COMMENT "Deploying Qt beside ${program}"
-    VERBATIM)
+  list(APPEND zt_deploy_steps
+       COMMAND ${zt_windeployqt} ${zt_windeployqt_options} $<TARGET_FILE:${program}>)
 endforeach()
+add_custom_target(zt_deploy_qt ALL
+  ${zt_deploy_steps}
+  COMMENT "Deploying Qt beside the programs"
+  VERBATIM)
+add_dependencies(zt_deploy_qt ${zt_windowed_programs} zt460rxctl)
 
 # Into the installed tree (and so into the installer): Qt with its plugins...
 install(CODE "
