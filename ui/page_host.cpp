@@ -36,6 +36,8 @@ PageHost::PageHost(const AssetStore *assets, QWidget *parent)
 
 PageHost::~PageHost()
 {
+    // The QWidget part still hides (and moves the focus) after this: the slot must not see it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The page goes before the document it may still use.
     delete m_page.data();
     delete m_document.data();
