@@ -18,6 +18,7 @@
 #include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
@@ -121,7 +122,10 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
                      &Shell::activateFromSecondStart);
     QObject::connect(&shell, &Shell::quitRequested, &app, [] { QCoreApplication::exit(0); });
     shell.start();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // Pictures and the font list read on the pool need the application: they end before it.
+    QThreadPool::globalInstance()->waitForDone();
+    return code;
 }
 
 } // namespace zt
