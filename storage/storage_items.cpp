@@ -39,6 +39,12 @@ std::optional<QString> StorageItems::value(const QString &key) const
 void StorageItems::setValue(const QString &key, const QString &text)
 {
     m_items.insert(key, text);
+    // A QJsonObject keeps the text it replaces in its buffer, so a store that changes one key
+    // again and again would grow without end; a fresh copy holds the live members only.
+    QJsonObject live;
+    for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it)
+        live.insert(it.key(), it.value());
+    m_items = std::move(live);
 }
 
 void StorageItems::remove(const QString &key)
