@@ -49,23 +49,20 @@ void FocusRing::paint(QPainter &painter, const QRectF &rect, qreal radius)
 
 bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+    // Only the focus's arrival decides: style rules ask for :focus as well, and drawn rings for
+    // hasFocus(), so what the property says after the focus left does not show. A focus that
+    // leaves for another window or a menu and comes back keeps the ring it had.
+    if (event->type() != QEvent::FocusIn)
         return false;
     auto *widget = static_cast<QWidget *>(watched);
     const bool before = widget->property(PROPERTY).toBool();
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    // Leaving for another window or a menu keeps the ring for the focus's return.
-    const bool after =
-        event->type() == QEvent::FocusIn
-            ? showsAfter(reason, before)
-            : before && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
+    const bool after = showsAfter(static_cast<QFocusEvent *>(event)->reason(), before);
     if (after != before) {
         widget->setProperty(PROPERTY, after);
         // Style rules read the property only when the widget is polished again.
         widget->style()->unpolish(widget);
         widget->style()->polish(widget);
     }
-    widget->update();
     return false;
 }
 

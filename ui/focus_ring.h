@@ -11,8 +11,9 @@ namespace zt {
 
 /// The focus ring of the pages: a 2 px ring in the accent colour around the control that has
 /// the keyboard's focus, shown only when the focus came from the keyboard (Tab, Shift+Tab, an
-/// arrow key, a shortcut), never after a click. A tracked control carries the property
-/// `keyboardFocus` while its ring shows, for style rules; custom-drawn controls ask `isShown`.
+/// arrow key, a shortcut), never after a click. A tracked control's property `keyboardFocus`
+/// tells how its focus last came, for style rules (together with :focus); custom-drawn
+/// controls ask `isShown`.
 class FocusRing : public QObject
 {
     Q_OBJECT

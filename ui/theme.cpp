@@ -114,7 +114,8 @@ QLabel#countLabel { font-size: 12px; color: #FFFFFF; }
 QLabel#deviceCardName { font-size: 20px; color: #F7FAFC; }
 
 /* The focus ring, only while the focus came from the keyboard (FocusRing); on the accent
-   button it is white, as an accent ring would not show there. */
+   button it is white, as an accent ring would not show there. No dotted focus box besides. */
+QPushButton#languageButton:focus, QPushButton#addDeviceButton:focus { outline: none; }
 QPushButton#languageButton[keyboardFocus="true"]:focus { border: 2px solid #FF5019; }
 QPushButton#addDeviceButton[keyboardFocus="true"]:focus { border: 2px solid #FFFFFF; }
 
