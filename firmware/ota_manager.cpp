@@ -499,6 +499,10 @@ void OtaManager::handleStatus(int status)
     ++m_blockGeneration;
     switch (status) {
     case OtaCommandGenerator::STATE_OK:
+        // Before the mouse allowed the update no block was sent: the status answers nothing,
+        // and sending a block then would stop at its first packet with no wait left running.
+        if (!m_allowedUpdate)
+            return;
         cancelTimer();
         if (m_isUpdatePause || !m_dataProvider)
             return;

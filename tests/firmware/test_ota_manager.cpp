@@ -346,11 +346,13 @@ private slots:
             << QByteArray() << QByteArray::fromHex("9200060101");
         QTest::newRow("unknown item while the update answer is awaited")
             << QByteArray::fromHex("9101011903") << QByteArray::fromHex("9106059101");
+        QTest::newRow("block status before the update was allowed")
+            << QByteArray() << QByteArray::fromHex("90b7000100");
     }
     void strayAnswerKeepsTheWait()
     {
-        // An answer to no request that waits must not stop the wait: the mouse that never
-        // sends the awaited answer still ends the attempt at the time-out.
+        // An answer to no request that waits must not stop the wait or start sending: the
+        // mouse that never sends the awaited answer still ends the attempt at the time-out.
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, stray);
         Fixture f;
@@ -359,6 +361,7 @@ private slots:
             f.backend.answer(before);
         f.backend.answer(stray);
         QVERIFY(f.manager->isTimerRunning());
+        QVERIFY(f.blockStartSeqs().isEmpty());
         QTRY_COMPARE(f.events.last(), QStringLiteral("error:TIMEOUT_RECEIVE_RESPONSE:-1"));
     }
 
