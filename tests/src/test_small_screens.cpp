@@ -4,6 +4,7 @@
 // last control of each tab too. With ZT_SCREENSHOTS naming a folder, the screen is shot there
 // (`import -window root`), each file named after ZT_SCREEN_NAME.
 #include "assets/asset_store.h"
+#include "device/device_link.h"
 #include "sim/simulated_backend.h"
 #include "src/main_window.h"
 #include "src/shell.h"
@@ -12,6 +13,7 @@
 #include "ui/device_page.h"
 #include "ui/focus_ring.h"
 #include "ui/home_page.h"
+#include "ui/page_document.h"
 #include "ui/page_host.h"
 #include "ui/pages.h"
 #include "ui/primary_button.h"
@@ -105,6 +107,15 @@ void TestSmallScreens::initTestCase()
 
 void TestSmallScreens::cleanupTestCase()
 {
+    // The writes the walk started reach the mouse before the window goes (each is bounded by
+    // its time-out), so that no command's coroutine is left waiting.
+    [[maybe_unused]] const bool idle = QTest::qWaitFor(
+        [this] {
+            const auto *document =
+                m_window ? qobject_cast<PageDocument *>(m_window->pageHost()->document()) : nullptr;
+            return !document || document->link()->isIdle();
+        },
+        5000);
     m_window.reset();
 }
 
