@@ -246,7 +246,7 @@ private:
 
 // What the matrix saw, printed at the end.
 int g_runs = 0;
-QMap<QString, int> g_outcomes;
+QMap<QString, int> g_outcomes{{QStringLiteral("finish"), 0}};
 qint64 g_longestStallMs = 0;
 
 } // namespace
