@@ -57,8 +57,10 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     : QWidget(parent), m_document(document), m_store(document->makeStore())
 {
     setObjectName(QStringLiteral("homePage"));
-    // The cards come only after the listing: the picture is decoded meanwhile.
-    m_productDecoding = PictureLoader::decodeLater(document->assets(), PRODUCT_PICTURE);
+    // The cards come only after the listing: the picture is decoded meanwhile, once a run.
+    m_productPicture = Theme::cachedPicture(document->assets(), PRODUCT_PICTURE);
+    if (m_productPicture.isNull())
+        m_productDecoding = PictureLoader::decodeLater(document->assets(), PRODUCT_PICTURE);
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setSingleShot(true);
@@ -102,8 +104,11 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
 const QPixmap &HomePage::productPicture()
 {
     if (m_productDecoding) {
-        m_productPicture = QPixmap::fromImage(m_productDecoding->result());
+        const QImage decoded = m_productDecoding->result();
         m_productDecoding.reset();
+        m_productPicture = m_document
+                               ? Theme::keepPicture(m_document->assets(), PRODUCT_PICTURE, decoded)
+                               : QPixmap::fromImage(decoded);
     }
     return m_productPicture;
 }

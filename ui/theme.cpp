@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <QThreadPool>
 
@@ -183,8 +184,10 @@ void Theme::prepareFonts()
     QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 }
 
-QPixmap Theme::picture(const AssetStore &assets, const QString &path, QSize size,
-                       qreal devicePixelRatio)
+namespace {
+
+QPixmap drawPicture(const AssetStore &assets, const QString &path, QSize size,
+                    qreal devicePixelRatio)
 {
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         const auto bytes = assets.read(path);
@@ -212,15 +215,63 @@ QPixmap Theme::picture(const AssetStore &assets, const QString &path, QSize size
     return pixmap;
 }
 
+QString pictureKey(const AssetStore &assets, const QString &path, QSize size, qreal ratio,
+                   const QColor &tint)
+{
+    return QStringLiteral("zt|%1|%2|%3x%4|%5|%6")
+        .arg(assets.root(), path)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(ratio)
+        .arg(tint.isValid() ? tint.name(QColor::HexArgb) : QString());
+}
+
+} // namespace
+
+QPixmap Theme::picture(const AssetStore &assets, const QString &path, QSize size,
+                       qreal devicePixelRatio)
+{
+    // Every page load asks for the same pictures again: drawn once, then shared.
+    const QString key = pictureKey(assets, path, size, devicePixelRatio, QColor());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = drawPicture(assets, path, size, devicePixelRatio);
+    if (!pixmap.isNull())
+        QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+QPixmap Theme::cachedPicture(const AssetStore &assets, const QString &path)
+{
+    QPixmap pixmap;
+    QPixmapCache::find(pictureKey(assets, path, {}, 1, QColor()), &pixmap);
+    return pixmap;
+}
+
+QPixmap Theme::keepPicture(const AssetStore &assets, const QString &path, const QImage &image)
+{
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    if (!pixmap.isNull())
+        QPixmapCache::insert(pictureKey(assets, path, {}, 1, QColor()), pixmap);
+    return pixmap;
+}
+
 QPixmap Theme::tintedIcon(const AssetStore &assets, const QString &svgPath, const QColor &color,
                           QSize size, qreal devicePixelRatio)
 {
-    QPixmap pixmap = picture(assets, svgPath, size, devicePixelRatio);
+    const QString key = pictureKey(assets, svgPath, size, devicePixelRatio, color);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = picture(assets, svgPath, size, devicePixelRatio);
     if (pixmap.isNull())
         return pixmap;
-    QPainter painter(&pixmap);
+    QPainter painter(&pixmap); // paints on its own copy: the cached picture stays as it is
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(QRect(QPoint(0, 0), pixmap.deviceIndependentSize().toSize()), color);
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
