@@ -28,8 +28,10 @@ struct OtaOutcome
 
 /// Drives one firmware update over the update channel, from the first contact to the
 /// mouse's final status: items, blocks, status handling, pause, continue, one resend per
-/// block, and the answer timer. Every notification is a signal; a slot may release the
-/// manager (the attempt keeps its outcome), but must not delete it synchronously.
+/// block, and the answer timer. A pause the mouse does not end within the pause time-out, and
+/// the loss of the device, end the attempt too, so that every attempt ends. Every notification is a
+/// signal; a slot may release the manager (the attempt keeps its outcome), but must not delete it
+/// synchronously.
 ///
 /// Safety: the image must match its manifest, and a stand-in image goes only to a simulated
 /// device; otherwise setOtaData refuses it and nothing is ever sent.
