@@ -2,6 +2,7 @@
 
 #include "device/device_log.h"
 #include "device/hid_discovery.h"
+#include "device/hid_platform.h"
 
 #include <QDateTime>
 #include <qcoro/qcorosignal.h>
@@ -105,10 +106,7 @@ void HidConnection::setOpenError(HidOpenError kind, const QString &detail)
         m_openError.clear();
         break;
     case HidOpenError::PermissionDenied:
-        m_openError = tr("No permission to open the mouse's configuration interface. Install the "
-                         "udev rule packaging/70-zt460rx.rules (see the README, \"Access to the "
-                         "mouse on Linux\"), then unplug the mouse or its receiver and plug it "
-                         "in again.");
+        m_openError = hid_platform::permissionFix();
         break;
     case HidOpenError::NotFound:
         m_openError = deviceGoneMessage();

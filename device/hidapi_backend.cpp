@@ -1,22 +1,13 @@
 #include "device/hidapi_backend.h"
 
 #include "device/device_log.h"
+#include "device/hid_platform.h"
 #include "device/hidapi_handle.h"
 #include "device/thread_await.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 #include <hidapi/hidapi.h>
 #include <mutex>
-
-#ifdef Q_OS_LINUX
-#include <QSocketNotifier>
-#include <cerrno>
-#include <fcntl.h>
-#include <libudev.h>
-#include <unistd.h>
-#endif
 
 namespace zt {
 
@@ -36,38 +27,6 @@ QString globalHidError()
     return text ? QString::fromWCharArray(text) : QString();
 }
 
-#ifdef Q_OS_LINUX
-HidOpenError classifyOpenFailure(const QByteArray &path)
-{
-    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return HidOpenError::Failed;
-    }
-    switch (errno) {
-    case EACCES:
-    case EPERM:
-        return HidOpenError::PermissionDenied;
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-        return HidOpenError::NotFound;
-    default:
-        return HidOpenError::Failed;
-    }
-}
-
-// The kernel's copy of the descriptor, readable without opening the device.
-std::optional<QByteArray> readReportDescriptor(const QByteArray &path)
-{
-    const QString node = QFileInfo(QString::fromLocal8Bit(path)).fileName();
-    QFile file(QStringLiteral("/sys/class/hidraw/%1/device/report_descriptor").arg(node));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-#endif
-
 // What the descriptor tells of the input reports; unknown without it.
 struct InputReportLayout
 {
@@ -79,14 +38,14 @@ struct InputReportLayout
 InputReportLayout inputReportLayout([[maybe_unused]] hid_device *device,
                                     [[maybe_unused]] const QByteArray &path)
 {
-    std::optional<QByteArray> descriptor;
-#ifdef Q_OS_LINUX
-    descriptor = readReportDescriptor(path);
-#elif HID_API_VERSION >= HID_API_MAKE_VERSION(0, 14, 0)
-    unsigned char buffer[HID_API_MAX_REPORT_DESCRIPTOR_SIZE];
-    const int n = hid_get_report_descriptor(device, buffer, sizeof buffer);
-    if (n > 0)
-        descriptor = QByteArray(reinterpret_cast<const char *>(buffer), n);
+    std::optional<QByteArray> descriptor = hid_platform::reportDescriptor(path);
+#if HID_API_VERSION >= HID_API_MAKE_VERSION(0, 14, 0)
+    if (!descriptor) {
+        unsigned char buffer[HID_API_MAX_REPORT_DESCRIPTOR_SIZE];
+        const int n = hid_get_report_descriptor(device, buffer, sizeof buffer);
+        if (n > 0)
+            descriptor = QByteArray(reinterpret_cast<const char *>(buffer), n);
+    }
 #endif
     InputReportLayout layout;
     if (descriptor) {
@@ -114,11 +73,7 @@ OpenedDevice openDevice(const QByteArray &path)
             result.message = globalHidError();
     }
     if (!result.device) {
-#ifdef Q_OS_LINUX
-        result.error = classifyOpenFailure(path);
-#else
-        result.error = HidOpenError::Failed;
-#endif
+        result.error = hid_platform::classifyOpenFailure(path);
         return result;
     }
     result.layout = inputReportLayout(result.device, path);
@@ -130,70 +85,6 @@ OpenedDevice openDevice(const QByteArray &path)
 
 } // namespace
 
-#ifdef Q_OS_LINUX
-/// Arrivals and removals of hidraw nodes, from the udev daemon's monitor.
-class UdevHotplug : public QObject
-{
-    Q_OBJECT
-public:
-    explicit UdevHotplug(QObject *parent) : QObject(parent)
-    {
-        m_udev = udev_new();
-        if (!m_udev)
-            return;
-        m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
-        if (!m_monitor)
-            return;
-        if (udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0 ||
-            udev_monitor_enable_receiving(m_monitor) < 0) {
-            udev_monitor_unref(m_monitor);
-            m_monitor = nullptr;
-            return;
-        }
-        m_notifier =
-            new QSocketNotifier(udev_monitor_get_fd(m_monitor), QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &UdevHotplug::receive);
-    }
-
-    ~UdevHotplug() override
-    {
-        delete m_notifier;
-        if (m_monitor)
-            udev_monitor_unref(m_monitor);
-        if (m_udev)
-            udev_unref(m_udev);
-    }
-
-    bool isValid() const { return m_notifier != nullptr; }
-
-signals:
-    void added(const QByteArray &path);
-    void removed(const QByteArray &path);
-
-private:
-    void receive()
-    {
-        udev_device *device = udev_monitor_receive_device(m_monitor);
-        if (!device)
-            return;
-        const char *action = udev_device_get_action(device);
-        const char *node = udev_device_get_devnode(device);
-        if (action && node) {
-            const QByteArray path(node);
-            if (qstrcmp(action, "add") == 0)
-                emit added(path);
-            else if (qstrcmp(action, "remove") == 0)
-                emit removed(path);
-        }
-        udev_device_unref(device);
-    }
-
-    udev *m_udev = nullptr;
-    udev_monitor *m_monitor = nullptr;
-    QSocketNotifier *m_notifier = nullptr;
-};
-#endif
-
 HidapiBackend::HidapiBackend(QObject *parent, std::chrono::milliseconds pollInterval)
     : HidBackend(parent), m_pollInterval(pollInterval)
 {
@@ -202,19 +93,13 @@ HidapiBackend::HidapiBackend(QObject *parent, std::chrono::milliseconds pollInte
         if (hid_init() != 0)
             qCWarning(lcDevice) << "hidapi could not start:" << globalHidError();
     }
-#ifdef Q_OS_LINUX
-    m_udev = new UdevHotplug(this);
-    if (m_udev->isValid()) {
-        connect(m_udev, &UdevHotplug::added, this, &HidapiBackend::onNodeAdded);
-        connect(m_udev, &UdevHotplug::removed, this, &HidapiBackend::onNodeRemoved);
+    m_hotplug = hid_platform::createHotplugMonitor(this);
+    if (m_hotplug) {
+        connect(m_hotplug, &HidHotplug::added, this, &HidapiBackend::onNodeAdded);
+        connect(m_hotplug, &HidHotplug::removed, this, &HidapiBackend::onNodeRemoved);
     } else {
-        qCWarning(lcDevice) << "no udev monitor; polling the HID devices instead";
-        delete m_udev;
-        m_udev = nullptr;
-    }
-#endif
-    if (!m_udev)
         startPolling();
+    }
 }
 
 HidapiBackend::~HidapiBackend() = default;
@@ -301,5 +186,3 @@ void HidapiBackend::onNodeRemoved(const QByteArray &path)
 }
 
 } // namespace zt
-
-#include "hidapi_backend.moc"

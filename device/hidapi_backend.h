@@ -10,10 +10,11 @@ class QTimer;
 
 namespace zt {
 
-class UdevHotplug;
+class HidHotplug;
 
-/// The computer's real HID devices through hidapi. Arrivals and removals come from a libudev
-/// monitor on Linux and from polling the enumeration elsewhere (or when the monitor fails).
+/// The computer's real HID devices through hidapi. Arrivals and removals come from the system's
+/// monitor where it has one (udev on Linux, see device/hid_platform.h) and from polling the
+/// enumeration elsewhere (Windows, macOS) or when the monitor fails.
 class HidapiBackend : public HidBackend
 {
     Q_OBJECT
@@ -36,7 +37,7 @@ private:
 
     DevicePresence m_presence;
     QHash<quint64, HidDeviceInfo> m_polled;
-    UdevHotplug *m_udev = nullptr;
+    HidHotplug *m_hotplug = nullptr;
     QTimer *m_pollTimer = nullptr;
     std::chrono::milliseconds m_pollInterval;
 };
