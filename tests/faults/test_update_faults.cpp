@@ -9,6 +9,7 @@
 #include "sim/simulated_updater.h"
 #include "state/state_store.h"
 #include "tests/support/session_fixture.h"
+#include "tests/support/watched_backend.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -215,35 +216,6 @@ struct Rig
     }
 };
 
-/// The simulated backend with a slow open, so that a run stays a moment in FindingUpdater, and
-/// arrivals kept back, so that it waits in WaitingForRestart until its time-out.
-class SlowBackend : public HidBackend
-{
-public:
-    explicit SlowBackend(HidBackend *inner) : m_inner(inner) {}
-    QList<HidDeviceInfo> enumerate() override { return m_inner->enumerate(); }
-    QCoro::Task<HidOpenResult> open(HidDeviceInfo info) override
-    {
-        auto waiting = QCoro::sleepFor(20ms);
-        co_await waiting;
-        auto opening = m_inner->open(std::move(info));
-        HidOpenResult opened = co_await opening;
-        if (opened.handle)
-            m_handles << QPointer<HidHandle>(opened.handle.get());
-        co_return opened;
-    }
-    /// Whether every handle opened through it is closed or gone.
-    bool allClosed() const
-    {
-        return std::none_of(m_handles.cbegin(), m_handles.cend(),
-                            [](const QPointer<HidHandle> &h) { return h && h->isOpen(); });
-    }
-
-private:
-    HidBackend *m_inner;
-    QList<QPointer<HidHandle>> m_handles;
-};
-
 // What the matrix saw, printed at the end.
 int g_runs = 0;
 QMap<QString, int> g_outcomes{{QStringLiteral("finish"), 0}};
@@ -330,7 +302,10 @@ private slots:
         QFETCH(FirmwareUpdateStep, step);
         SimulatedBackend sim(SimulatedBackend::Mode::Cable);
         new SimulatedUpdater(sim.cable());
-        SlowBackend backend(&sim);
+        // A slow open keeps the run a moment in FindingUpdater; arrivals kept back keep it
+        // waiting in WaitingForRestart until its time-out.
+        test::WatchedBackend backend(&sim, 20ms);
+        backend.withholdArrivals = true;
         const AssetStore assets;
         auto *owner = new QObject;
         auto *update = new FirmwareUpdate(&backend, assets, TIMEOUTS, owner);

@@ -5,8 +5,8 @@
 #include "firmware/firmware_update.h"
 #include "sim/simulated_backend.h"
 #include "sim/simulated_updater.h"
+#include "tests/support/watched_backend.h"
 
-#include <QPointer>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
@@ -18,49 +18,12 @@ namespace {
 constexpr int CABLE = SimulatedBackend::CABLE_VENDOR_ID;
 constexpr int PRODUCT = SimulatedBackend::PRODUCT_ID;
 
-/// The simulated backend seen through a watcher: it keeps every handle opened through it, and
-/// can keep the arrivals to itself, as if the mouse never came back.
-class WatchedBackend : public HidBackend
-{
-public:
-    explicit WatchedBackend(HidBackend *inner) : m_inner(inner)
-    {
-        connect(inner, &HidBackend::deviceArrived, this, [this](const HidDeviceInfo &info) {
-            if (!withholdArrivals)
-                emit deviceArrived(info);
-        });
-    }
-    QList<HidDeviceInfo> enumerate() override { return m_inner->enumerate(); }
-    QCoro::Task<HidOpenResult> open(HidDeviceInfo info) override
-    {
-        auto opening = m_inner->open(std::move(info));
-        HidOpenResult opened = co_await opening;
-        if (opened.handle)
-            handles << QPointer<HidHandle>(opened.handle.get());
-        co_return opened;
-    }
-    /// Whether every handle opened through the watcher is closed.
-    bool allClosed() const
-    {
-        for (const auto &h : handles)
-            if (h && h->isOpen())
-                return false;
-        return true;
-    }
-
-    bool withholdArrivals = false;
-    QList<QPointer<HidHandle>> handles;
-
-private:
-    HidBackend *m_inner;
-};
-
 // A cable mouse at 3.1.9 with its updater, and a run over it that records what it says.
 struct Rig
 {
     SimulatedBackend sim;
     SimulatedUpdater *updater;
-    WatchedBackend backend{&sim};
+    test::WatchedBackend backend{&sim};
     AssetStore assets;
     FirmwareUpdate update;
     QList<FirmwareUpdateStep> steps;
