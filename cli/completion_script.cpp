@@ -273,7 +273,7 @@ QString zshScript(const CompletionWords &words)
 {
     QStringList specs;
     for (const auto &option : options()) {
-        // The specification stands in single quotes.
+        // zsh reads each option's description between single quotes.
         const QString help =
             zshEscaped(optionSummary(option)).replace(QLatin1String("'"), QLatin1String("'\\''"));
         const Argument value = valueOf(option, words);
