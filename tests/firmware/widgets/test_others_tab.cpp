@@ -219,6 +219,10 @@ private slots:
         QCOMPARE(starts.size(), 18);
         QCOMPARE(starts.first(), 10 * 4096);
 
+        // Opened again once the mouse is back from its restart with the new firmware: a page
+        // opened while it is still going down reads the old one, then goes home with it.
+        SimulatedMouse *cable = rig.pages.backend.cable();
+        QTRY_VERIFY(cable->firmwareVersion() == QLatin1String("3.2.2") && cable->isPlugged());
         QTRY_VERIFY(rig.pages.home());
         tab = rig.open();
         QVERIFY(tab);
