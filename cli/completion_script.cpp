@@ -246,7 +246,7 @@ complete -F _zt460rxctl zt460rxctl
 
 QString zshEscaped(QString text)
 {
-    // Brackets and colons end the parts of an _arguments specification.
+    // Brackets and colons end the fields of a zsh _arguments entry.
     for (const char c : {'\\', '[', ']', ':'})
         text.replace(QLatin1Char(c), QStringLiteral("\\") + QLatin1Char(c));
     return text;
