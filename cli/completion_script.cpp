@@ -271,35 +271,35 @@ QString zshAction(const Argument &argument)
 
 QString zshScript(const CompletionWords &words)
 {
-    QStringList specs;
+    QStringList entries;
     for (const auto &option : options()) {
         // zsh reads each option's description between single quotes.
         const QString help =
             zshEscaped(optionSummary(option)).replace(QLatin1String("'"), QLatin1String("'\\''"));
         const Argument value = valueOf(option, words);
-        QString valueSpec;
+        QString valueField;
         if (option.value != OptionValue::None) {
             const QString what =
                 value.kind == ArgumentKind::Words
                     ? QStringLiteral("(%1)").arg(value.words.join(QLatin1Char(' ')))
                 : value.kind == ArgumentKind::Nothing ? QStringLiteral(" ")
                                                       : zshAction(value);
-            valueSpec = QStringLiteral("%1%2:%3").arg(
+            valueField = QStringLiteral("%1%2:%3").arg(
                 option.value == OptionValue::AfterEqual ? QStringLiteral(":") : QString(),
                 QString::fromLatin1(option.valueName).toLower(), what);
-            valueSpec.prepend(QLatin1Char(':'));
+            valueField.prepend(QLatin1Char(':'));
         }
         const QString equal = option.value == OptionValue::AfterEqual ? QStringLiteral("=-")
                               : option.value == OptionValue::Required ? QStringLiteral("=")
                                                                       : QString();
         const QString repeat = option.id == OptionId::Sim ? QStringLiteral("*") : QString();
         if (*option.shortName)
-            specs << QStringLiteral("'(%1 %2)'{%1,%2}'[%3]%4'")
-                         .arg(QLatin1String(option.shortName), QLatin1String(option.name), help,
-                              valueSpec);
+            entries << QStringLiteral("'(%1 %2)'{%1,%2}'[%3]%4'")
+                           .arg(QLatin1String(option.shortName), QLatin1String(option.name), help,
+                                valueField);
         else
-            specs << QStringLiteral("'%1%2%3[%4]%5'")
-                         .arg(repeat, QLatin1String(option.name), equal, help, valueSpec);
+            entries << QStringLiteral("'%1%2%3[%4]%5'")
+                           .arg(repeat, QLatin1String(option.name), equal, help, valueField);
     }
     QStringList described;
     for (qsizetype i = 0; i < words.commands.size(); ++i)
@@ -332,7 +332,7 @@ _zt460rxctl() {
     @DESCRIBED@
   )
   _arguments -C -s \
-    @SPECS@ \
+    @ENTRIES@ \
     '1: :->subcommand' \
     '*:: :->argument' && return 0
   case $state in
@@ -347,7 +347,7 @@ _zt460rxctl() {
 _zt460rxctl "$@"
 )");
     script.replace(QLatin1String("@DESCRIBED@"), described.join(QStringLiteral("\n    ")));
-    script.replace(QLatin1String("@SPECS@"), specs.join(QStringLiteral(" \\\n    ")));
+    script.replace(QLatin1String("@ENTRIES@"), entries.join(QStringLiteral(" \\\n    ")));
     script.replace(QLatin1String("@COMMAND_ARMS@"), commandArms);
     return script;
 }
