@@ -49,8 +49,9 @@ LanguageService::LanguageService(Storage *storage, const AssetStore *assets, QOb
     const std::optional<QString> stored =
         m_storage ? m_storage->getItem(LANGUAGE_KEY) : std::nullopt;
     m_language = normalizeLanguage(stored.value_or(QString()));
-    // A missing or non-standard stored value is replaced by the code in use.
-    if (m_storage)
+    // A missing or non-standard stored value is replaced by the code in use. A stored code
+    // that is already standard is left alone: the store is not locked on every start.
+    if (m_storage && stored != m_language)
         m_storage->setItem(LANGUAGE_KEY, m_language);
 }
 

@@ -104,14 +104,16 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
     QGuiApplication::setDesktopFileName(AppIdentity::DESKTOP_FILE_NAME);
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Read while the instance lock is decided; the list is read on the pool, which must be
+    // done before the application goes.
+    Theme::prepareFonts();
     // Decided before any window exists: a later start shows nothing and ends with 0.
     SingleInstance instance(identifier);
     if (instance.start(QDir::currentPath(), QCoreApplication::arguments()) ==
-        SingleInstance::Role::HandedOver)
+        SingleInstance::Role::HandedOver) {
+        QThreadPool::globalInstance()->waitForDone();
         return 0;
-    // Only now: a start that hands over ends at once, and the font list must not be read on
-    // the pool while its application goes.
-    Theme::prepareFonts();
+    }
 
     Theme::apply(app);
     AssetStore assets;

@@ -70,13 +70,13 @@ void BackgroundWidget::resizeEvent(QResizeEvent *event)
 void BackgroundWidget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Theme::PAGE_COLOR);
-    if (!m_pictureVisible || size().isEmpty())
-        return;
-    if (m_pending) {
+    if (m_pending && m_pictureVisible) {
         paintPictureBase(painter, event->rect());
         return;
     }
+    painter.fillRect(event->rect(), Theme::PAGE_COLOR);
+    if (!m_pictureVisible || size().isEmpty())
+        return;
     if (m_picture.isNull())
         return;
     const qreal dpr = devicePixelRatioF();
@@ -94,7 +94,9 @@ void BackgroundWidget::paintEvent(QPaintEvent *event)
 
 void BackgroundWidget::paintPictureBase(QPainter &painter, const QRect &area)
 {
-    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+    // Top to bottom, as the picture darkens: a vertical gradient fills each line in one
+    // colour, as fast as a plain fill, where a slanting one is worked out pixel by pixel.
+    QLinearGradient gradient(rect().topLeft(), rect().bottomLeft());
     gradient.setColorAt(0, PICTURE_BASE[0]);
     gradient.setColorAt(0.55, PICTURE_BASE[1]);
     gradient.setColorAt(1, PICTURE_BASE[2]);

@@ -28,7 +28,7 @@ public:
     void setPictureVisible(bool visible);
     bool isPictureVisible() const { return m_pictureVisible; }
 
-    /// The colours under the background picture, top left to bottom right.
+    /// The colours under the background picture, top to bottom.
     static inline const QColor PICTURE_BASE[] = {
         {0x1D, 0x24, 0x32}, {0x17, 0x1C, 0x27}, {0x10, 0x13, 0x1A}};
 

@@ -18,6 +18,12 @@ const QColor GLOW_COLOR(0x82, 0xD4, 0xFF);
 } // namespace
 
 DeviceCard::DeviceCard(const QString &productName, const QPixmap &picture, QWidget *parent)
+    : DeviceCard(productName, picture.deviceIndependentSize(), parent)
+{
+    setPicture(picture);
+}
+
+DeviceCard::DeviceCard(const QString &productName, const QSizeF &pictureSize, QWidget *parent)
     : QAbstractButton(parent), m_productName(productName)
 {
     setObjectName(QStringLiteral("deviceCard"));
@@ -47,18 +53,9 @@ DeviceCard::DeviceCard(const QString &productName, const QPixmap &picture, QWidg
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("deviceCardPicture"));
     m_picture->setAlignment(Qt::AlignCenter);
-    if (!picture.isNull()) {
-        const qreal ratio = picture.deviceIndependentSize().height() /
-                            std::max<qreal>(1, picture.deviceIndependentSize().width());
-        m_pictureHeight = qRound(PICTURE_WIDTH * ratio);
-        const qreal dpr = devicePixelRatioF();
-        QPixmap scaled = picture.scaled(QSize(PICTURE_WIDTH, m_pictureHeight) * dpr,
-                                        Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(dpr);
-        m_picture->setPixmap(scaled);
-    } else {
-        m_pictureHeight = PICTURE_WIDTH;
-    }
+    m_pictureHeight = pictureSize.isEmpty()
+                          ? PICTURE_WIDTH
+                          : qRound(PICTURE_WIDTH * pictureSize.height() / pictureSize.width());
 
     m_riseAnimation.setDuration(200);
     m_riseAnimation.setEasingCurve(QEasingCurve::OutCubic);
@@ -69,6 +66,24 @@ DeviceCard::DeviceCard(const QString &productName, const QPixmap &picture, QWidg
     });
     setFixedSize(sizeHint());
     placeContent();
+}
+
+void DeviceCard::setPicture(const QPixmap &picture)
+{
+    if (picture.isNull()) {
+        m_picture->clear();
+        return;
+    }
+    const qreal dpr = devicePixelRatioF();
+    QPixmap scaled = picture.scaled(QSize(PICTURE_WIDTH, m_pictureHeight) * dpr,
+                                    Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(dpr);
+    m_picture->setPixmap(scaled);
+}
+
+bool DeviceCard::hasPicture() const
+{
+    return !m_picture->pixmap().isNull();
 }
 
 QString DeviceCard::title() const

@@ -26,7 +26,14 @@ public:
     /// The text shown for a device without a product name.
     static inline const QString UNKNOWN_NAME = QStringLiteral("未知设备");
 
+    /// A card sized for a product picture of `pictureSize` (device-independent pixels; a
+    /// square when empty), which shows once setPicture gives it.
+    DeviceCard(const QString &productName, const QSizeF &pictureSize, QWidget *parent = nullptr);
     DeviceCard(const QString &productName, const QPixmap &picture, QWidget *parent = nullptr);
+
+    /// Shows the product picture, scaled to the card's width.
+    void setPicture(const QPixmap &picture);
+    bool hasPicture() const;
 
     QString productName() const { return m_productName; }
     /// The text the card shows as its title.

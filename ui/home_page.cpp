@@ -14,6 +14,7 @@
 #include "ui/theme.h"
 
 #include <QActionGroup>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -57,10 +58,19 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     : QWidget(parent), m_document(document), m_store(document->makeStore())
 {
     setObjectName(QStringLiteral("homePage"));
-    // The cards come only after the listing: the picture is decoded meanwhile, once a run.
+    // The first frame does not wait for the product picture: it is decoded once a run, and
+    // the cards show it when it arrives.
     m_productPicture = Theme::cachedPicture(document->assets(), PRODUCT_PICTURE);
-    if (m_productPicture.isNull())
-        m_productDecoding = PictureLoader::decodeLater(document->assets(), PRODUCT_PICTURE);
+    m_productPictureSize = m_productPicture.deviceIndependentSize();
+    if (m_productPicture.isNull()) {
+        m_productPictureSize = PictureLoader::sizeOf(document->assets(), PRODUCT_PICTURE);
+        auto *decoding = new QFutureWatcher<QImage>(this);
+        connect(decoding, &QFutureWatcherBase::finished, this, [this, decoding] {
+            decoding->deleteLater();
+            takeProductPicture(decoding->result());
+        });
+        decoding->setFuture(PictureLoader::decodeLater(document->assets(), PRODUCT_PICTURE));
+    }
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setSingleShot(true);
@@ -101,16 +111,13 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     requestRefresh();
 }
 
-const QPixmap &HomePage::productPicture()
+void HomePage::takeProductPicture(const QImage &decoded)
 {
-    if (m_productDecoding) {
-        const QImage decoded = m_productDecoding->result();
-        m_productDecoding.reset();
-        m_productPicture = m_document
-                               ? Theme::keepPicture(m_document->assets(), PRODUCT_PICTURE, decoded)
-                               : QPixmap::fromImage(decoded);
-    }
-    return m_productPicture;
+    m_productPicture = m_document
+                           ? Theme::keepPicture(m_document->assets(), PRODUCT_PICTURE, decoded)
+                           : QPixmap::fromImage(decoded);
+    for (DeviceCard *card : cards())
+        card->setPicture(m_productPicture);
 }
 
 HomePage::~HomePage()
@@ -279,7 +286,8 @@ void HomePage::setDevices(const QList<DeviceEntry> &devices)
         delete item;
     }
     for (const DeviceEntry &entry : m_devices) {
-        auto *card = new DeviceCard(entry.productName, productPicture(), m_cardArea);
+        auto *card = new DeviceCard(entry.productName, m_productPictureSize, m_cardArea);
+        card->setPicture(m_productPicture);
         connect(card, &DeviceCard::openRequested, this,
                 [this](const QString &name) { emit navigateRequested(Router::detailUrl(name)); });
         connect(card, &DeviceCard::arrowPressed, this,

@@ -101,7 +101,7 @@ private:
     void retranslate();
     void rebuildLanguageMenu();
     void updateSpinner();
-    const QPixmap &productPicture();
+    void takeProductPicture(const QImage &decoded);
 
     QPointer<PageDocument> m_document;
     std::unique_ptr<StateStore> m_store;
@@ -110,7 +110,8 @@ private:
     int m_refreshCounter = 0;
     int m_loadGeneration = 0;
     bool m_painted = false;
-    std::optional<QFuture<QImage>> m_productDecoding; // started with the page, taken by the cards
+    // The cards are sized by the picture's header and show the picture once it is decoded.
+    QSizeF m_productPictureSize;
     QPixmap m_productPicture;
 
     QTimer *m_refreshTimer = nullptr;

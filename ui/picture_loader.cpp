@@ -2,7 +2,9 @@
 
 #include "assets/asset_store.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPromise>
 #include <QThreadPool>
 #include <functional>
@@ -39,6 +41,16 @@ QImage PictureLoader::decode(const AssetStore &assets, const QString &path)
         return {};
     const QByteArray format = formatOf(path);
     return QImage::fromData(*bytes, format.isEmpty() ? nullptr : format.constData());
+}
+
+QSize PictureLoader::sizeOf(const AssetStore &assets, const QString &path)
+{
+    auto bytes = assets.read(path);
+    if (!bytes)
+        return {};
+    QBuffer buffer(&*bytes);
+    const QImageReader reader(&buffer, formatOf(path));
+    return reader.size().isValid() ? reader.size() : QSize();
 }
 
 QFuture<QImage> PictureLoader::decodeLater(const AssetStore &assets, const QString &path)

@@ -15,6 +15,9 @@ namespace PictureLoader {
 
 /// The picture at this exact asset path; a null image when it is missing or undecodable.
 QImage decode(const AssetStore &assets, const QString &path);
+/// The size of the picture at this asset path, read from its header alone; empty when it is
+/// missing or unreadable.
+QSize sizeOf(const AssetStore &assets, const QString &path);
 /// The same, decoded on the global thread pool.
 QFuture<QImage> decodeLater(const AssetStore &assets, const QString &path);
 /// A picture file (a path, or a resource starting with ":/"), decoded on the thread pool.

@@ -75,7 +75,8 @@ int main(int argc, char **argv)
             return qobject_cast<HomePage *>(host->page());
         };
         ok = waitUntil([&] {
-                 return home() && home()->cards().size() == 2 && !host->picture().isNull();
+                 return home() && home()->cards().size() == 2 &&
+                        home()->cards().first()->hasPicture() && !host->picture().isNull();
              }) &&
              ok;
         const QString suffix =

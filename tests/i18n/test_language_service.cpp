@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ private slots:
     void normalizeLanguage();
     void startTakesAndRewritesTheStoredLanguage_data();
     void startTakesAndRewritesTheStoredLanguage();
+    void startLeavesAStandardStoredLanguageAlone();
     void lookup_data();
     void lookup();
     void placeholders_data();
@@ -106,6 +108,18 @@ void TestLanguageService::startTakesAndRewritesTheStoredLanguage()
     LanguageService service(m_storage.get(), &m_assets);
     QCOMPARE(service.language(), expected);
     QCOMPARE(Storage(storagePath()).getItem(QStringLiteral("language")), expected);
+}
+
+void TestLanguageService::startLeavesAStandardStoredLanguageAlone()
+{
+    m_storage->setItem(QStringLiteral("language"), QStringLiteral("tr_TR"));
+    // Another program holds the store: a start that wrote the language again would fail.
+    QLockFile otherWriter(storagePath() + QStringLiteral(".lock"));
+    QVERIFY(otherWriter.tryLock(0));
+    Storage store(storagePath(), nullptr, std::chrono::milliseconds(0));
+    LanguageService service(&store, &m_assets);
+    QCOMPARE(service.language(), QStringLiteral("tr_TR"));
+    QCOMPARE(store.lastError(), QString());
 }
 
 void TestLanguageService::lookup_data()

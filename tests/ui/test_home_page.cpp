@@ -5,6 +5,7 @@
 #include "tests/support/page_fixture.h"
 #include "ui/device_card.h"
 #include "ui/focus_ring.h"
+#include "ui/picture_loader.h"
 #include "ui/primary_button.h"
 #include "ui/router.h"
 #include "ui/theme.h"
@@ -14,6 +15,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -82,6 +84,7 @@ private slots:
     void enterOrSpaceOpensCard();
     void focusStaysWithItsDeviceWhenCardsChange();
     void cardsAreNamedForScreenReaders();
+    void cardsAreSizedForThePictureBeforeItArrives();
 };
 
 void TestHomePage::listsDevices_data()
@@ -425,6 +428,24 @@ void TestHomePage::cardsAreNamedForScreenReaders()
     QAccessibleInterface *language =
         QAccessible::queryAccessibleInterface(pages.home()->languageButton());
     QCOMPARE(language->text(QAccessible::Name), QStringLiteral("English"));
+}
+
+void TestHomePage::cardsAreSizedForThePictureBeforeItArrives()
+{
+    QPixmapCache::clear(); // the page decodes the product picture afresh
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    QVERIFY(pages.openHome());
+    const QSize picture =
+        PictureLoader::decode(pages.document()->assets(), HomePage::PRODUCT_PICTURE).size();
+    QVERIFY(!picture.isEmpty());
+    const int height =
+        DeviceCard::RISE + 2 * DeviceCard::PADDING + DeviceCard::NAME_HEIGHT + DeviceCard::GAP +
+        qRound(DeviceCard::PICTURE_WIDTH * picture.height() / qreal(picture.width()));
+    DeviceCard *card = pages.home()->cards().value(0);
+    QVERIFY(card);
+    QCOMPARE(card->height(), height);
+    QTRY_VERIFY(card->hasPicture());
+    QCOMPARE(card->height(), height);
 }
 
 QTEST_MAIN(TestHomePage)
