@@ -4,6 +4,7 @@
 #include "buttons/widgets/button_widgets.h"
 #include "firmware/widgets/firmware_widgets.h"
 #include "firmware/widgets/update_guard.h"
+#include "src/font_warmup.h"
 #include "src/main_window.h"
 #include "src/native_services.h"
 #include "src/single_instance.h"
@@ -98,6 +99,8 @@ DevicePanels programPanels()
 int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configure,
              const QString &identifier)
 {
+    // Before the application: its own start is what the font configuration's reading overlaps.
+    FontWarmup fontWarmup;
     QApplication app(argc, argv);
     AppIdentity::apply(app, identifier);
     QGuiApplication::setApplicationDisplayName(AppIdentity::PRODUCT_NAME);
@@ -112,6 +115,7 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
     if (instance.start(QDir::currentPath(), QCoreApplication::arguments()) ==
         SingleInstance::Role::HandedOver) {
         QThreadPool::globalInstance()->waitForDone();
+        fontWarmup.wait();
         return 0;
     }
 
@@ -127,6 +131,7 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
     const int code = QApplication::exec();
     // Pictures and the font list read on the pool need the application: they end before it.
     QThreadPool::globalInstance()->waitForDone();
+    fontWarmup.wait();
     return code;
 }
 

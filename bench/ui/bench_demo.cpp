@@ -1,289 +1,314 @@
 // Whole-process figures of the demo program, run by hand (not part of ctest):
-//   build/default/bin/bench/zt_bench_demo
+//   build/default/bin/bench/zt_bench_demo          (as root, to time cold starts too)
 // 1. time from process start to the first painted home page (median of several starts of
 //    zt460rx-demo, which logs its first paint under the zt.ui.pages debug category), beside
 //    the same for a bare Qt Widgets window of the same size (zt_bench_bare_window), started in
-//    turn with it, and the ratio of the two medians;
-// 2. peak memory and 3. CPU time over 10 s of idling with the device page open. For these the
-//    bench starts itself as a child that runs the demo's window over the simulated cable,
-//    clicks the first device card and shows each tab once, as a user would, then idles.
-// Every child gets its own runtime and data folders, so a running program is not disturbed.
-// The platform is QT_QPA_PLATFORM if set (e.g. xcb under Xvfb), else offscreen.
-#include "sim/simulated_backend.h"
-#include "src/main_window.h"
-#include "src/native_services.h"
-#include "src/shell.h"
-#include "storage/storage.h"
-#include "ui/device_card.h"
-#include "ui/device_page.h"
-#include "ui/home_page.h"
-#include "ui/page_host.h"
-#include "ui/pages.h"
-#include "ui/tab_frame.h"
-#include "ui/tab_key.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QMouseEvent>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTextStream>
-#include <QThread>
+//    turn with it, and the ratio of the two medians. These are everyday starts: each program
+//    finds the store an earlier start of it left. They are timed cold, with the page cache
+//    dropped before each start as after the machine boots (the targets apply to these), and
+//    warm; the first start ever, with an empty store, is timed apart.
+// 2. peak memory and 3. CPU time of idling with the device page open: zt_bench_demo_idle.
+//
+// This program links no Qt on purpose: the pages of a library that a running process maps stay
+// in the page cache when it is dropped, so a Qt parent would leave the children half warm.
+// Every child gets its own data folder, and a fresh runtime folder (in /dev/shm where there is
+// one, as a desktop session's is in memory), so a running program is not disturbed.
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
-using namespace zt;
+extern char **environ;
 
 namespace {
 
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
 constexpr int STARTS = 7;
-constexpr int IDLE_SECONDS = 10;
 constexpr double RATIO_TARGET = 1.5;
-const QByteArray PAINTED = "home page painted for the first time";
-const QByteArray BARE_PAINTED = "bare window painted for the first time";
-const QByteArray DEVICE_OPEN = "device page open";
+constexpr double START_TARGET_MS = 300;
+constexpr int WINDOW_WIDTH = 1530; // the program's window size (MainWindow::MIN_WIDTH, ...)
+constexpr int WINDOW_HEIGHT = 865;
+const std::string PAINTED = "home page painted for the first time";
+const std::string BARE_PAINTED = "bare window painted for the first time";
 
-QTextStream out(stdout);
-
-QProcessEnvironment childEnvironment(const QTemporaryDir &dir)
+/// A folder made for the run and removed with the object.
+class TemporaryFolder
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
-        // A desktop's screen: on the offscreen one (800 x 800) the window would open smaller.
-        QFile screens(dir.filePath(QStringLiteral("screens.json")));
-        if (screens.open(QIODevice::WriteOnly))
-            screens.write(R"({"screens":[{"name":"desk","width":1920,"height":1080}]})");
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                   QStringLiteral("offscreen:configfile=") + screens.fileName());
+public:
+    explicit TemporaryFolder(const fs::path &parent = fs::temp_directory_path())
+    {
+        std::string name = (parent / "zt-bench-XXXXXX").string();
+        if (::mkdtemp(name.data()))
+            m_path = name;
     }
-    env.insert(QStringLiteral("QT_LOGGING_RULES"),
-               QStringLiteral("*.debug=false;zt.*.info=false;zt.ui.pages.debug=true"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder &) = delete;
+    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+
+    bool isValid() const { return !m_path.empty(); }
+    const fs::path &path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+/// Drops the system's page cache, so that the next start reads its program, libraries and
+/// files from disk, as the first start after the machine boots does. Only root may.
+bool dropPageCache()
+{
+    ::sync();
+    std::ofstream control("/proc/sys/vm/drop_caches");
+    control << "3\n";
+    control.flush();
+    return bool(control);
+}
+
+/// A fresh runtime folder: in memory where the system has a tmpfs, as a session's is.
+std::unique_ptr<TemporaryFolder> runtimeFolder()
+{
+    const fs::path shm = "/dev/shm";
+    auto folder = ::access(shm.c_str(), W_OK) == 0 ? std::make_unique<TemporaryFolder>(shm)
+                                                   : std::make_unique<TemporaryFolder>();
+    fs::permissions(folder->path(), fs::perms::owner_all);
+    return folder;
+}
+
+/// The environment of a child whose data and settings live in `home`.
+std::vector<std::string> childEnvironment(const fs::path &home, const fs::path &runtime)
+{
+    std::vector<std::string> env;
+    for (char **entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (name != "QT_LOGGING_RULES" && name != "XDG_RUNTIME_DIR" && name != "XDG_DATA_HOME" &&
+            name != "XDG_CONFIG_HOME")
+            env.push_back(text);
+    }
+    if (!std::getenv("QT_QPA_PLATFORM")) {
+        // A desktop's screen: on the offscreen one (800 x 800) the window would open smaller.
+        const fs::path screens = home / "screens.json";
+        std::ofstream(screens) << R"({"screens":[{"name":"desk","width":1920,"height":1080}]})";
+        env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + screens.string());
+    }
+    env.push_back("QT_LOGGING_RULES=*.debug=false;zt.*.info=false;zt.ui.pages.debug=true");
+    env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    env.push_back("XDG_DATA_HOME=" + (home / "data").string());
+    env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
     return env;
 }
 
-bool waitForLine(QProcess &process, const QByteArray &needle, int timeoutMs, bool onStderr)
+/// Reads `fd` until `needle` has come or `timeout` has passed.
+bool waitForLine(int fd, const std::string &needle, std::chrono::milliseconds timeout)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray seen;
-    // waitForReadyRead wakes for the read channel only: on the other one the wait would run
-    // its whole slice, and every start would come out rounded up to it.
-    process.setReadChannel(onStderr ? QProcess::StandardError : QProcess::StandardOutput);
-    while (timer.elapsed() < timeoutMs) {
-        process.waitForReadyRead(20);
-        seen += onStderr ? process.readAllStandardError() : process.readAllStandardOutput();
-        if (seen.contains(needle))
-            return true;
-        if (process.state() == QProcess::NotRunning)
+    const auto end = Clock::now() + timeout;
+    std::string seen;
+    char buffer[4096];
+    while (seen.find(needle) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0)
             return false;
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, int(left.count())) < 0 && errno != EINTR)
+            return false;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            return false; // the child ended
+        if (got > 0)
+            seen.append(buffer, size_t(got));
     }
-    return false;
+    return true;
 }
 
-void stop(QProcess &process)
+/// One start of `command` with its data in `home`, until it logs `painted` on stderr, in ms;
+/// nothing if it never does.
+std::optional<double> startToFirstPaintMs(const std::vector<std::string> &command,
+                                          const std::string &painted, const fs::path &home)
 {
-    process.kill();
-    process.waitForFinished(3000);
-}
+    const auto runtime = runtimeFolder();
+    std::vector<std::string> env = childEnvironment(home, runtime->path());
+    std::vector<char *> envp;
+    for (std::string &entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = command;
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
 
-/// One start of `program` until it logs `painted` on stderr, in ms; nothing if it never does.
-std::optional<double> startToFirstPaintMs(const QString &program, const QStringList &arguments,
-                                          const QByteArray &painted)
-{
-    QTemporaryDir dir;
-    QDir().mkpath(dir.filePath(QStringLiteral("run")));
-    QFile::setPermissions(dir.filePath(QStringLiteral("run")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcess demo;
-    demo.setProcessEnvironment(childEnvironment(dir));
-    QElapsedTimer timer;
-    timer.start();
-    demo.start(program, arguments);
-    const bool seen = waitForLine(demo, painted, 10000, true);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    stop(demo);
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
+    pid_t pid = 0;
+    const auto started = Clock::now();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    const bool seen =
+        spawned == 0 && waitForLine(pipe[0], painted, std::chrono::milliseconds(10000));
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    ::close(pipe[0]);
+    if (spawned == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
     if (!seen)
         return std::nullopt;
     return ms;
 }
 
-double median(QList<double> &values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-/// utime + stime of a process, in seconds.
-double cpuSeconds(qint64 pid)
+/// The start times of the demo and of the bare window, in ms, taken in turn.
+struct Starts
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double ticks = double(fields.value(11).toLongLong() + fields.value(12).toLongLong());
-    return ticks / double(sysconf(_SC_CLK_TCK));
-}
+    std::vector<double> demo;
+    std::vector<double> bare;
+};
 
-/// The peak resident size of a process, in MiB.
-double peakMiB(qint64 pid)
+struct Programs
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
+    std::vector<std::string> demo{ZT460RX_DEMO};
+    std::vector<std::string> bare{ZT_BARE_WINDOW, std::to_string(WINDOW_WIDTH),
+                                  std::to_string(WINDOW_HEIGHT)};
+};
 
-int runParent(const QString &self)
+/// Everyday starts over the stores in `demoHome` and `bareHome`, in turn, so that a busy
+/// moment of the machine weighs on both alike; `cold` drops the page cache before each start.
+std::optional<Starts> timeStarts(const Programs &programs, bool cold, const fs::path &demoHome,
+                                 const fs::path &bareHome)
 {
-    // In turn, so that a busy moment of the machine weighs on both alike.
-    QList<double> starts;
-    QList<double> bareStarts;
-    const QStringList bareSize{QString::number(MainWindow::MIN_WIDTH),
-                               QString::number(MainWindow::MIN_HEIGHT)};
+    Starts starts;
     for (int i = 0; i < STARTS; ++i) {
-        const auto ms = startToFirstPaintMs(QStringLiteral(ZT460RX_DEMO), {}, PAINTED);
-        const auto bareMs =
-            startToFirstPaintMs(QStringLiteral(ZT_BARE_WINDOW), bareSize, BARE_PAINTED);
+        if (cold)
+            dropPageCache();
+        const auto ms = startToFirstPaintMs(programs.demo, PAINTED, demoHome);
+        if (cold)
+            dropPageCache();
+        const auto bareMs = startToFirstPaintMs(programs.bare, BARE_PAINTED, bareHome);
         if (!ms || !bareMs) {
-            out << (ms ? "the bare window did not paint" : "the demo did not paint its home page")
-                << Qt::endl;
-            return 1;
+            std::printf("%s\n", bareMs ? "the demo did not paint its home page"
+                                       : "the bare window did not paint");
+            return std::nullopt;
         }
-        starts << *ms;
-        bareStarts << *bareMs;
+        starts.demo.push_back(*ms);
+        starts.bare.push_back(*bareMs);
     }
-    const double startMedian = median(starts);
-    const double bareMedian = median(bareStarts);
-    const double ratio = startMedian / bareMedian;
-
-    QTemporaryDir dir;
-    QDir().mkpath(dir.filePath(QStringLiteral("run")));
-    QFile::setPermissions(dir.filePath(QStringLiteral("run")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcess child;
-    child.setProcessEnvironment(childEnvironment(dir));
-    child.start(self, {QStringLiteral("--child")});
-    if (!waitForLine(child, DEVICE_OPEN, 15000, false)) {
-        out << "the device page did not open" << Qt::endl;
-        stop(child);
-        return 1;
-    }
-    const qint64 pid = child.processId();
-    // Let the opening's last answers and the home page's pending refresh pass first.
-    QThread::msleep(1000);
-    const double cpuBefore = cpuSeconds(pid);
-    QThread::sleep(IDLE_SECONDS);
-    const double cpu = cpuSeconds(pid) - cpuBefore;
-    const double peak = peakMiB(pid);
-    stop(child);
-
-    auto verdict = [](bool ok) {
-        return ok ? QStringLiteral("ok") : QStringLiteral("OVER");
-    };
-    out << QStringLiteral("start to first painted home page: %1 ms median of %2 (min %3, max %4)"
-                          " - target < 300 ms: %5")
-               .arg(startMedian, 0, 'f', 1)
-               .arg(STARTS)
-               .arg(starts.first(), 0, 'f', 1)
-               .arg(starts.last(), 0, 'f', 1)
-               .arg(verdict(startMedian < 300))
-        << Qt::endl;
-    out << QStringLiteral("start to first paint of a bare %1 x %2 Qt Widgets window: %3 ms median"
-                          " of %4 (min %5, max %6)")
-               .arg(MainWindow::MIN_WIDTH)
-               .arg(MainWindow::MIN_HEIGHT)
-               .arg(bareMedian, 0, 'f', 1)
-               .arg(STARTS)
-               .arg(bareStarts.first(), 0, 'f', 1)
-               .arg(bareStarts.last(), 0, 'f', 1)
-        << Qt::endl;
-    out << QStringLiteral("start ratio, demo to bare window: %1 - target <= %2: %3")
-               .arg(ratio, 0, 'f', 2)
-               .arg(RATIO_TARGET, 0, 'f', 1)
-               .arg(verdict(ratio <= RATIO_TARGET))
-        << Qt::endl;
-    out << QStringLiteral("peak memory with the device page open and each tab shown: %1 MiB"
-                          " - target < 80 MB: %2")
-               .arg(peak, 0, 'f', 1)
-               .arg(verdict(peak * 1.048576 < 80))
-        << Qt::endl;
-    out << QStringLiteral(
-               "CPU time over %1 s idling on the device page: %2 s - target < 0.05 s: %3")
-               .arg(IDLE_SECONDS)
-               .arg(cpu, 0, 'f', 3)
-               .arg(verdict(cpu < 0.05))
-        << Qt::endl;
-    return 0;
+    return starts;
 }
 
-/// Clicks a widget with the left button, as the pointer would.
-void click(QWidget *widget)
+const char *verdict(bool ok)
 {
-    const QPointF centre = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
+    return ok ? "ok" : "OVER";
 }
 
-/// Shows each tab once, painted, as a user looking round does, so that every panel's pictures
-/// and styles count in the peak; then back to the first tab and says the page is open.
-void showEachTab(DevicePage *page)
+std::string figure(const std::vector<double> &values)
 {
-    for (const TabKey key : TAB_KEYS) {
-        page->tabFrame()->select(key);
-        page->window()->repaint();
-    }
-    page->tabFrame()->select(TAB_KEYS.front());
-    page->window()->repaint();
-    std::fprintf(stdout, "%s\n", DEVICE_OPEN.constData());
-    std::fflush(stdout);
+    char text[128];
+    std::snprintf(text, sizeof text, "%.1f ms median of %zu (min %.1f, max %.1f)", median(values),
+                  values.size(), *std::min_element(values.begin(), values.end()),
+                  *std::max_element(values.begin(), values.end()));
+    return text;
 }
 
-// The demo program's window, with a user who opens the first device.
-int runChild(int argc, char **argv)
+/// Prints one kind of start; the targets apply when `judged`.
+void printStarts(const char *title, const Starts &starts, bool judged)
 {
-    return runShell(argc, argv, [](Shell &shell) {
-        auto *backend = new SimulatedBackend(SimulatedBackend::Mode::Cable, {}, &shell);
-        auto *storage = new Storage({}, &shell);
-        PageHost *host = shell.window()->pageHost();
-        installPages(host, backend, storage, shell.services(), programPanels());
-        QObject::connect(host, &PageHost::pageChanged, host, [host] {
-            if (auto *home = qobject_cast<HomePage *>(host->page())) {
-                QObject::connect(home, &HomePage::listLoaded, home, [home] {
-                    if (!home->cards().isEmpty())
-                        click(home->cards().first());
-                });
-            } else if (auto *device = qobject_cast<DevicePage *>(host->page())) {
-                QObject::connect(device, &DevicePage::frameShownChanged, device,
-                                 [device](bool shown) {
-                                     if (shown)
-                                         showEachTab(device);
-                                 });
-            }
-        });
-    });
+    const double demo = median(starts.demo);
+    const double ratio = demo / median(starts.bare);
+    std::printf("%s\n", title);
+    std::printf("  demo, start to first painted home page: %s", figure(starts.demo).c_str());
+    if (judged)
+        std::printf(" - target < %.0f ms: %s", START_TARGET_MS, verdict(demo < START_TARGET_MS));
+    std::printf("\n  bare %d x %d Qt Widgets window, start to first paint: %s\n", WINDOW_WIDTH,
+                WINDOW_HEIGHT, figure(starts.bare).c_str());
+    std::printf("  start ratio, demo to bare window: %.2f", ratio);
+    if (judged)
+        std::printf(" - target <= %.1f: %s", RATIO_TARGET, verdict(ratio <= RATIO_TARGET));
+    std::printf("\n");
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main()
 {
-    if (argc > 1 && qstrcmp(argv[1], "--child") == 0)
-        return runChild(argc, argv);
-    QCoreApplication app(argc, argv);
-    return runParent(QCoreApplication::applicationFilePath());
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const Programs programs;
+    const TemporaryFolder demoHome;
+    const TemporaryFolder bareHome;
+    if (!demoHome.isValid() || !bareHome.isValid()) {
+        std::printf("no temporary folder\n");
+        return 1;
+    }
+    // An untimed first start of each makes the store that the everyday starts find.
+    if (!startToFirstPaintMs(programs.demo, PAINTED, demoHome.path()) ||
+        !startToFirstPaintMs(programs.bare, BARE_PAINTED, bareHome.path())) {
+        std::printf("the first, untimed start did not paint\n");
+        return 1;
+    }
+    std::optional<Starts> cold;
+    if (dropPageCache()) {
+        cold = timeStarts(programs, true, demoHome.path(), bareHome.path());
+        if (!cold)
+            return 1;
+        printStarts("everyday start, cold (the page cache dropped before each start, as after "
+                    "boot):",
+                    *cold, true);
+    } else {
+        std::printf("cold starts not timed: only root may drop the page cache\n");
+    }
+    // Untimed starts first, so that the page cache holds again what the cold starts dropped.
+    startToFirstPaintMs(programs.demo, PAINTED, demoHome.path());
+    startToFirstPaintMs(programs.bare, BARE_PAINTED, bareHome.path());
+    const std::optional<Starts> warm =
+        timeStarts(programs, false, demoHome.path(), bareHome.path());
+    if (!warm)
+        return 1;
+    printStarts("everyday start, warm (the files in the page cache):", *warm, !cold);
+
+    std::vector<double> firstStarts;
+    for (int i = 0; i < STARTS; ++i) {
+        const TemporaryFolder emptyHome;
+        const auto ms = startToFirstPaintMs(programs.demo, PAINTED, emptyHome.path());
+        if (!ms) {
+            std::printf("the demo did not paint its home page on an empty store\n");
+            return 1;
+        }
+        firstStarts.push_back(*ms);
+    }
+    std::printf("first start ever, with an empty store (warm): %s\n", figure(firstStarts).c_str());
+
+    // Memory and idle CPU need the window's own code: the Qt bench measures them, in place of
+    // this one.
+    std::fflush(stdout);
+    ::execl(ZT_BENCH_DEMO_IDLE, ZT_BENCH_DEMO_IDLE, static_cast<char *>(nullptr));
+    std::printf("cannot run %s: %s\n", ZT_BENCH_DEMO_IDLE, std::strerror(errno));
+    return 1;
 }

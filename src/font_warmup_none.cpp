@@ -1,0 +1,12 @@
+#include "src/font_warmup.h"
+
+namespace zt {
+
+// The system's own font service needs no reading ahead.
+FontWarmup::FontWarmup() = default;
+
+FontWarmup::~FontWarmup() = default;
+
+void FontWarmup::wait() {}
+
+} // namespace zt
