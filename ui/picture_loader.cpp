@@ -14,9 +14,14 @@ namespace zt {
 
 namespace {
 
-QByteArray formatOf(const QString &name)
+/// Has `reader` read in the format that `name` gives. Where the name gives one, no image
+/// plug-in is asked: with format detection on, Qt loads every plug-in (and libjpeg with one)
+/// to ask each whether it reads that format, before it takes its own decoder.
+void readAsNamed(QImageReader &reader, const QString &name)
 {
-    return QFileInfo(name).suffix().toLower().toLatin1();
+    const QByteArray format = QFileInfo(name).suffix().toLower().toLatin1();
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
 }
 
 QFuture<QImage> onThreadPool(std::function<QImage()> decode)
@@ -36,11 +41,13 @@ QFuture<QImage> onThreadPool(std::function<QImage()> decode)
 
 QImage PictureLoader::decode(const AssetStore &assets, const QString &path)
 {
-    const auto bytes = assets.read(path);
+    auto bytes = assets.read(path);
     if (!bytes)
         return {};
-    const QByteArray format = formatOf(path);
-    return QImage::fromData(*bytes, format.isEmpty() ? nullptr : format.constData());
+    QBuffer buffer(&*bytes);
+    QImageReader reader(&buffer);
+    readAsNamed(reader, path);
+    return reader.read();
 }
 
 QSize PictureLoader::sizeOf(const AssetStore &assets, const QString &path)
@@ -49,8 +56,10 @@ QSize PictureLoader::sizeOf(const AssetStore &assets, const QString &path)
     if (!bytes)
         return {};
     QBuffer buffer(&*bytes);
-    const QImageReader reader(&buffer, formatOf(path));
-    return reader.size().isValid() ? reader.size() : QSize();
+    QImageReader reader(&buffer);
+    readAsNamed(reader, path);
+    const QSize size = reader.size();
+    return size.isValid() ? size : QSize();
 }
 
 QFuture<QImage> PictureLoader::decodeLater(const AssetStore &assets, const QString &path)
@@ -61,8 +70,9 @@ QFuture<QImage> PictureLoader::decodeLater(const AssetStore &assets, const QStri
 QFuture<QImage> PictureLoader::decodeFileLater(const QString &fileName)
 {
     return onThreadPool([fileName] {
-        const QByteArray format = formatOf(fileName);
-        return QImage(fileName, format.isEmpty() ? nullptr : format.constData());
+        QImageReader reader(fileName);
+        readAsNamed(reader, fileName);
+        return reader.read();
     });
 }
 

@@ -89,7 +89,8 @@ std::unique_ptr<TemporaryFolder> runtimeFolder()
     const fs::path shm = "/dev/shm";
     auto folder = ::access(shm.c_str(), W_OK) == 0 ? std::make_unique<TemporaryFolder>(shm)
                                                    : std::make_unique<TemporaryFolder>();
-    fs::permissions(folder->path(), fs::perms::owner_all);
+    std::error_code ignored; // a folder that could not be made fails the start that uses it
+    fs::permissions(folder->path(), fs::perms::owner_all, ignored);
     return folder;
 }
 
