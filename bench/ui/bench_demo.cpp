@@ -28,6 +28,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -76,11 +77,18 @@ private:
 /// files from disk, as the first start after the machine boots does. Only root may.
 bool dropPageCache()
 {
+    // The last child's teardown and writes still hold pages for a moment after it is reaped:
+    // dropped at once, and only once, the cache kept part of what the next start reads.
     ::sync();
-    std::ofstream control("/proc/sys/vm/drop_caches");
-    control << "3\n";
-    control.flush();
-    return bool(control);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    bool dropped = true;
+    for (int i = 0; i < 2; ++i) {
+        std::ofstream control("/proc/sys/vm/drop_caches");
+        control << "3\n";
+        control.flush();
+        dropped = dropped && bool(control);
+    }
+    return dropped;
 }
 
 /// A fresh runtime folder: in memory where the system has a tmpfs, as a session's is.
