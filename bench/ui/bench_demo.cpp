@@ -1,5 +1,6 @@
 // Whole-process figures of the demo program, run by hand (not part of ctest):
-//   build/default/bin/bench/zt_bench_demo          (as root, to time cold starts too)
+//   build/release/bin/bench/zt_bench_demo    (as root, to time cold starts too; the release
+//                                             preset with -DZT_BUILD_BENCHMARKS=ON, as shipped)
 // 1. time from process start to the first painted home page (median of several starts of
 //    zt460rx-demo, which logs its first paint under the zt.ui.pages debug category), beside
 //    the same for a bare Qt Widgets window of the same size (zt_bench_bare_window), started in
@@ -27,6 +28,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -39,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int STARTS = 7;
+constexpr int STARTS = 15;
 constexpr double RATIO_TARGET = 1.5;
 constexpr double START_TARGET_MS = 300;
 constexpr int WINDOW_WIDTH = 1530; // the program's window size (MainWindow::MIN_WIDTH, ...)
@@ -282,6 +284,11 @@ int main()
         std::printf("the first, untimed start did not paint\n");
         return 1;
     }
+    std::printf("%s build%s\n", ZT_BUILD_TYPE,
+                std::string_view(ZT_BUILD_TYPE) == "Release"
+                    ? ""
+                    : " (the program ships as a Release build: debug information alone adds"
+                      " about 4 ms to a cold start)");
     std::optional<Starts> cold;
     if (dropPageCache()) {
         cold = timeStarts(programs, true, demoHome.path(), bareHome.path());
