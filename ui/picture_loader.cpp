@@ -9,6 +9,8 @@
 #include <QThreadPool>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace zt {
 
@@ -22,6 +24,19 @@ void readAsNamed(QImageReader &reader, const QString &name)
     const QByteArray format = QFileInfo(name).suffix().toLower().toLatin1();
     reader.setFormat(format);
     reader.setAutoDetectImageFormat(format.isEmpty());
+}
+
+/// What `read` takes from the picture at this asset path, read as its name gives; an empty
+/// value when the asset is missing.
+template <typename Read> auto readAsset(const AssetStore &assets, const QString &path, Read read)
+{
+    std::optional<QByteArray> bytes = assets.read(path);
+    if (!bytes)
+        return decltype(read(std::declval<QImageReader &>())){};
+    QBuffer buffer(&*bytes);
+    QImageReader reader(&buffer);
+    readAsNamed(reader, path);
+    return read(reader);
 }
 
 QFuture<QImage> onThreadPool(std::function<QImage()> decode)
@@ -41,25 +56,15 @@ QFuture<QImage> onThreadPool(std::function<QImage()> decode)
 
 QImage PictureLoader::decode(const AssetStore &assets, const QString &path)
 {
-    auto bytes = assets.read(path);
-    if (!bytes)
-        return {};
-    QBuffer buffer(&*bytes);
-    QImageReader reader(&buffer);
-    readAsNamed(reader, path);
-    return reader.read();
+    return readAsset(assets, path, [](QImageReader &reader) { return reader.read(); });
 }
 
 QSize PictureLoader::sizeOf(const AssetStore &assets, const QString &path)
 {
-    auto bytes = assets.read(path);
-    if (!bytes)
-        return {};
-    QBuffer buffer(&*bytes);
-    QImageReader reader(&buffer);
-    readAsNamed(reader, path);
-    const QSize size = reader.size();
-    return size.isValid() ? size : QSize();
+    return readAsset(assets, path, [](QImageReader &reader) {
+        const QSize size = reader.size();
+        return size.isValid() ? size : QSize();
+    });
 }
 
 QFuture<QImage> PictureLoader::decodeLater(const AssetStore &assets, const QString &path)

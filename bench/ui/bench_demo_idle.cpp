@@ -74,17 +74,15 @@ QProcessEnvironment childEnvironment(const QTemporaryDir &home, const QTemporary
     return env;
 }
 
-bool waitForLine(QProcess &process, const QByteArray &needle, int timeoutMs, bool onStderr)
+/// Reads the child's standard output until `needle` has come or `timeoutMs` has passed.
+bool waitForLine(QProcess &process, const QByteArray &needle, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     QByteArray seen;
-    // waitForReadyRead wakes for the read channel only: on the other one the wait would run
-    // its whole slice, and every start would come out rounded up to it.
-    process.setReadChannel(onStderr ? QProcess::StandardError : QProcess::StandardOutput);
     while (timer.elapsed() < timeoutMs) {
         process.waitForReadyRead(20);
-        seen += onStderr ? process.readAllStandardError() : process.readAllStandardOutput();
+        seen += process.readAllStandardOutput();
         if (seen.contains(needle))
             return true;
         if (process.state() == QProcess::NotRunning)
@@ -136,7 +134,7 @@ int runParent(const QString &self)
     QProcess child;
     child.setProcessEnvironment(childEnvironment(home, *runtime));
     child.start(self, {QStringLiteral("--child")});
-    if (!waitForLine(child, DEVICE_OPEN, 15000, false)) {
+    if (!waitForLine(child, DEVICE_OPEN, 15000)) {
         out << "the device page did not open" << Qt::endl;
         stop(child);
         return 1;
