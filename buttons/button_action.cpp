@@ -1,6 +1,6 @@
 #include "buttons/button_action.h"
 
-#include "buttons/ordered_json.h"
+#include "storage/ordered_json.h"
 
 #include <QJsonArray>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "buttons/macro.h"
 
 #include "buttons/key_codes.h"
-#include "buttons/ordered_json.h"
+#include "storage/ordered_json.h"
 
 #include <QUuid>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "buttons/macro_store.h"
 
-#include "buttons/stored_json.h"
 #include "storage/storage.h"
+#include "storage/stored_json.h"
 
 namespace zt {
 

@@ -1,7 +1,7 @@
 #include "cli/console.h"
 
-#include "buttons/ordered_json.h"
 #include "cli/commands.h"
+#include "storage/ordered_json.h"
 
 #include <QJsonObject>
 #include <algorithm>

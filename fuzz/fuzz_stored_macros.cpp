@@ -4,10 +4,10 @@
 // macro memory can hold it, encodes to an area within one bank carried by whole chunks.
 #include "buttons/macro_encoder.h"
 #include "buttons/macro_store.h"
-#include "buttons/stored_json.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/shared_storage.h"
 #include "storage/storage.h"
+#include "storage/stored_json.h"
 
 using namespace zt;
 

@@ -1,6 +1,6 @@
 #include "protocol/device_settings.h"
 
-#include "buttons/ordered_json.h"
+#include "storage/ordered_json.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>

@@ -1,6 +1,6 @@
 #include "src/main_window.h"
 
-#include "firmware/widgets/update_guard.h"
+#include "panels/others/update_guard.h"
 #include "storage/app_identity.h"
 #include "ui/page_host.h"
 #include "ui/picture_loader.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/sleep_inhibitor.h"
 #include "ui/native_bridge.h"
 
 #include <QHash>
@@ -14,7 +15,8 @@ namespace zt {
 
 /// The shell's native services for the pages: file dialogs modal to the main window, file
 /// access to the files the user chose in them, opening addresses with the system, and the
-/// command table. Anything else is refused with an error.
+/// command table, and keeping the computer awake during a firmware update. Anything else is refused
+/// with an error.
 class NativeServices : public QObject, public NativeBridge
 {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
                                        QString *error) override;
     bool openWithSystem(const QString &target, QString *error) override;
     CommandResult invoke(const QString &command, const QJsonObject &args) override;
+    void inhibitSleep(const QString &why) override { m_sleep.acquire(why); }
+    void allowSleep() override { m_sleep.release(); }
 
     /// The name filter text of a dialog ("JSON 文件 (*.json)").
     static QString nameFilters(const QList<FileFilter> &filters);
@@ -52,6 +56,7 @@ private:
     // The page may write and read only what the user chose in a dialog of this run.
     QSet<QString> m_writable;
     QSet<QString> m_readable;
+    SleepInhibitor m_sleep;
 };
 
 } // namespace zt

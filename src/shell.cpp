@@ -1,16 +1,14 @@
 #include "src/shell.h"
 
 #include "assets/asset_store.h"
-#include "buttons/widgets/button_widgets.h"
-#include "firmware/widgets/firmware_widgets.h"
-#include "firmware/widgets/update_guard.h"
+#include "panels/others/update_guard.h"
+#include "panels/panels.h"
 #include "src/font_warmup.h"
 #include "src/main_window.h"
 #include "src/native_services.h"
 #include "src/single_instance.h"
 #include "src/tray_icon.h"
 #include "storage/app_identity.h"
-#include "ui/panels/ui_panels.h"
 #include "ui/picture_loader.h"
 #include "ui/theme.h"
 
@@ -90,9 +88,7 @@ void Shell::activateFromSecondStart()
 DevicePanels programPanels()
 {
     DevicePanels panels;
-    registerButtonWidgets(panels);
-    registerUiPanels(panels);
-    registerFirmwareWidgets(panels);
+    registerPanels(panels);
     return panels;
 }
 

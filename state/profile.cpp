@@ -1,7 +1,7 @@
 #include "state/profile.h"
 
 #include "buttons/button_table.h"
-#include "buttons/ordered_json.h"
+#include "storage/ordered_json.h"
 
 namespace zt {
 

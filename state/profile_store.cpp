@@ -1,10 +1,10 @@
 #include "state/profile_store.h"
 
 #include "buttons/button_table.h"
-#include "buttons/ordered_json.h"
-#include "buttons/stored_json.h"
 #include "i18n/language_service.h"
+#include "storage/ordered_json.h"
 #include "storage/storage.h"
+#include "storage/stored_json.h"
 
 #include <QCborMap>
 #include <QJsonArray>

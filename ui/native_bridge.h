@@ -51,6 +51,11 @@ public:
     virtual bool openWithSystem(const QString &target, QString *error) = 0;
     /// Runs a command of the shell's command table ("update_tray_language" with {"lang"}).
     virtual CommandResult invoke(const QString &command, const QJsonObject &args) = 0;
+    /// Asks the system not to sleep, giving `why` (a sleep would cut a firmware transfer); does
+    /// not wait for the answer. A second call while held does nothing.
+    virtual void inhibitSleep(const QString &why) = 0;
+    /// Lets the system sleep again.
+    virtual void allowSleep() = 0;
 };
 
 } // namespace zt

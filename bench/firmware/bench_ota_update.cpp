@@ -23,9 +23,9 @@
 
 #include <QElapsedTimer>
 #ifdef ZT_BENCH_THROUGH_TAB
-#include "firmware/widgets/others_card.h"
-#include "firmware/widgets/others_tab.h"
-#include "firmware/widgets/update_dialog.h"
+#include "panels/others/others_card.h"
+#include "panels/others/others_tab.h"
+#include "panels/others/update_dialog.h"
 #include "tests/support/page_fixture.h"
 #include "ui/primary_button.h"
 #include "ui/theme.h"

@@ -11,13 +11,15 @@
 #include "device/device_link.h"
 #include "device/hid_connection.h"
 #include "device/hid_discovery.h"
+#include "panels/dpi/dpi_panel.h"
+#include "panels/performance/performance_panel.h"
+#include "panels/profiles/profile_list.h"
 #include "protocol/mouse_device.h"
 #include "sim/simulated_mouse.h"
 #include "state/state_store.h"
 #include "tests/support/page_fixture.h"
 #include "tests/support/session_fixture.h"
 #include "ui/page_document.h"
-#include "ui/panels/ui_panels.h"
 
 #include <QApplication>
 #include <QFile>
@@ -110,7 +112,9 @@ void report(const char *phase, int cycle, const Held &held)
 DevicePanels programPanels()
 {
     DevicePanels panels;
-    registerUiPanels(panels);
+    registerDpiPanel(panels);
+    registerPerformancePanel(panels);
+    registerProfileList(panels);
     return panels;
 }
 

@@ -6,13 +6,13 @@
 //    per move. A 144 Hz pointer moves every 6.9 ms, so a move must cost well under that.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/<folder>/bin/bench/bench_panels
 // (QT_SCALE_FACTOR=2 for the 200 % figures).
+#include "panels/dpi/dpi_panel.h"
+#include "panels/dpi/marked_slider.h"
+#include "panels/performance/performance_panel.h"
+#include "panels/profiles/profile_list.h"
 #include "sim/simulated_mouse.h"
 #include "state/state_store.h"
 #include "tests/support/page_fixture.h"
-#include "ui/panels/dpi_panel.h"
-#include "ui/panels/marked_slider.h"
-#include "ui/panels/profile_list.h"
-#include "ui/panels/ui_panels.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -29,7 +29,9 @@ namespace {
 DevicePanels settingsPanels()
 {
     DevicePanels panels;
-    registerUiPanels(panels);
+    registerDpiPanel(panels);
+    registerPerformancePanel(panels);
+    registerProfileList(panels);
     return panels;
 }
 

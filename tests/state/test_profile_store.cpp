@@ -1,5 +1,5 @@
-#include "buttons/ordered_json.h"
 #include "state/profile_store.h"
+#include "storage/ordered_json.h"
 #include "storage/storage.h"
 
 #include <QJsonArray>
@@ -239,10 +239,8 @@ private slots:
         QTest::newRow("only blanks")
             << QStringLiteral("   ") << QStringLiteral("lengthNotAllowEmpty");
         QTest::newRow("too long") << QString(21, 'x') << QStringLiteral("lengthLimit");
-        QTest::newRow("slash") << QStringLiteral("a/b")
-                               << QStringLiteral("nameNoSpecial");
-        QTest::newRow("control") << QStringLiteral("a\tb")
-                                 << QStringLiteral("nameNoSpecial");
+        QTest::newRow("slash") << QStringLiteral("a/b") << QStringLiteral("nameNoSpecial");
+        QTest::newRow("control") << QStringLiteral("a\tb") << QStringLiteral("nameNoSpecial");
         QTest::newRow("same name") << QStringLiteral("Game") << QStringLiteral("haveSameName");
     }
     void createNameRules()

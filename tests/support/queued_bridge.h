@@ -36,12 +36,15 @@ public:
                                        QString *error) override;
     bool openWithSystem(const QString &target, QString *error) override;
     CommandResult invoke(const QString &command, const QJsonObject &args) override;
+    void inhibitSleep(const QString &why) override { sleepInhibitedFor = why; }
+    void allowSleep() override { sleepInhibitedFor.clear(); }
 
     QList<FileDialogOptions> saveDialogs; ///< the options of every save dialog, in order
     QList<FileDialogOptions> openDialogs; ///< the options of every open dialog, in order
     QList<Write> writes;
     QStringList opened;
     QList<QPair<QString, QJsonObject>> calls;
+    QString sleepInhibitedFor; ///< why sleep is held off; empty while it is allowed
 
 private:
     QList<std::optional<QString>> m_savePaths;

@@ -1,0 +1,239 @@
+#include "panels/profiles/profile_actions.h"
+
+#include "i18n/language_service.h"
+#include "panels/profiles/profile_dialogs.h"
+#include "state/state_store.h"
+#include "ui/native_bridge.h"
+#include "ui/page_document.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcProfileList, "zt.ui.profiles")
+
+namespace zt {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// The toasts of the configuration list: kind is given where shown; duration, close control
+// and the 60 px offset below the header are these.
+constexpr ToastOptions CREATE_SUCCESS{milliseconds(3000), true, true};
+constexpr ToastOptions IMPORT_RESULT{milliseconds(3000), true, true};
+constexpr ToastOptions EXPORT_SUCCESS{milliseconds(3000), false, true};
+constexpr ToastOptions EXPORT_FAIL{milliseconds(5000), false, true};
+constexpr ToastOptions NO_ALLOW_DEL{milliseconds(2000), false, true};
+constexpr ToastOptions RENAMED_OR_DELETED{milliseconds(2000), true, false};
+// A store that refuses to keep a change: long enough to read its reason.
+constexpr ToastOptions NOT_STORED{milliseconds(5000), true, true};
+
+const FileFilter JSON_FILTER{QStringLiteral("JSON 文件"), {QStringLiteral("json")}};
+
+} // namespace
+
+ProfileActions::ProfileActions(StateStore *store, PageDocument *document, QWidget *view)
+    : QObject(view), m_store(store), m_document(document),
+      m_language(document ? document->language() : nullptr), m_view(view)
+{
+}
+
+void ProfileActions::create()
+{
+    const auto rule = [store = m_store](const QString &name) {
+        return store->profile()->createNameError(name);
+    };
+    auto *dialog = new ProfileNameDialog(ProfileNameDialog::Mode::Create, m_language, rule,
+                                         QString(), m_view->window());
+    connect(dialog, &ProfileNameDialog::confirmed, this, &ProfileActions::confirmCreate);
+    showDialog(dialog);
+}
+
+void ProfileActions::confirmCreate(const QString &name)
+{
+    auto *dialog = qobject_cast<ProfileNameDialog *>(m_dialog);
+    const ProfileChange created = m_store->createProfile(name);
+    if (created.outcome == ProfileChange::Outcome::NotStored) {
+        reportNotStored(created.message);
+        return;
+    }
+    if (!created.ok()) {
+        if (dialog)
+            dialog->showError(created.messageKey);
+        return;
+    }
+    toast(ToastKind::Success, t(QStringLiteral("createSuccess")), CREATE_SUCCESS);
+    if (dialog)
+        dialog->accept();
+}
+
+void ProfileActions::importFile()
+{
+    NativeBridge *bridge = m_document ? m_document->bridge() : nullptr;
+    if (!bridge)
+        return;
+    const std::optional<QString> path = bridge->openFileDialog({{JSON_FILTER}, {}});
+    if (!path)
+        return;
+    const QString importFail = t(QStringLiteral("importFail"));
+    QString error;
+    // One byte past the limit, so that the import sees that the file is too large.
+    const std::optional<QByteArray> text =
+        bridge->readFile(*path, ProfileStore::MaxImportSize + 1, &error);
+    if (!text) {
+        qCWarning(lcProfileList).noquote() << "import: cannot read" << *path << error;
+        toast(ToastKind::Error, importFail, t(QStringLiteral("failTypeError")), IMPORT_RESULT);
+        return;
+    }
+    QString name;
+    QString reason;
+    QStringList warnings;
+    using Result = ProfileStore::ImportResult;
+    switch (m_store->importProfile(*text, &name, &reason, &warnings)) {
+    case Result::Imported:
+        for (const QString &warning : std::as_const(warnings))
+            qCInfo(lcProfileList).noquote() << "import:" << warning;
+        toast(ToastKind::Success, t(QStringLiteral("importSuccess")), IMPORT_RESULT);
+        return;
+    case Result::EmptyFile:
+        return;
+    case Result::ErrorType:
+        toast(ToastKind::Error, t(QStringLiteral("errorType")), IMPORT_RESULT);
+        return;
+    case Result::MaxLimit:
+        toast(ToastKind::Error, importFail, t(QStringLiteral("maxLimit")), IMPORT_RESULT);
+        return;
+    case Result::FailTypeError:
+        qCWarning(lcProfileList).noquote() << "import refused:" << reason;
+        toast(ToastKind::Error, importFail, t(QStringLiteral("failTypeError")), IMPORT_RESULT);
+        return;
+    case Result::NotStored:
+        toast(ToastKind::Error, importFail, reason, NOT_STORED);
+        return;
+    }
+}
+
+void ProfileActions::exportProfile(int position)
+{
+    NativeBridge *bridge = m_document ? m_document->bridge() : nullptr;
+    const QByteArray text = m_store->exportProfile(position);
+    const QString fail = t(QStringLiteral("exportFail"));
+    if (!bridge || text.isEmpty()) {
+        toast(ToastKind::Error, fail, fail, EXPORT_FAIL);
+        return;
+    }
+    const std::optional<QString> path =
+        bridge->saveFileDialog({{JSON_FILTER}, m_store->exportFileName(position)});
+    if (!path)
+        return;
+    QString error;
+    if (!bridge->writeTextFile(*path, QString::fromUtf8(text), &error)) {
+        qCWarning(lcProfileList).noquote() << "export: cannot write" << *path << error;
+        toast(ToastKind::Error, fail, fail, EXPORT_FAIL);
+        return;
+    }
+    const QString title = t(QStringLiteral("exportSuccess"));
+    const QString described =
+        m_language ? m_language->t(QStringLiteral("exportSuccess"), {{"path", *path}}) : title;
+    // The tables' message takes no path; then the path itself tells where the file went.
+    toast(ToastKind::Success, title, described == title ? *path : described, EXPORT_SUCCESS);
+}
+
+void ProfileActions::rename(int position)
+{
+    const QList<Profile> &list = m_store->profile()->profiles();
+    if (position <= 0 || position >= list.size())
+        return;
+    const auto rule = [store = m_store, position](const QString &name) {
+        return store->profile()->renameNameError(position, name);
+    };
+    auto *dialog = new ProfileNameDialog(ProfileNameDialog::Mode::Rename, m_language, rule,
+                                         list.at(position).name, m_view->window());
+    connect(dialog, &ProfileNameDialog::confirmed, this,
+            [this, position](const QString &name) { confirmRename(position, name); });
+    showDialog(dialog);
+}
+
+void ProfileActions::confirmRename(int position, const QString &name)
+{
+    auto *dialog = qobject_cast<ProfileNameDialog *>(m_dialog);
+    const ProfileChange renamed = m_store->renameProfile(position, name);
+    if (renamed.outcome == ProfileChange::Outcome::NotStored) {
+        reportNotStored(renamed.message);
+        return;
+    }
+    if (!renamed.ok()) {
+        if (dialog)
+            dialog->showError(renamed.messageKey);
+        return;
+    }
+    if (dialog)
+        dialog->accept();
+    toast(ToastKind::Success, t(QStringLiteral("succeededRename")), RENAMED_OR_DELETED);
+}
+
+void ProfileActions::remove(int position)
+{
+    const QList<Profile> &list = m_store->profile()->profiles();
+    if (position <= 0 || position >= list.size())
+        return;
+    if (list.at(position).active) {
+        toast(ToastKind::Error, t(QStringLiteral("noAllowDel")), NO_ALLOW_DEL);
+        return;
+    }
+    auto *dialog = new ProfileDeleteDialog(m_language, list.at(position).name, m_view->window());
+    connect(dialog, &QDialog::accepted, this, [this, position] { confirmDelete(position); });
+    showDialog(dialog);
+}
+
+void ProfileActions::confirmDelete(int position)
+{
+    const ProfileChange deleted = m_store->deleteProfile(position);
+    switch (deleted.outcome) {
+    case ProfileChange::Outcome::Done:
+        toast(ToastKind::Success, t(QStringLiteral("deleteSuccess")), RENAMED_OR_DELETED);
+        return;
+    case ProfileChange::Outcome::InUse:
+        toast(ToastKind::Error, t(deleted.messageKey), NO_ALLOW_DEL);
+        return;
+    case ProfileChange::Outcome::NotStored:
+        reportNotStored(deleted.message);
+        return;
+    default:
+        // The list changed under the dialog (another program): nothing to delete there.
+        qCInfo(lcProfileList) << "delete: position" << position << "is no longer there";
+        return;
+    }
+}
+
+QString ProfileActions::t(const QString &key) const
+{
+    return m_language ? m_language->t(key) : key;
+}
+
+void ProfileActions::toast(ToastKind kind, const QString &text, ToastOptions options) const
+{
+    if (auto *toasts = m_view->window()->findChild<ToastOverlay *>())
+        toasts->show(kind, text, options);
+}
+
+void ProfileActions::toast(ToastKind kind, const QString &title, const QString &description,
+                           ToastOptions options) const
+{
+    toast(kind, title + QLatin1Char('\n') + description, options);
+}
+
+void ProfileActions::showDialog(QDialog *dialog)
+{
+    if (m_dialog)
+        m_dialog->close();
+    m_dialog = dialog;
+    dialog->open();
+}
+
+void ProfileActions::reportNotStored(const QString &why) const
+{
+    qCWarning(lcProfileList).noquote() << "the store refused the change:" << why;
+    toast(ToastKind::Error, why, NOT_STORED);
+}
+
+} // namespace zt

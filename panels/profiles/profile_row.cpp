@@ -1,0 +1,100 @@
+#include "panels/profiles/profile_row.h"
+
+#include "panels/profiles/profile_menu_button.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace zt {
+
+ProfileRow::ProfileRow(int position, QWidget *parent)
+    : QFrame(parent), m_position(position), m_bar(new QFrame(this)),
+      m_nameButton(new QPushButton(this)), m_loading(new QLabel(this)),
+      m_menuButton(new ProfileMenuButton(this))
+{
+    setObjectName(QStringLiteral("profileRow"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedHeight(ROW_HEIGHT);
+    m_bar->setObjectName(QStringLiteral("profileBar"));
+    m_bar->setFixedWidth(BAR_WIDTH);
+    m_nameButton->setObjectName(QStringLiteral("profileName"));
+    m_nameButton->setFlat(true);
+    m_nameButton->setCursor(Qt::PointingHandCursor);
+    m_nameButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_nameButton->installEventFilter(this);
+    // Shown as the original did, untranslated.
+    m_loading->setObjectName(QStringLiteral("profileLoading"));
+    m_loading->setText(QStringLiteral("loading..."));
+    m_loading->hide();
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 12, 0);
+    row->setSpacing(8);
+    row->addWidget(m_bar);
+    row->addSpacing(12);
+    row->addWidget(m_nameButton, 1);
+    row->addWidget(m_loading);
+    row->addWidget(m_menuButton);
+
+    connect(m_nameButton, &QPushButton::clicked, this,
+            [this] { emit switchRequested(m_position); });
+    connect(m_menuButton, &ProfileMenuButton::renameRequested, this,
+            [this] { emit renameRequested(m_position); });
+    connect(m_menuButton, &ProfileMenuButton::exportRequested, this,
+            [this] { emit exportRequested(m_position); });
+    connect(m_menuButton, &ProfileMenuButton::deleteRequested, this,
+            [this] { emit deleteRequested(m_position); });
+}
+
+void ProfileRow::setContent(const QString &displayName, bool active, bool switching)
+{
+    m_name = displayName;
+    m_active = active;
+    setFlag(this, "active", active);
+    setFlag(m_bar, "active", active);
+    setFlag(m_nameButton, "active", active);
+    setFlag(m_nameButton, "switching", switching);
+    m_loading->setVisible(switching);
+    m_nameButton->setAccessibleName(displayName);
+    m_nameButton->setToolTip(displayName);
+    elide();
+}
+
+void ProfileRow::setMenuTexts(const QString &renameText, const QString &exportText,
+                              const QString &deleteText)
+{
+    m_menuButton->setEntries(renameText, exportText, deleteText, m_position != 0);
+    m_menuButton->setAccessibleName(m_name.isEmpty() ? exportText : m_name);
+}
+
+bool ProfileRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_nameButton &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
+         event->type() == QEvent::StyleChange))
+        elide();
+    return QFrame::eventFilter(watched, event);
+}
+
+void ProfileRow::elide()
+{
+    const int room = m_nameButton->contentsRect().width() - 4;
+    const QString shown = m_nameButton->fontMetrics().elidedText(m_name, Qt::ElideRight, room);
+    if (m_nameButton->text() != shown)
+        m_nameButton->setText(shown);
+}
+
+void ProfileRow::setFlag(QWidget *widget, const char *name, bool value)
+{
+    if (widget->property(name).toBool() == value && widget->property(name).isValid())
+        return;
+    widget->setProperty(name, value);
+    // Property selectors of the theme apply only after the style is asked again.
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+} // namespace zt

@@ -1,0 +1,539 @@
+// The macro tab, the new-macro wizard and the macro editor over the simulated mouse: what a
+// recorded and saved macro puts into the mouse's memory, saves that replace, loop modes that
+// follow into the buttons, deletion, the delay fields, the memory check, and the exit dialog.
+#include "buttons/button_table.h"
+#include "buttons/macro_encoder.h"
+#include "panels/macros/macro_action_strip.h"
+#include "panels/macros/macro_action_tile.h"
+#include "panels/macros/macro_editor.h"
+#include "panels/macros/macro_list_row.h"
+#include "panels/macros/macro_name_field.h"
+#include "panels/macros/macro_surface.h"
+#include "panels/macros/macro_tab.h"
+#include "state/state_store.h"
+#include "tests/support/page_fixture.h"
+#include "ui/toast.h"
+
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zt;
+using namespace zt::test;
+
+namespace {
+
+DevicePanels macroPanels()
+{
+    DevicePanels panels;
+    panels.setTabPanel(TabKey::MouseKey, [](const PanelContext &context) -> QWidget * {
+        return new MacroTab(context, context.page);
+    });
+    return panels;
+}
+
+constexpr int XKB_KEY_A = 38; // the A key's X11/Wayland key code (Linux input code 30 + 8)
+
+/// The macro tab on the device page of the cabled mouse, toasts shown in its window.
+struct Fixture
+{
+    explicit Fixture(const QString &language = {})
+        : pages(SimulatedBackend::Mode::Cable, macroPanels(), language), toasts(&pages.host)
+    {
+        pages.host.resize(1280, 800);
+        opened = pages.openDevice() != nullptr;
+        mark();
+    }
+
+    /// From now on sent() counts what the mouse receives.
+    void mark() { base = int(mouse()->receivedCommands().size()); }
+    /// The command codes the mouse received since the last mark.
+    QList<int> sent() const { return mouse()->receivedCommands().mid(base); }
+    SimulatedMouse *mouse() const { return pages.backend.cable(); }
+    StateStore *store() const { return pages.store(); }
+    MacroTab *tab() const { return pages.panel<MacroTab>(TabKey::MouseKey); }
+    int count(int command) const { return int(sent().count(command)); }
+    QStringList toastTexts(ToastKind kind) const
+    {
+        QStringList texts;
+        for (Toast *toast : toasts.toasts())
+            if (toast->kind() == kind)
+                texts.append(toast->text());
+        return texts;
+    }
+    /// Stores `macros` and writes them to the mouse, as an earlier session did.
+    bool seed(const QList<Macro> &macros)
+    {
+        auto saving = store()->saveMacros(0, macros);
+        const bool ok = QCoro::waitFor(saving).ok();
+        mark();
+        return ok;
+    }
+
+    PageFixture pages;
+    ToastOverlay toasts;
+    bool opened = false;
+    int base = 0;
+};
+
+void sendKey(QWidget *to, QEvent::Type type, int xkbCode, Qt::Key key, const QString &text,
+             quint64 timestamp = 0)
+{
+    // Built as QTest::keyPress builds its events, plus what it cannot set: the key's native code
+    // (recording takes the key's place on the keyboard) and the event's own time stamp.
+    QKeyEvent event(type, key, Qt::NoModifier, quint32(xkbCode), 0, 0, text);
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(to, &event);
+}
+
+/// Name step, loop-mode step, then the editing surface of a new macro.
+MacroEditor *wizardUpTo(Fixture &f, const QString &name, int mode)
+{
+    MacroEditor *wizard = f.tab()->openWizard();
+    QTest::keyClicks(wizard->nameStepField(), name);
+    QTest::keyClick(wizard->nameStepField(), Qt::Key_Return);
+    for (QPushButton *card : wizard->findChildren<QPushButton *>(QStringLiteral("macroModeCard")))
+        if (card->property("mode").toInt() == mode)
+            card->click();
+    return wizard;
+}
+
+/// Records the A key pressed and released in the window with the standard delay on.
+void recordA(MacroEditor *wizard)
+{
+    QPushButton *record = wizard->surface()->strip()->recordButton();
+    QTest::mouseClick(record, Qt::LeftButton);
+    QVERIFY(wizard->surface()->isRecording());
+    sendKey(wizard->surface(), QEvent::KeyPress, XKB_KEY_A, Qt::Key_A, QStringLiteral("a"));
+    sendKey(wizard->surface(), QEvent::KeyRelease, XKB_KEY_A, Qt::Key_A, QStringLiteral("a"));
+    QTest::mouseClick(wizard->surface()->strip()->recordButton(), Qt::LeftButton);
+    QVERIFY(!wizard->surface()->isRecording());
+}
+
+Macro actionsMacro(const QString &name, int mode, int keys)
+{
+    Macro m;
+    m.name = name;
+    m.type = mode;
+    for (int i = 0; i < keys; ++i) {
+        m.actions.append(MacroAction::key(QStringLiteral("KeyB"), i % 2 == 0));
+        m.actions.append(MacroAction::pause(20));
+    }
+    return m;
+}
+
+} // namespace
+
+class TestMacroEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void wizardRecordsAndSaves();
+    void fastTypingIsRecordedInFull();
+    void memoryAndDelayTextsFollowTheLanguage_data();
+    void memoryAndDelayTextsFollowTheLanguage();
+    void secondSaveReplaces();
+    void recordedMacroPlaysLikeTheCommandLineOne();
+    void loopModeChangeRewritesEveryButtonOfTheMacro();
+    void deletingAMacroReturnsItsButtons();
+    void keyboardDeletesAndWalksTiles();
+    void delayTileField_data();
+    void delayTileField();
+    void standardDelayKeepsValuesOutOfRange();
+    void saveThatDoesNotFitIsRefusedBeforeSending();
+    void exitDirectlyKeepsTheStoredMacro();
+    void takenNameIsWarnedAbout();
+    void leftButtonIsRefused();
+};
+
+void TestMacroEditor::wizardRecordsAndSaves()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    MacroEditor *wizard = wizardUpTo(f, QStringLiteral("Alpha"), MacroLoopMode::Repeat);
+    recordA(wizard);
+    const QList<MacroAction> actions = wizard->surface()->actions();
+    QCOMPARE(actions.size(), 3);
+    QCOMPARE(actions.at(0).webCode.toString(), QStringLiteral("KeyA"));
+    QCOMPARE(actions.at(0).action, QStringLiteral("keydown"));
+    QCOMPARE(actions.at(1).type, MacroActionType::Delay);
+    QCOMPARE(actions.at(1).delay.value_or(-1), 50.0);
+    QCOMPARE(actions.at(2).action, QStringLiteral("keyup"));
+
+    const int before = f.mouse()->macroWritesCommitted();
+    auto saving = wizard->save();
+    QVERIFY(QCoro::waitFor(saving));
+    QCOMPARE(f.mouse()->macroWritesCommitted(), before + 1);
+    QCOMPARE(f.count(ButtonSlots::WriteCommand), 1);
+    QCOMPARE(f.store()->macro()->macroList().size(), 1);
+    QCOMPARE(f.toastTexts(ToastKind::Success), QStringList{QStringLiteral("Save successful")});
+    const QByteArray area = *MacroEncoder().buildArea(f.store()->macro()->macroList());
+    QCOMPARE(f.mouse()->macroBank(0).left(area.size()), area);
+    QCOMPARE(f.tab()->memoryGauge()->value(), int(area.size()));
+    QCOMPARE(f.tab()->rows().size(), 1);
+}
+
+void TestMacroEditor::fastTypingIsRecordedInFull()
+{
+    struct Key
+    {
+        int xkbCode;
+        Qt::Key key;
+        const char *code;
+    };
+    const Key keys[] = {{24, Qt::Key_Q, "KeyQ"}, {25, Qt::Key_W, "KeyW"}, {26, Qt::Key_E, "KeyE"},
+                        {38, Qt::Key_A, "KeyA"}, {39, Qt::Key_S, "KeyS"}, {40, Qt::Key_D, "KeyD"},
+                        {41, Qt::Key_F, "KeyF"}};
+    constexpr int STROKES = 60;       // 20 keys a second for 3 seconds
+    constexpr quint64 PERIOD = 50;    // from one press to the next
+    constexpr quint64 HELD = 30;      // from a press to its release
+    constexpr quint64 START = 10'000; // well after the click on the record control
+    Fixture f;
+    QVERIFY(f.opened);
+    MacroEditor *wizard = wizardUpTo(f, QStringLiteral("Fast"), MacroLoopMode::Repeat);
+    MacroSurface *surface = wizard->surface();
+    surface->standardDelayBox()->setChecked(false); // the measured pauses
+    QTest::mouseClick(surface->strip()->recordButton(), Qt::LeftButton);
+    QVERIFY(surface->isRecording());
+    QPointer<MacroActionTile> firstTile;
+    for (int i = 0; i < STROKES; ++i) {
+        const Key &k = keys[i % std::size(keys)];
+        const QString text = QString(QChar(k.key)).toLower();
+        const quint64 pressed = START + quint64(i) * PERIOD;
+        sendKey(surface, QEvent::KeyPress, k.xkbCode, k.key, text, pressed);
+        sendKey(surface, QEvent::KeyRelease, k.xkbCode, k.key, text, pressed + HELD);
+        if (i == 0)
+            firstTile = surface->strip()->tiles().value(0);
+    }
+    QTest::mouseClick(surface->strip()->recordButton(), Qt::LeftButton);
+    QVERIFY(!surface->isRecording());
+
+    const QList<MacroAction> actions = surface->actions();
+    QCOMPARE(actions.size(), 4 * STROKES - 1); // press, pause, release, pause, ... release
+    for (int i = 0; i < STROKES; ++i) {
+        const QString code = QString::fromLatin1(keys[i % std::size(keys)].code);
+        const MacroAction &press = actions.at(4 * i);
+        const MacroAction &release = actions.at(4 * i + 2);
+        QCOMPARE(press.webCode.toString(), code);
+        QVERIFY(press.isPress());
+        QCOMPARE(actions.at(4 * i + 1).delay.value_or(-1), double(HELD));
+        QCOMPARE(release.webCode.toString(), code);
+        QVERIFY(!release.isPress());
+        if (i + 1 < STROKES)
+            QCOMPARE(actions.at(4 * i + 3).delay.value_or(-1), double(PERIOD - HELD));
+    }
+    QCOMPARE(surface->strip()->tiles().size(), actions.size());
+    // The strip grew with the recording instead of being made afresh for every key.
+    QVERIFY(firstTile);
+    QCOMPARE(surface->strip()->tiles().first(), firstTile.data());
+}
+
+void TestMacroEditor::memoryAndDelayTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("memory");
+    QTest::addColumn<QString>("delay");
+    QTest::newRow("English") << "en_US"
+                             << "Macro memory %1 / 2048 B"
+                             << "20ms";
+    QTest::newRow("Turkish") << "tr_TR"
+                             << "Makro belleği %1 / 2048 B"
+                             << "20 ms";
+}
+
+void TestMacroEditor::memoryAndDelayTextsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, memory);
+    QFETCH(QString, delay);
+    Fixture f(language);
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Units"), 0, 2)}));
+    const QProgressBar *gauge = f.tab()->memoryGauge();
+    QCOMPARE(gauge->text(), memory.arg(gauge->value()));
+    MacroEditor *editor = f.tab()->openEditor(0);
+    QCOMPARE(editor->memoryLabel()->text(), memory.arg(editor->memoryUse()));
+    const QLabel *pause = editor->surface()->strip()->tiles().at(1)->findChild<QLabel *>(
+        QStringLiteral("macroDelayLabel"));
+    QVERIFY(pause);
+    QCOMPARE(pause->text(), delay);
+}
+
+void TestMacroEditor::secondSaveReplaces()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Old"), 0, 2)}));
+    MacroEditor *wizard = wizardUpTo(f, QStringLiteral("New"), MacroLoopMode::WhileHolding);
+    recordA(wizard);
+    auto first = wizard->save();
+    QVERIFY(QCoro::waitFor(first));
+    recordA(wizard); // resumed: a pause, then A again
+    auto second = wizard->save();
+    QVERIFY(QCoro::waitFor(second));
+    const QList<Macro> list = f.store()->macro()->macroList();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).name, QStringLiteral("Old"));
+    QCOMPARE(list.at(1).name, QStringLiteral("New"));
+    QCOMPARE(list.at(1).actions.size(), 7);
+    QCOMPARE(f.mouse()->macroWritesCommitted() >= 2, true);
+    const QByteArray area = *MacroEncoder().buildArea(list);
+    QCOMPARE(f.mouse()->macroBank(0).left(area.size()), area);
+    // Leaving after a save asks nothing.
+    QPointer<MacroEditor> view = wizard;
+    QTest::mouseClick(wizard->exitButton(), Qt::LeftButton);
+    QVERIFY(f.pages.dialogs()->choicesAsked().isEmpty());
+    QTRY_VERIFY(!view);
+}
+
+void TestMacroEditor::recordedMacroPlaysLikeTheCommandLineOne()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    MacroEditor *wizard = wizardUpTo(f, QStringLiteral("A"), MacroLoopMode::Repeat);
+    recordA(wizard);
+    auto saving = wizard->save();
+    QVERIFY(QCoro::waitFor(saving));
+    // The file zt460rxctl macro-add reads for the same macro.
+    const QByteArray file = R"([{"name":"A","type":0,"actions":[
+        {"type":1,"webCode":"KeyA","action":"keydown"},
+        {"type":2,"delay":50,"action":""},
+        {"type":1,"webCode":"KeyA","action":"keyup"}]}])";
+    const auto fromFile = macroListFromJson(QJsonDocument::fromJson(file).array());
+    QVERIFY(fromFile);
+    const QByteArray expected = *MacroEncoder().buildArea(*fromFile);
+    QCOMPARE(expected.toHex(' ').right(23), QByteArray("32 00 42 04 02 00 82 04"));
+    QCOMPARE(f.mouse()->macroBank(0).left(expected.size()), expected);
+}
+
+void TestMacroEditor::loopModeChangeRewritesEveryButtonOfTheMacro()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Loop"), MacroLoopMode::Repeat, 2)}));
+    for (int slot : {3, 4}) {
+        f.store()->setSelKeyIndex(slot);
+        f.tab()->assign(0);
+        QTRY_COMPARE(f.store()->mouseKeys().at(slot).type, ButtonActionType::Macro);
+    }
+    f.mark();
+    QTest::mouseClick(f.tab()->rows().at(0)->editButton(), Qt::LeftButton);
+    MacroEditor *editor = f.tab()->openView();
+    QVERIFY(editor && !editor->isWizard());
+    editor->surface()->modeButton(MacroLoopMode::UntilOtherKey)->click();
+    auto saving = editor->save();
+    QVERIFY(QCoro::waitFor(saving));
+    const QList<int> commands = f.sent();
+    QVERIFY(commands.lastIndexOf(MacroEncoder::CloseCommand) <
+            commands.lastIndexOf(ButtonSlots::WriteCommand));
+    for (int slot : {3, 4}) {
+        QCOMPARE(f.store()->mouseKeys().at(slot).code3, 3);
+        QCOMPARE(quint8(f.mouse()->buttonTable().at(4 * slot + 3)), quint8(3));
+    }
+}
+
+void TestMacroEditor::deletingAMacroReturnsItsButtons()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Gone"), MacroLoopMode::Repeat, 2)}));
+    f.store()->setSelKeyIndex(8);
+    f.tab()->assign(0);
+    QTRY_COMPARE(f.store()->mouseKeys().at(8).type, ButtonActionType::Macro);
+    f.mark();
+    QTest::mouseClick(f.tab()->rows().at(0)->deleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.store()->macro()->macroList().size(), 0);
+    QTRY_COMPARE(f.store()->mouseKeys().at(8).action(), (ButtonAction{240, 1, 1, 0}));
+    QTRY_COMPARE(f.mouse()->buttonTable().mid(32, 3), QByteArray::fromHex("f00101"));
+    QTRY_COMPARE(f.tab()->rows().size(), 0);
+    QVERIFY(f.tab()->createButton()->isEnabled());
+}
+
+void TestMacroEditor::keyboardDeletesAndWalksTiles()
+{
+    constexpr int XKB_KEY_DELETE = 119;
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Keys"), 0, 2)})); // B down, 20, B up, 20
+    MacroEditor *editor = f.tab()->openEditor(0);
+    f.pages.host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.pages.host));
+    MacroActionStrip *strip = editor->surface()->strip();
+    const auto focused = [strip] {
+        const QList<MacroActionTile *> tiles = strip->tiles();
+        for (int i = 0; i < tiles.size(); ++i)
+            if (tiles.at(i)->hasFocus())
+                return i;
+        return -1;
+    };
+    strip->tiles().at(0)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(focused(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(focused(), 1);
+
+    // Delete removes the focused pause; the tile after it takes the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QList<MacroAction> actions = editor->surface()->actions();
+    QCOMPARE(actions.size(), 3);
+    QCOMPARE(actions.at(0).action, QStringLiteral("keydown"));
+    QCOMPARE(actions.at(1).action, QStringLiteral("keyup"));
+    QCOMPARE(focused(), 1);
+
+    // A key tile waiting for its key takes Delete as the key, not as a removal.
+    strip->tiles().at(0)->startEditing();
+    QVERIFY(strip->tiles().at(0)->isCapturing());
+    sendKey(QApplication::focusWidget(), QEvent::KeyPress, XKB_KEY_DELETE, Qt::Key_Delete, {});
+    QTRY_COMPARE(editor->surface()->actions().at(0).webCode.toString(), QStringLiteral("Delete"));
+    QCOMPARE(editor->surface()->actions().size(), 3);
+    QTRY_COMPARE(focused(), 0);
+
+    // Deleting the last tile hands the focus to the record control.
+    strip->tiles().at(2)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(editor->surface()->actions().size(), 2);
+    QVERIFY(strip->recordButton()->hasFocus());
+}
+
+void TestMacroEditor::delayTileField_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("committed");
+    QTest::newRow("above the bound") << "20000"
+                                     << "16000" << 16000;
+    QTest::newRow("no number") << "abc"
+                               << "" << 50;
+    QTest::newRow("zero") << "0"
+                          << "1" << 1;
+    QTest::newRow("leading number") << "120ms"
+                                    << "120" << 120;
+}
+
+void TestMacroEditor::delayTileField()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, committed);
+    Fixture f;
+    QVERIFY(f.opened);
+    Macro m = actionsMacro(QStringLiteral("Delays"), 0, 1);
+    m.actions.append(MacroAction::pause(0, QStringLiteral("time")));
+    m.actions.append(MacroAction::key(QStringLiteral("KeyB"), false));
+    QVERIFY(f.seed({m}));
+    MacroEditor *editor = f.tab()->openEditor(0);
+    MacroActionTile *tile = editor->surface()->strip()->tiles().at(2);
+    QLineEdit *field = tile->delayField();
+    QVERIFY(field); // a pause of 0 shows its field at once
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), shown);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(editor->surface()->actions().at(2).delay.value_or(-1), double(committed));
+}
+
+void TestMacroEditor::standardDelayKeepsValuesOutOfRange()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    MacroEditor *wizard = wizardUpTo(f, QStringLiteral("Std"), 0);
+    QLineEdit *field = wizard->surface()->standardDelayField();
+    for (const char *entry : {"0", "16001", "x"}) {
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(entry));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), QStringLiteral("50"));
+    }
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("16000"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(wizard->surface()->standardDelay(), 16000);
+}
+
+void TestMacroEditor::saveThatDoesNotFitIsRefusedBeforeSending()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    // 240 events take 960 bytes: two fit one bank of 2,048 bytes, three do not.
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Big1"), 0, 240),
+                    actionsMacro(QStringLiteral("Big2"), 0, 240)}));
+    const QList<Macro> before = f.store()->macro()->macroList();
+    MacroEditor *wizard = wizardUpTo(f, QStringLiteral("Big3"), 0);
+    Macro big = actionsMacro(QStringLiteral("Big3"), 0, 240);
+    wizard->surface()->strip()->setActions(big.actions);
+    QVERIFY(wizard->memoryUse() > MacroEncoder::BankSize);
+    auto saving = wizard->save();
+    QVERIFY(!QCoro::waitFor(saving));
+    QCOMPARE(f.sent(), QList<int>{});
+    QCOMPARE(f.store()->macro()->macroList(), before);
+    QCOMPARE(f.toastTexts(ToastKind::Success), QStringList{});
+    const QStringList errors = f.toastTexts(ToastKind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("Save fail")) &&
+                 errors.first().contains(QStringLiteral("/ 2048")),
+             qPrintable(errors.first()));
+}
+
+void TestMacroEditor::exitDirectlyKeepsTheStoredMacro()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Keep"), 0, 2)}));
+    const QList<Macro> before = f.store()->macro()->macroList();
+    QPointer<MacroEditor> editor = f.tab()->openEditor(0);
+    editor->resetActions();
+    QVERIFY(editor->surface()->actions().isEmpty());
+    f.pages.dialogs()->queueChoice(2); // Cancel: the view stays
+    QTest::mouseClick(editor->exitButton(), Qt::LeftButton);
+    QVERIFY(editor);
+    f.pages.dialogs()->queueChoice(1); // Exit directly
+    QTest::mouseClick(editor->exitButton(), Qt::LeftButton);
+    QTRY_VERIFY(!editor);
+    QCOMPARE(f.pages.dialogs()->choicesAsked().size(), 2);
+    QCOMPARE(f.store()->macro()->macroList(), before);
+    QCOMPARE(f.sent(), QList<int>{});
+}
+
+void TestMacroEditor::takenNameIsWarnedAbout()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Taken"), 0, 1),
+                    actionsMacro(QStringLiteral("Other"), 0, 1)}));
+    MacroEditor *editor = f.tab()->openEditor(1);
+    MacroNameField *name = editor->nameField();
+    name->startEditing();
+    QTest::keyClicks(name->field(), QStringLiteral("Tak"));
+    QVERIFY(!name->warning()->isVisibleTo(editor));
+    QTest::keyClicks(name->field(), QStringLiteral("en"));
+    QVERIFY(name->warning()->isVisibleTo(editor));
+    // Its own name is not "taken".
+    name->field()->selectAll();
+    QTest::keyClicks(name->field(), QStringLiteral("Other"));
+    QVERIFY(!name->warning()->isVisibleTo(editor));
+    // An empty entry gives the unnamed name.
+    name->field()->clear();
+    QTest::keyClick(name->field(), Qt::Key_Return);
+    QCOMPARE(editor->copy().name, MacroNameField::unnamed());
+}
+
+void TestMacroEditor::leftButtonIsRefused()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("M"), 0, 1)}));
+    f.store()->setSelKeyIndex(0);
+    QTest::mouseClick(f.tab()->rows().at(0), Qt::LeftButton);
+    QCOMPARE(f.toastTexts(ToastKind::Info),
+             QStringList{QStringLiteral("Left button modification not allowed")});
+    QCOMPARE(f.sent(), QList<int>{});
+}
+
+QTEST_MAIN(TestMacroEditor)
+#include "test_macro_editor.moc"

@@ -1,0 +1,332 @@
+// The Others tab over the simulated mouse and its updater: the version card for each
+// connection and version, a whole update with its progress and the mouse's return, refused and
+// silent updates, the cancelled dialog, the guard the shell asks, and the factory reset.
+
+#include "i18n/language_service.h"
+#include "panels/others/others_card.h"
+#include "panels/others/others_tab.h"
+#include "panels/others/reset_dialog.h"
+#include "panels/others/striped_progress_bar.h"
+#include "panels/others/update_dialog.h"
+#include "panels/others/update_guard.h"
+#include "protocol/device_settings.h"
+#include "sim/simulated_updater.h"
+#include "state/state_store.h"
+#include "tests/support/page_fixture.h"
+#include "ui/primary_button.h"
+#include "ui/toast.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+using namespace zt;
+using namespace zt::test;
+using namespace std::chrono_literals;
+using Mode = SimulatedBackend::Mode;
+
+namespace {
+
+DevicePanels othersPanels()
+{
+    DevicePanels panels;
+    panels.setTabPanel(TabKey::MouseSetting, [](const PanelContext &context) -> QWidget * {
+        return new OthersTab(context, FirmwareUpdateTimeouts{300ms, 600ms, 5s});
+    });
+    return panels;
+}
+
+/// The device page with the Others tab over a mouse on both connections, the cable one with
+/// its updater, and the toasts of the window, recorded as they are shown (a full reload clears
+/// the overlay).
+struct Rig
+{
+    PageFixture pages{Mode::Both, othersPanels()};
+    ToastOverlay toasts{&pages.host};
+    SimulatedUpdater *updater = new SimulatedUpdater(pages.backend.cable());
+    QList<QPair<ToastKind, QString>> shown;
+
+    explicit Rig(const QString &version = QStringLiteral("3.1.9"))
+    {
+        pages.backend.cable()->setFirmwareVersion(version);
+        pages.backend.receiver()->setFirmwareVersion(version);
+        QObject::connect(&toasts, &ToastOverlay::toastShown, &toasts, [this](Toast *toast) {
+            shown.append({toast->kind(), toast->text()});
+        });
+    }
+    OthersTab *open(Mode connection = Mode::Cable)
+    {
+        return pages.openDevice(connection) ? pages.panel<OthersTab>(TabKey::MouseSetting)
+                                            : nullptr;
+    }
+    QString t(const QString &key) const { return pages.document()->language()->t(key); }
+    void setOptions(const QStringList &options)
+    {
+        QMap<QString, QString> ota;
+        for (const QString &option : options)
+            ota.insert(option.section(QLatin1Char('='), 0, 0), option.section(QLatin1Char('='), 1));
+        updater->setOptions(*SimulatedUpdater::parseOptions(ota));
+    }
+};
+
+} // namespace
+
+class TestOthersTab : public QObject
+{
+    Q_OBJECT
+private slots:
+    void versionCard_data()
+    {
+        QTest::addColumn<Mode>("connection");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("buttonKey");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("accent");
+
+        QTest::newRow("receiver") << Mode::Receiver << "3.1.9"
+                                  << "toBeConnected" << false << false;
+        QTest::newRow("cable, 3.2.2") << Mode::Cable << "3.2.2"
+                                      << "latest" << false << false;
+        QTest::newRow("cable, newer") << Mode::Cable << "4.0.0"
+                                      << "latest" << false << false;
+        QTest::newRow("cable, 3.1.9") << Mode::Cable << "3.1.9"
+                                      << "upgradeNow" << true << true;
+    }
+    void versionCard()
+    {
+        QFETCH(Mode, connection);
+        QFETCH(QString, version);
+        QFETCH(QString, buttonKey);
+        QFETCH(bool, enabled);
+        QFETCH(bool, accent);
+        Rig rig(version);
+        OthersTab *tab = rig.open(connection);
+        QVERIFY(tab);
+        const OthersCard *card = tab->versionCard();
+        QCOMPARE(card->titleLabel()->text(), rig.t("mouseFirmwareVersion") + version);
+        QCOMPARE(card->button()->text(), rig.t(buttonKey));
+        QCOMPARE(card->button()->isEnabled(), enabled);
+        QCOMPARE(card->isTipAccent(), accent);
+        QCOMPARE(card->tipLabel()->text(),
+                 accent
+                     ? rig.t("latestVersion") + QStringLiteral("：V3.2.2，") + rig.t("pleaseUpdate")
+                     : rig.t("noNeedUpdate"));
+        QCOMPARE(tab->resetCard()->button()->text(), rig.t("factoryRecovery"));
+        QVERIFY(tab->resetCard()->button()->isEnabled());
+        QCOMPARE(tab->upgradeNote()->text(), rig.t("upgradeTip"));
+    }
+
+    void followsTheLanguage()
+    {
+        Rig rig;
+        OthersTab *tab = rig.open();
+        QVERIFY(tab);
+        rig.pages.document()->language()->setLanguage(QStringLiteral("tr_TR"));
+        QCOMPARE(tab->versionCard()->button()->text(), QStringLiteral("Güncelle"));
+        QCOMPARE(tab->resetCard()->titleLabel()->text(),
+                 QStringLiteral("Fabrika ayarlarını geri yükle"));
+    }
+
+    void wholeUpdate()
+    {
+        Rig rig;
+        OthersTab *tab = rig.open();
+        QVERIFY(tab);
+        tab->versionCard()->button()->click();
+        UpdateDialog *dialog = tab->updateDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->confirmButton()->text(), rig.t("confirmUpgrade"));
+        dialog->confirmButton()->click();
+        QVERIFY(tab->update());
+        QVERIFY(dialog->isUpdating());
+        QVERIFY(!dialog->confirmButton()->isVisibleTo(dialog));
+
+        QStringList texts{dialog->progressText()->text()};
+        QList<int> values;
+        bool guarded = true;
+        bool stayedOpen = true;
+        connect(tab->update(), &FirmwareUpdate::progress, dialog, [&](int) {
+            texts << dialog->progressText()->text();
+            values << dialog->progressBar()->value();
+            guarded = guarded && isUpdateRunning(rig.pages.document()) &&
+                      !rig.pages.bridge.sleepInhibitedFor.isEmpty();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            dialog->close();
+            stayedOpen = stayedOpen && dialog->isVisible();
+        });
+
+        // The success comes before the mouse restarts; then the page goes home.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.shown.isEmpty(), 15000);
+        QCOMPARE(rig.shown.first(), qMakePair(ToastKind::Success, rig.t("firmwareUpdateSuccess")));
+        QCOMPARE(texts.first(), QStringLiteral("0%"));
+        QCOMPARE(texts.last(), QStringLiteral("100%"));
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        QVERIFY(guarded);
+        QVERIFY(stayedOpen);
+        QTRY_VERIFY(rig.pages.home());
+        QVERIFY(!isUpdateRunning(rig.pages.document()));
+
+        // Found again, with its new version: nothing more to offer.
+        tab = rig.open();
+        QVERIFY(tab);
+        QCOMPARE(rig.pages.store()->deviceVersion(), QStringLiteral("3.2.2"));
+        QCOMPARE(tab->versionCard()->button()->text(), rig.t("latest"));
+        QVERIFY(!tab->versionCard()->button()->isEnabled());
+    }
+
+    void resumesAfterThePulledCable()
+    {
+        Rig rig;
+        rig.setOptions({"ota-unplug-at-block=10", "ota-keep-received"});
+        OthersTab *tab = rig.open();
+        QVERIFY(tab);
+        tab->versionCard()->button()->click();
+        tab->updateDialog()->confirmButton()->click();
+        // The cable is pulled as block 10 starts: the page goes home; the mouse comes back.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.pages.home(), 5000);
+        QTRY_VERIFY(rig.pages.backend.cable()->isPlugged());
+        QCOMPARE(rig.updater->blocksTaken(), 10);
+        rig.shown.clear();
+
+        tab = rig.open();
+        QVERIFY(tab);
+        const qsizetype before = rig.updater->blockStarts().size();
+        tab->versionCard()->button()->click();
+        UpdateDialog *dialog = tab->updateDialog();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->noteLabel()->isVisibleTo(dialog));
+        dialog->confirmButton()->click();
+        QString english;
+        QString turkish;
+        connect(tab->update(), &FirmwareUpdate::progress, dialog, [&] {
+            if (!english.isEmpty() || !dialog->noteLabel()->isVisibleTo(dialog))
+                return;
+            english = dialog->noteLabel()->text();
+            LanguageService *language = rig.pages.document()->language();
+            language->setLanguage(QStringLiteral("tr_TR"));
+            turkish = dialog->noteLabel()->text();
+            language->setLanguage(QStringLiteral("en_US"));
+        });
+
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.shown.isEmpty(), 15000);
+        QCOMPARE(rig.shown.first(), qMakePair(ToastKind::Success, rig.t("firmwareUpdateSuccess")));
+        // 40,960 of the image's 113,664 bytes were in the mouse: 36 %.
+        QCOMPARE(english, QStringLiteral("Resuming the interrupted upgrade from 36% (40,960 bytes "
+                                         "are already in the mouse)"));
+        QCOMPARE(turkish, QStringLiteral("Yarıda kalan güncelleme %36 noktasından sürdürülüyor "
+                                         "(farede 40.960 bayt zaten var)"));
+        // The updater received no block before the one the cable cut.
+        const QList<qint64> starts = rig.updater->blockStarts().mid(before);
+        QCOMPARE(starts.size(), 18);
+        QCOMPARE(starts.first(), 10 * 4096);
+
+        // Opened again once the mouse is back from its restart with the new firmware: a page
+        // opened while it is still going down reads the old one, then goes home with it.
+        SimulatedMouse *cable = rig.pages.backend.cable();
+        QTRY_VERIFY(cable->firmwareVersion() == QLatin1String("3.2.2") && cable->isPlugged());
+        QTRY_VERIFY(rig.pages.home());
+        tab = rig.open();
+        QVERIFY(tab);
+        QCOMPARE(rig.pages.store()->deviceVersion(), QStringLiteral("3.2.2"));
+    }
+
+    void failedUpdate_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("refused") << QStringList{"ota-refuse"};
+        QTest::newRow("silent updater") << QStringList{"ota-silent-after-block=1"};
+    }
+    void failedUpdate()
+    {
+        QFETCH(QStringList, options);
+        Rig rig;
+        rig.setOptions(options);
+        OthersTab *tab = rig.open();
+        QVERIFY(tab);
+        tab->versionCard()->button()->click();
+        QPointer<UpdateDialog> dialog = tab->updateDialog();
+        QVERIFY(dialog);
+        dialog->confirmButton()->click();
+        QPointer<FirmwareUpdate> run = tab->update();
+        QVERIFY(run);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.shown.isEmpty(), 5000);
+        QCOMPARE(rig.shown.first(), qMakePair(ToastKind::Error, rig.t("firmwareUpdateFail")));
+        QTRY_VERIFY(!dialog);
+        QVERIFY(!tab->isUpdating());
+        QTRY_VERIFY(!run); // and with it the update channel
+        QVERIFY(!isUpdateRunning(rig.pages.document()));
+        QVERIFY(rig.pages.bridge.sleepInhibitedFor.isEmpty());
+        QVERIFY(tab->versionCard()->button()->isEnabled());
+
+        // The settings connection still answers and takes a change.
+        SimulatedMouse *mouse = rig.pages.backend.cable();
+        const QByteArray before = mouse->settingsMemory();
+        DeviceSettings settings = *rig.pages.store()->mouseConfigInfo();
+        settings.setDpiValue(0, settings.dpiValue(0).value_or(800) + 100);
+        auto applying = rig.pages.store()->applyMouseConfig(settings);
+        QVERIFY(QCoro::waitFor(applying).ok());
+        QVERIFY(mouse->settingsMemory() != before);
+    }
+
+    void cancelSendsNothing()
+    {
+        Rig rig;
+        OthersTab *tab = rig.open();
+        QVERIFY(tab);
+        tab->versionCard()->button()->click();
+        QPointer<UpdateDialog> dialog = tab->updateDialog();
+        QVERIFY(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
+        QVERIFY(!tab->isUpdating());
+        QVERIFY(rig.updater->statuses().isEmpty());
+        QVERIFY(tab->versionCard()->button()->isEnabled());
+    }
+
+    void shellAsksOnlyWhileUpdating()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        QObject *document = rig.pages.document();
+        QVERIFY(confirmLeaveDuringUpdate(document, &rig.pages.host, UpdateLeave::Quit));
+        QVERIFY(rig.pages.dialogs()->confirmsAsked().isEmpty());
+
+        setUpdateRunning(document, true);
+        rig.pages.dialogs()->queueConfirm(false);
+        QVERIFY(!confirmLeaveDuringUpdate(document, &rig.pages.host, UpdateLeave::Quit));
+        rig.pages.dialogs()->queueConfirm(true);
+        QVERIFY(confirmLeaveDuringUpdate(document, &rig.pages.host, UpdateLeave::HideToTray));
+        const auto &asked = rig.pages.dialogs()->confirmsAsked();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0).text, rig.t("updateRunningQuit"));
+        QCOMPARE(asked.at(1).text, rig.t("updateRunningHide"));
+    }
+
+    void factoryReset()
+    {
+        Rig rig;
+        QByteArray changed = SimulatedMouse::factorySettings();
+        changed[2] = char(1); // 125 Hz
+        rig.pages.backend.cable()->setSettingsMemory(changed);
+        OthersTab *tab = rig.open();
+        QVERIFY(tab);
+        tab->resetCard()->button()->click();
+        QPointer<ResetDialog> dialog = tab->resetDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->restoreButton()->text(), rig.t("restore"));
+        dialog->restoreButton()->click();
+
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(rig.shown.size(), 1);
+        QCOMPARE(rig.shown.first().first, ToastKind::Success);
+        QCOMPARE(rig.shown.first().second,
+                 rig.t("restoreFactorySetting") + QLatin1Char('\n') + rig.t("mouseReset"));
+        // The product's defaults went to the mouse, settings and buttons.
+        QCOMPARE(rig.pages.backend.cable()->settingsMemory(), SimulatedMouse::factorySettings());
+        QCOMPARE(rig.pages.backend.cable()->buttonTable(), SimulatedMouse::factoryButtonTable());
+    }
+};
+
+QTEST_MAIN(TestOthersTab)
+#include "test_others_tab.moc"

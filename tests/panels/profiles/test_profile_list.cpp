@@ -1,0 +1,397 @@
+// The configuration list in the device page's side panel over the simulated mouse: its buttons
+// at six configurations, the create, rename and delete dialogs with their name rules, import
+// and export through the queued native bridge, switching, and the on-board names.
+#include "i18n/language_service.h"
+#include "panels/dpi/dpi_panel.h"
+#include "panels/performance/performance_panel.h"
+#include "panels/profiles/profile_actions.h"
+#include "panels/profiles/profile_dialogs.h"
+#include "panels/profiles/profile_list.h"
+#include "panels/profiles/profile_menu_button.h"
+#include "panels/profiles/profile_row.h"
+#include "sim/simulated_mouse.h"
+#include "state/profile_store.h"
+#include "state/state_store.h"
+#include "storage/storage.h"
+#include "tests/support/page_fixture.h"
+#include "ui/toast.h"
+
+#include <QAction>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zt;
+using namespace zt::test;
+
+namespace {
+
+DevicePanels listPanels()
+{
+    DevicePanels panels;
+    registerDpiPanel(panels);
+    registerPerformancePanel(panels);
+    registerProfileList(panels);
+    return panels;
+}
+
+/// The device page with its configuration list, open on the cable, and the window's toasts.
+struct ListPage
+{
+    explicit ListPage(const QString &language = {})
+        : pages(SimulatedBackend::Mode::Cable, listPanels(), language), toasts(&pages.host)
+    {
+    }
+    bool open() { return pages.openDevice() && list(); }
+
+    ProfileList *list() const { return pages.sidePanel<ProfileList>(); }
+    StateStore *store() const { return pages.store(); }
+    LanguageService *language() const { return pages.document()->language(); }
+    ProfileRow *row(int position) const { return list()->rows().at(position); }
+    QString t(const QString &key) const { return language()->t(key); }
+    template <typename T> T *dialog() const
+    {
+        return qobject_cast<T *>(list()->actions()->openDialog());
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const Profile &p : store()->profile()->profiles())
+            out << p.name + (p.active ? QStringLiteral("*") : QString());
+        return out;
+    }
+    void add(const QStringList &names) const
+    {
+        for (const QString &name : names)
+            QVERIFY(store()->createProfile(name).ok());
+    }
+    /// The last toast, or null.
+    Toast *lastToast() const
+    {
+        return toasts.toasts().isEmpty() ? nullptr : toasts.toasts().last();
+    }
+
+    PageFixture pages;
+    ToastOverlay toasts;
+};
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+} // namespace
+
+class TestProfileList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sixConfigurationsDisableBothButtons()
+    {
+        ListPage page;
+        QVERIFY(page.open());
+        QVERIFY(page.list()->createButton()->isEnabled());
+        page.add({"P1", "P2", "P3", "P4"});
+        QVERIFY(page.list()->importButton()->isEnabled());
+        page.add({"P5"});
+        QCOMPARE(page.list()->rows().size(), 6);
+        QVERIFY(!page.list()->createButton()->isEnabled());
+        QVERIFY(!page.list()->importButton()->isEnabled());
+
+        page.row(3)->menuButton()->deleteAction()->trigger();
+        auto *dialog = page.dialog<ProfileDeleteDialog>();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+        QCOMPARE(page.list()->rows().size(), 5);
+        QVERIFY(page.list()->createButton()->isEnabled());
+        QVERIFY(page.list()->importButton()->isEnabled());
+    }
+
+    void createRulesAndRenameRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("createError");
+        QTest::addColumn<QString>("renameError");
+        QTest::newRow("special characters") << "a/b"
+                                            << "nameNoSpecial"
+                                            << "";
+        QTest::newRow("three spaces") << "   "
+                                      << "lengthNotAllowEmpty"
+                                      << "";
+        QTest::newRow("twenty characters") << QString(20, QLatin1Char('n')) << ""
+                                           << "";
+        QTest::newRow("another's name") << "Work"
+                                        << "haveSameName"
+                                        << "isHave";
+    }
+    void createRulesAndRenameRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, createError);
+        QFETCH(QString, renameError);
+        ListPage page;
+        QVERIFY(page.open());
+        page.add({"Game", "Work"});
+
+        QTest::mouseClick(page.list()->createButton(), Qt::LeftButton);
+        auto *create = page.dialog<ProfileNameDialog>();
+        QVERIFY(create);
+        QVERIFY(create->field()->text().isEmpty());
+        QTest::keyClicks(create->field(), name);
+        QCOMPARE(create->errorText(), createError.isEmpty() ? QString() : page.t(createError));
+        QCOMPARE(create->counter()->text(), QStringLiteral("%1/20").arg(name.size()));
+        QTest::mouseClick(create->okButton(), Qt::LeftButton);
+        if (createError.isEmpty()) {
+            QVERIFY(!create->isVisible());
+            QCOMPARE(page.names().last(), name);
+            QCOMPARE(page.lastToast()->text(), page.t("createSuccess"));
+            QCOMPARE(page.lastToast()->kind(), ToastKind::Success);
+            QVERIFY(page.lastToast()->closeButton());
+            QCOMPARE(page.lastToast()->options().duration.count(), 3000);
+            return;
+        }
+        QVERIFY(create->isVisible());
+        QCOMPARE(page.names(), (QStringList{"onboardConfig*", "Game", "Work"}));
+        QTest::keyClick(create, Qt::Key_Escape);
+        QVERIFY(!create->isVisible());
+
+        // Renaming Game to the same name: only the rename rules hold.
+        page.row(1)->menuButton()->renameAction()->trigger();
+        auto *rename = page.dialog<ProfileNameDialog>();
+        QVERIFY(rename);
+        QCOMPARE(rename->field()->text(), QStringLiteral("Game"));
+        rename->field()->clear();
+        QVERIFY(!rename->okButton()->isEnabled());
+        QTest::keyClicks(rename->field(), name);
+        QCOMPARE(rename->errorText(), renameError.isEmpty() ? QString() : page.t(renameError));
+        QCOMPARE(rename->okButton()->isEnabled(), renameError.isEmpty());
+        if (!renameError.isEmpty())
+            return;
+        QTest::mouseClick(rename->okButton(), Qt::LeftButton);
+        QCOMPARE(page.names().at(1), name);
+        QCOMPARE(page.lastToast()->text(), page.t("succeededRename"));
+        QVERIFY(!page.lastToast()->options().offset);
+    }
+
+    void nameRuleFollowsTheLanguage()
+    {
+        ListPage page;
+        QVERIFY(page.open());
+        QTest::mouseClick(page.list()->createButton(), Qt::LeftButton);
+        auto *create = page.dialog<ProfileNameDialog>();
+        QTest::keyClicks(create->field(), QStringLiteral("a:b"));
+        const QString english = create->errorText();
+        page.language()->setLanguage(QStringLiteral("tr_TR"));
+        QCOMPARE(create->errorText(), page.t("nameNoSpecial"));
+        QVERIFY(create->errorText() != english);
+        page.language()->setLanguage(QStringLiteral("zh_CN"));
+        QCOMPARE(create->errorText(), QStringLiteral("配置名称不能包含特殊字符"));
+    }
+
+    void importNumbersATakenName()
+    {
+        ListPage page;
+        QVERIFY(page.open());
+        page.add({"Game", "Game(1)"});
+        // An export of the active configuration renamed Game, as another installation made it.
+        QJsonDocument doc = QJsonDocument::fromJson(page.store()->exportProfile(0));
+        QJsonObject file = doc.object();
+        QJsonObject data = file[QStringLiteral("profileData")].toObject();
+        data[QStringLiteral("name")] = QStringLiteral("Game");
+        QVERIFY(data[QStringLiteral("active")].toBool());
+        file[QStringLiteral("profileData")] = data;
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "game.json", QJsonDocument(file).toJson());
+        page.pages.bridge.queueOpenPath(path);
+
+        QTest::mouseClick(page.list()->importButton(), Qt::LeftButton);
+        QCOMPARE(page.pages.bridge.openDialogs.size(), 1);
+        QCOMPARE(page.pages.bridge.openDialogs.first().filters.first().extensions,
+                 QStringList{"json"});
+        QCOMPARE(page.names(), (QStringList{"onboardConfig*", "Game", "Game(1)", "Game(2)"}));
+        QCOMPARE(page.row(3)->displayName(), QStringLiteral("Game(2)"));
+        QCOMPARE(page.lastToast()->text(), page.t("importSuccess"));
+        QCOMPARE(page.lastToast()->kind(), ToastKind::Success);
+    }
+
+    void importRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("not JSON") << QByteArray("{ not json") << "importFail"
+                                  << "failTypeError";
+        QTest::newRow("no profileData")
+            << QByteArray(R"({"deviceModel":"ZT460RX Gaming Mouse"})") << "errorType"
+            << "";
+        QTest::newRow("empty file: silent") << QByteArray() << ""
+                                            << "";
+    }
+    void importRefusals()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        ListPage page;
+        QVERIFY(page.open());
+        QTemporaryDir dir;
+        page.pages.bridge.queueOpenPath(writeFile(dir, "in.json", text));
+        const QStringList before = page.names();
+        QTest::mouseClick(page.list()->importButton(), Qt::LeftButton);
+        QCOMPARE(page.names(), before);
+        if (title.isEmpty()) {
+            QVERIFY(!page.lastToast());
+            return;
+        }
+        const QString shown =
+            description.isEmpty() ? page.t(title) : page.t(title) + '\n' + page.t(description);
+        QCOMPARE(page.lastToast()->text(), shown);
+        QCOMPARE(page.lastToast()->kind(), ToastKind::Error);
+        QVERIFY(page.lastToast()->closeButton());
+    }
+
+    void exportOfTheOnboardConfiguration()
+    {
+        ListPage page;
+        QVERIFY(page.open());
+        page.pages.bridge.queueSavePath(QStringLiteral("/chosen/Onboard configuration.json"));
+        page.row(0)->menuButton()->exportAction()->trigger();
+
+        QCOMPARE(page.pages.bridge.saveDialogs.size(), 1);
+        const FileDialogOptions asked = page.pages.bridge.saveDialogs.first();
+        QCOMPARE(asked.defaultPath, QStringLiteral("Onboard configuration.json"));
+        QCOMPARE(asked.filters.size(), 1);
+        QCOMPARE(asked.filters.first().name, QStringLiteral("JSON 文件"));
+        QCOMPARE(asked.filters.first().extensions, QStringList{"json"});
+        QCOMPARE(page.pages.bridge.writes.size(), 1);
+        const QString text = page.pages.bridge.writes.first().text;
+        QCOMPARE(page.pages.bridge.writes.first().path,
+                 QStringLiteral("/chosen/Onboard configuration.json"));
+        QVERIFY(text.startsWith(QStringLiteral("{\n  \"deviceModel\": \"ZT460RX Gaming Mouse\",\n"
+                                               "  \"profileData\": {\n    \"name\": ")));
+        QVERIFY(!text.endsWith(QLatin1Char('\n')));
+        QCOMPARE(page.lastToast()->kind(), ToastKind::Success);
+        QVERIFY(page.lastToast()->text().startsWith(page.t("exportSuccess")));
+        QVERIFY(!page.lastToast()->closeButton());
+
+        // Cancelled: nothing written, nothing said; a failed write: exportFail for 5 s.
+        page.toasts.clear();
+        page.row(0)->menuButton()->exportAction()->trigger();
+        QCOMPARE(page.pages.bridge.writes.size(), 1);
+        QVERIFY(!page.lastToast());
+        page.pages.bridge.queueSavePath(QStringLiteral("/nowhere/x.json"));
+        page.pages.bridge.failNextWrite(QStringLiteral("no access"));
+        page.row(0)->menuButton()->exportAction()->trigger();
+        QCOMPARE(page.lastToast()->kind(), ToastKind::Error);
+        QCOMPARE(page.lastToast()->options().duration.count(), 5000);
+        QVERIFY(page.lastToast()->text().startsWith(page.t("exportFail")));
+    }
+
+    void switchingWritesButtonsThenSettings()
+    {
+        ListPage page;
+        QVERIFY(page.open());
+        page.add({"Game"});
+        SimulatedMouse *mouse = page.pages.backend.cable();
+        const qsizetype before = mouse->receivedCommands().size();
+
+        QTest::mouseClick(page.row(1)->nameButton(), Qt::LeftButton);
+        QVERIFY(page.list()->isSwitching());
+        QVERIFY(page.row(0)->loadingLabel()->isVisibleTo(page.row(0)));
+        // A click while the switch runs is ignored.
+        QTest::mouseClick(page.row(0)->nameButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page.list()->isSwitching());
+        QCOMPARE(mouse->receivedCommands().mid(before), (QList<int>{9, 15}));
+        QCOMPARE(page.store()->profileIndex(), 1);
+        QVERIFY(page.row(1)->isActive());
+        QVERIFY(!page.row(0)->isActive());
+        QVERIFY(!page.row(1)->loadingLabel()->isVisibleTo(page.row(1)));
+
+        // The active row: nothing happens.
+        QTest::mouseClick(page.row(1)->nameButton(), Qt::LeftButton);
+        QVERIFY(!page.list()->isSwitching());
+        QCOMPARE(mouse->receivedCommands().size(), before + 2);
+    }
+
+    void deleteBeforeTheEditedOneKeepsItsEdits()
+    {
+        ListPage page;
+        QVERIFY(page.open());
+        page.add({"A", "B"});
+        QTest::mouseClick(page.row(2)->nameButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page.list()->isSwitching());
+        QCOMPARE(page.store()->profileIndex(), 2);
+
+        // The one in use cannot go: a toast, no dialog.
+        page.row(2)->menuButton()->deleteAction()->trigger();
+        QVERIFY(!page.list()->actions()->openDialog());
+        QCOMPARE(page.lastToast()->text(), page.t("noAllowDel"));
+        QVERIFY(!page.lastToast()->closeButton());
+
+        page.row(1)->menuButton()->deleteAction()->trigger();
+        auto *dialog = page.dialog<ProfileDeleteDialog>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->question()->text().contains(QStringLiteral("<b>A</b>")));
+        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+        QCOMPARE(page.names(), (QStringList{"onboardConfig", "B*"}));
+        QCOMPARE(page.store()->profileIndex(), 1);
+        QCOMPARE(page.lastToast()->text(), page.t("deleteSuccess"));
+    }
+
+    void followsAnotherProgramsChange()
+    {
+        ListPage page;
+        QVERIFY(page.open());
+        // The command-line tool's own store over the same file.
+        Storage other(page.pages.storage.filePath());
+        ProfileStore tool(&other);
+        tool.initProfiles(page.store()->profile()->storageName());
+        QVERIFY(tool.createProfile(QStringLiteral("FromTool"), 0).ok());
+        QTRY_COMPARE(page.list()->rows().size(), 2);
+        QCOMPARE(page.row(1)->displayName(), QStringLiteral("FromTool"));
+    }
+
+    void firstRowOffersOnlyExport()
+    {
+        ListPage page;
+        QVERIFY(page.open());
+        page.add({"Game"});
+        ProfileMenuButton *first = page.row(0)->menuButton();
+        QVERIFY(!first->renameAction()->isEnabled());
+        QVERIFY(!first->deleteAction()->isEnabled());
+        QVERIFY(first->exportAction()->isEnabled());
+        QVERIFY(page.row(1)->menuButton()->renameAction()->isEnabled());
+        QVERIFY(page.row(1)->menuButton()->deleteAction()->isEnabled());
+    }
+
+    void earlierOnboardNamesBecomeTheKey()
+    {
+        ListPage page;
+        QVERIFY(page.open());
+        page.add({"Game"});
+        QVERIFY(page.store()->renameProfile(1, QStringLiteral("オンボード設定")).ok());
+        QCOMPARE(page.names().at(1), QStringLiteral("オンボード設定"));
+        page.language()->setLanguage(QStringLiteral("tr_TR"));
+        QCOMPARE(page.names().at(1), QStringLiteral("onboardConfig"));
+        QCOMPARE(page.row(1)->displayName(), page.t("onboardConfig"));
+        QCOMPARE(page.list()->createButton()->text(), page.t("createConfig"));
+
+        // Stored under an earlier name, the next page's list shows it as the on-board one.
+        QVERIFY(page.store()->renameProfile(1, QStringLiteral("板载配置")).ok());
+        QVERIFY(page.pages.openHome());
+        QVERIFY(page.open());
+        QCOMPARE(page.names().at(1), QStringLiteral("onboardConfig"));
+    }
+};
+
+QTEST_MAIN(TestProfileList)
+#include "test_profile_list.moc"
