@@ -181,13 +181,40 @@ QCoro::Task<std::optional<DeviceSettings>> MouseDevice::getMouseConfigInfo()
     co_return decodeSettings(answer);
 }
 
-QCoro::Task<> MouseDevice::setMouseConfigData(DeviceSettings settings)
+QCoro::Task<WriteResult> MouseDevice::setMouseConfigData(DeviceSettings settings)
 {
     const QByteArray frame = settingsFrame(settings);
-    QByteArray sent = frame;
-    auto sending = m_api.sendDeviceData(std::move(sent));
-    co_await sending;
-    qCDebug(lcProtocol).noquote() << "setMouseConfigData" << frame.toHex(' ');
+    auto sending = sendWrite(frame, true);
+    const WriteResult result = co_await sending;
+    qCDebug(lcProtocol).noquote() << "setMouseConfigData" << frame.toHex(' ') << result.describe();
+    co_return result;
+}
+
+QCoro::Task<WriteResult> MouseDevice::sendWrite(QByteArray frame, bool idempotent)
+{
+    const quint8 command = byteAt(frame, 1);
+    QPointer<MouseDevice> self(this);
+    WriteResult result{WriteResult::Status::NoAnswer, command, 0};
+    for (int attempt = 0; attempt < (idempotent ? 2 : 1); ++attempt) {
+        auto sending = m_api.sendDeviceData(frame);
+        const QByteArray answer = co_await sending;
+        if (!self)
+            co_return WriteResult{WriteResult::Status::DeviceGone, command, attempt + 1};
+        result.attempts = attempt + 1;
+        if (answer.isEmpty()) {
+            if (!m_api.getHID())
+                co_return WriteResult{WriteResult::Status::DeviceGone, command, attempt + 1};
+            continue;
+        }
+        if (answer.size() <= wire::KIND_BYTE)
+            result.status = WriteResult::Status::ShortAnswer;
+        else if (byteAt(answer, wire::KIND_BYTE) != command)
+            result.status = WriteResult::Status::WrongEcho;
+        else
+            result.status = WriteResult::Status::Answered;
+        co_return result;
+    }
+    co_return result;
 }
 
 QCoro::Task<std::optional<ProductDefaults>> MouseDevice::loadDefaultConfig()

@@ -7,6 +7,7 @@
 #include "protocol/device_settings.h"
 #include "protocol/mouse_protocol.h"
 #include "protocol/product_table.h"
+#include "protocol/write_result.h"
 
 #include <QList>
 #include <QObject>
@@ -57,21 +58,22 @@ public:
     /// Command 14: the settings record; the built-in defaults for blank memory; nothing without
     /// an answer or for an answer that is a pushed report.
     QCoro::Task<std::optional<DeviceSettings>> getMouseConfigInfo();
-    /// Command 15 with the whole record; completes when the mouse answered or the time-out ran.
-    QCoro::Task<> setMouseConfigData(DeviceSettings settings);
+    /// Command 15 with the whole record; sent once more when it got no answer in time. Yields
+    /// what happened.
+    QCoro::Task<WriteResult> setMouseConfigData(DeviceSettings settings);
     /// The clamp applied to every DPI value read from the mouse.
     static int validateDpiValue(double value) { return zt::validateDpiValue(value); }
     /// The product defaults of this device's product, or nothing (logged) for damaged assets.
     QCoro::Task<std::optional<ProductDefaults>> loadDefaultConfig();
     /// Command 8: the ten slots as the mouse holds them, or nothing.
     QCoro::Task<std::optional<ButtonTable>> getMouseKeys();
-    /// Command 9: writes the whole button table; the answer is not examined.
-    QCoro::Task<> setMouseKeys(ButtonTable table);
-    /// Command 9 with parameter 1 and the built-in slot table.
-    QCoro::Task<> resetAllMouseKeys();
-    /// Commands 13 and 16: writes the macro list into macro memory bank `bank`; false when the
-    /// list was refused before anything was sent.
-    QCoro::Task<bool> setMacro(QList<Macro> macros, int bank = 0);
+    /// Command 9: writes the whole button table; sent once more when it got no answer in time.
+    QCoro::Task<WriteResult> setMouseKeys(ButtonTable table);
+    /// Command 9 with parameter 1 and the built-in slot table; sent once more likewise.
+    QCoro::Task<WriteResult> resetAllMouseKeys();
+    /// Commands 13 and 16: writes an encoded macro area (MacroEncoder::buildArea) into macro
+    /// memory bank `bank`, chunk by chunk; stops at the first chunk that failed.
+    QCoro::Task<MacroWriteResult> setMacro(QByteArray area, int bank = 0);
 
     /// Installs the dispatcher of pushed reports in the device's report handler slot.
     void addListeners();
@@ -92,6 +94,10 @@ signals:
     void matchReported();
 
 private:
+    /// Sends one write command and tells what its answer was; `idempotent` writes (a whole
+    /// record) that got no answer in time go once more.
+    QCoro::Task<WriteResult> sendWrite(QByteArray frame, bool idempotent);
+
     DeviceTransport m_api;
     std::chrono::milliseconds m_versionTimeout;
     AssetStore m_assets;

@@ -16,40 +16,37 @@ QCoro::Task<std::optional<ButtonTable>> MouseDevice::getMouseKeys()
     co_return ButtonSlots::decodeTable(answer);
 }
 
-QCoro::Task<> MouseDevice::setMouseKeys(ButtonTable table)
+QCoro::Task<WriteResult> MouseDevice::setMouseKeys(ButtonTable table)
 {
-    // The mouse's answer to a table write carries nothing to check.
-    auto sending = m_api.sendDeviceData(ButtonSlots::writeFrame(table));
-    co_await sending;
+    auto sending = sendWrite(ButtonSlots::writeFrame(table), true);
+    const WriteResult result = co_await sending;
+    co_return result;
 }
 
-QCoro::Task<> MouseDevice::resetAllMouseKeys()
+QCoro::Task<WriteResult> MouseDevice::resetAllMouseKeys()
 {
-    auto sending = m_api.sendDeviceData(ButtonSlots::resetFrame());
-    co_await sending;
+    auto sending = sendWrite(ButtonSlots::resetFrame(), true);
+    const WriteResult result = co_await sending;
+    co_return result;
 }
 
-QCoro::Task<bool> MouseDevice::setMacro(QList<Macro> macros, int bank)
+QCoro::Task<MacroWriteResult> MouseDevice::setMacro(QByteArray area, int bank)
 {
-    QString error;
-    const auto area = MacroEncoder().buildArea(macros, &error);
-    if (!area) {
-        qCWarning(lcProtocol).noquote() << "setMacro refused:" << error;
-        co_return false;
-    }
+    MacroWriteResult result;
     QPointer<MouseDevice> self(this);
     // Each chunk is queued only after the previous one completed, so a command queued
     // meanwhile (a table write not waited for) goes out between two chunks.
-    const int chunks = MacroEncoder::chunkCount(area->size());
+    const int chunks = MacroEncoder::chunkCount(area.size());
     for (int j = 0; j < chunks; ++j) {
-        auto sending = m_api.sendDeviceData(MacroEncoder::chunkFrame(*area, j, bank));
-        co_await sending;
-        if (!self)
-            co_return false;
+        auto sending = sendWrite(MacroEncoder::chunkFrame(area, j, bank), false);
+        const WriteResult chunk = co_await sending;
+        result.chunks.append(chunk);
+        if (!self || !chunk.ok())
+            co_return result;
     }
-    auto closing = m_api.sendDeviceData(MacroEncoder::closingFrame());
-    co_await closing;
-    co_return true;
+    auto closing = sendWrite(MacroEncoder::closingFrame(), false);
+    result.closing = co_await closing;
+    co_return result;
 }
 
 } // namespace zt

@@ -122,8 +122,10 @@ QCoro::Task<MacroSaveResult> StateStore::saveMacros(int position, QList<Macro> m
     if (!device)
         co_return MacroSaveResult{};
     QPointer<StateStore> self(this);
-    auto writing = device->setMacro(list);
-    const bool written = co_await writing;
+    const auto area = MacroEncoder().buildArea(list);
+    auto writing = device->setMacro(area.value_or(QByteArray()));
+    const MacroWriteResult macroWrite = co_await writing;
+    const bool written = area && macroWrite.ok();
     const MacroSaveResult notWritten =
         refused(Error::NotWritten, -1, QStringLiteral("the mouse's macro memory was not written"));
     if (!self)
@@ -181,8 +183,10 @@ QCoro::Task<EditResult> StateStore::deleteMacro(int position)
         co_return written;
     }
     if (device) {
-        auto writing = device->setMacro(m_macro.macroList());
-        const bool macrosWritten = co_await writing;
+        const auto area = MacroEncoder().buildArea(m_macro.macroList());
+        auto writing = device->setMacro(area.value_or(QByteArray()));
+        const MacroWriteResult macroWrite = co_await writing;
+        const bool macrosWritten = area && macroWrite.ok();
         if (!macrosWritten)
             qCWarning(lcState) << "macro memory not rewritten after deleting macro" << position;
     }

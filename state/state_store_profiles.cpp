@@ -112,8 +112,8 @@ QCoro::Task<> StateStore::loadCustomProfile(Profile profile)
     if (!m_connectedMouse)
         co_return;
     // Both writes enter the queue now, table first; the queue keeps that order.
-    QCoro::Task<> keys = m_connectedMouse->setMouseKeys(profile.mouseKeys);
-    QCoro::Task<> config = m_connectedMouse->setMouseConfigData(profile.defaultConfig);
+    QCoro::Task<WriteResult> keys = m_connectedMouse->setMouseKeys(profile.mouseKeys);
+    QCoro::Task<WriteResult> config = m_connectedMouse->setMouseConfigData(profile.defaultConfig);
     co_await keys;
     co_await config;
 }

@@ -375,14 +375,14 @@ private slots:
         MouseDevice *device = page.store.connectedMouse();
         const QList<Macro> list{macroNamed("One", 6), macroNamed("Two", 6)};
         // 68 + 12 events * 4 = 116 bytes: three chunks.
-        QCoro::Task<bool> macro = device->setMacro(list);
-        QCoro::Task<> keys = device->setMouseKeys(page.store.mouseKeys());
-        QVERIFY(QCoro::waitFor(std::move(macro)));
-        QCoro::waitFor(std::move(keys));
+        const QByteArray area = *MacroEncoder().buildArea(list);
+        QCoro::Task<MacroWriteResult> macro = device->setMacro(area);
+        QCoro::Task<WriteResult> keys = device->setMouseKeys(page.store.mouseKeys());
+        QVERIFY(QCoro::waitFor(std::move(macro)).ok());
+        QVERIFY(QCoro::waitFor(std::move(keys)).ok());
         QCOMPARE(tail(page.mouse()->receivedCommands(), 5), (QList<int>{13, 9, 13, 13, 16}));
         QCOMPARE(page.mouse()->macroWritesCommitted(), 1);
         QCOMPARE(page.mouse()->macroChunksRefused(), 0);
-        const QByteArray area = *MacroEncoder().buildArea(list);
         QCOMPARE(page.mouse()->macroBank(0).left(area.size()), area);
     }
 
@@ -392,7 +392,8 @@ private slots:
         QVERIFY(page.connect());
         const qsizetype before = page.mouse()->receivedCommands().size();
         const QList<Macro> list{macroNamed("Huge", 600)};
-        QVERIFY(!QCoro::waitFor(page.store.connectedMouse()->setMacro(list)));
+        QVERIFY(!MacroEncoder().buildArea(list));
+        QVERIFY(!QCoro::waitFor(page.store.saveMacros(0, list)).ok());
         QCOMPARE(page.mouse()->receivedCommands().size(), before);
     }
 
