@@ -40,6 +40,7 @@ MainWindow::MainWindow(const AssetStore *assets, QWidget *parent, ScreenArea scr
         m_pageHost->setPicture(PictureLoader::decodeLater(*assets, QStringLiteral("/dark_bg.png")));
     layout->addWidget(m_pageHost);
     m_toasts = new ToastOverlay(this);
+    m_pageHost->setToasts(m_toasts);
     // A full reload starts the page afresh: messages of the discarded page go with it.
     connect(m_pageHost, &PageHost::documentReplaced, m_toasts, &ToastOverlay::clear);
 

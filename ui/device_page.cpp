@@ -34,9 +34,9 @@ constexpr int MODE_ICON_SIZE = 24;
 } // namespace
 
 DevicePage::DevicePage(PageDocument *document, const Route &route, const DevicePanels &panels,
-                       QWidget *parent)
+                       ToastOverlay *toasts, QWidget *parent)
     : QWidget(parent), m_document(document), m_store(document->makeStore()),
-      m_productName(route.productName)
+      m_presenter(toasts, document->language()), m_productName(route.productName)
 {
     setObjectName(QStringLiteral("devicePage"));
     m_states = new QStackedLayout(this);
@@ -180,7 +180,7 @@ QWidget *DevicePage::makeSidePanel()
 
 void DevicePage::buildPanels(const DevicePanels &panels)
 {
-    const PanelContext context{m_store.get(), m_document, this};
+    const PanelContext context{m_store.get(), m_document, this, &m_presenter};
     for (TabKey key : TAB_KEYS)
         if (const PanelFactory &make = panels.tabPanel(key))
             m_tabs->setPanel(key, make(context));

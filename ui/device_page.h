@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/device_panels.h"
+#include "ui/result_presenter.h"
 #include "ui/router.h"
 
 #include <QPointer>
@@ -40,8 +41,9 @@ class DevicePage : public QWidget
     Q_OBJECT
 public:
     /// Builds the page and every panel of `panels`, and starts opening the route's mouse.
+    /// `toasts` show what the panels' operations did (none: their messages go to the log).
     DevicePage(PageDocument *document, const Route &route, const DevicePanels &panels = {},
-               QWidget *parent = nullptr);
+               ToastOverlay *toasts = nullptr, QWidget *parent = nullptr);
     ~DevicePage() override;
 
     /// The page's own store; it lives as long as the page.
@@ -101,6 +103,7 @@ private:
 
     QPointer<PageDocument> m_document;
     std::unique_ptr<StateStore> m_store;
+    ResultPresenter m_presenter;
     QString m_productName;
     bool m_opening = false;
     bool m_loadingProfiles = false;

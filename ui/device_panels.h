@@ -10,6 +10,7 @@ class QWidget;
 namespace zt {
 
 class PageDocument;
+class ResultPresenter;
 class StateStore;
 
 /// What a panel of the device page is made with.
@@ -18,6 +19,8 @@ struct PanelContext
     StateStore *store;      ///< the page's own store: the panel reads it and writes through it
     PageDocument *document; ///< language, assets, native bridge and dialogs of the load
     QWidget *page;          ///< the device page, the panel's first parent
+    /// Shows the results of the panel's operations and its messages in the window.
+    const ResultPresenter *presenter;
 };
 
 /// Makes one panel; the device page owns what it yields (null leaves the place empty).

@@ -2,6 +2,7 @@
 
 #include "ui/background_widget.h"
 #include "ui/router.h"
+#include "ui/toast.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -58,6 +59,9 @@ public:
     QObject *document() const { return m_document; }
     /// Whether `page` is the page shown now (a discarded page may still run a handler).
     bool isCurrent(const QObject *page) const { return page && page == m_page; }
+    /// The window's toasts, where the pages show their messages (the window sets them).
+    void setToasts(ToastOverlay *toasts) { m_toasts = toasts; }
+    ToastOverlay *toasts() const { return m_toasts; }
 
 signals:
     /// A new page is shown (after a navigation, a history step or a load).
@@ -88,6 +92,7 @@ private:
     PageFactory m_pageFactory;
     QPointer<QObject> m_document;
     QPointer<QWidget> m_page;
+    QPointer<ToastOverlay> m_toasts;
     Route m_route;
     QStringList m_history;
     std::optional<Request> m_pending;

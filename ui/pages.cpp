@@ -20,7 +20,7 @@ namespace {
 void showOpenFailure(PageHost *host, const QString &message)
 {
     qCWarning(lcPages).noquote() << message;
-    if (auto *toasts = host->window()->findChild<ToastOverlay *>())
+    if (ToastOverlay *toasts = host->toasts())
         toasts->error(message, ToastOptions{std::chrono::milliseconds(0), true, true});
 }
 
@@ -45,7 +45,7 @@ QWidget *makePage(PageHost *host, const Route &route, PageDocument *document,
 {
     switch (route.page) {
     case Route::Page::Detail: {
-        auto *page = new DevicePage(document, route, panels);
+        auto *page = new DevicePage(document, route, panels, host->toasts());
         // The background picture belongs to the frame: the waiting page is the plain colour.
         host->setPictureVisible(page->isFrameShown());
         QObject::connect(page, &DevicePage::frameShownChanged, host, &PageHost::setPictureVisible);

@@ -14,6 +14,7 @@ PageFixture::PageFixture(SimulatedBackend::Mode mode, DevicePanels panels, const
 {
     if (!language.isEmpty())
         storage.setItem(QStringLiteral("language"), language);
+    host.setToasts(&toasts);
     installPages(
         &host,
         [this] {

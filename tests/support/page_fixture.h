@@ -9,14 +9,16 @@
 #include "ui/page_document.h"
 #include "ui/page_host.h"
 #include "ui/tab_frame.h"
+#include "ui/toast.h"
 
 #include <QTemporaryDir>
 
 namespace zt::test {
 
 /// One window's pages over the simulated mouse: the backend, a Storage in its own temporary
-/// folder, the page host with the program's pages and the given panels, a queued native bridge,
-/// and short time-outs. Everything goes with the fixture; the stored data goes with its folder.
+/// folder, the page host with the program's pages and the given panels, the window's toasts, a
+/// queued native bridge, and short time-outs. Everything goes with the fixture; the stored data
+/// goes with its folder.
 class PageFixture
 {
 public:
@@ -68,6 +70,8 @@ public:
     Storage storage;
     QueuedBridge bridge;
     PageHost host;
+    /// The window's toasts; every page shows its messages here.
+    ToastOverlay toasts{&host};
     /// How many documents (full loads) were made.
     int documents = 0;
 };

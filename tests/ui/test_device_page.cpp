@@ -418,7 +418,7 @@ void TestDevicePage::followsLanguage()
 void TestDevicePage::permissionFailureNamesTheFix()
 {
     PageFixture pages(SimulatedBackend::Mode::Cable);
-    ToastOverlay toasts(&pages.host);
+    ToastOverlay &toasts = pages.toasts;
     pages.backend.setOpenError(pages.backend.cable(), HidOpenError::PermissionDenied);
     pages.host.load(Router::detailUrl(CableName));
     QTRY_VERIFY(opened(pages) && pages.device()->isFrameShown());

@@ -21,7 +21,7 @@ private slots:
 void TestStoreRecovery::unreadableTextsAreNamedOnce()
 {
     PageFixture pages(SimulatedBackend::Mode::Cable);
-    ToastOverlay toasts(&pages.host);
+    ToastOverlay &toasts = pages.toasts;
     const QString key =
         QStringLiteral("tvn_mouse_profiles_") +
         HidDiscovery::normalizeProductName(pages.backend.cable()->info().productName);

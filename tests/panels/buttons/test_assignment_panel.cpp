@@ -40,7 +40,7 @@ DevicePanels buttonPanels()
 struct Fixture
 {
     explicit Fixture(const QString &language = {}, const QByteArray &mouseTable = {})
-        : pages(SimulatedBackend::Mode::Cable, buttonPanels(), language), toasts(&pages.host)
+        : pages(SimulatedBackend::Mode::Cable, buttonPanels(), language)
     {
         if (!mouseTable.isEmpty())
             mouse()->setButtonTable(mouseTable);
@@ -76,7 +76,7 @@ struct Fixture
     }
 
     PageFixture pages;
-    ToastOverlay toasts;
+    ToastOverlay &toasts = pages.toasts;
     bool opened = false;
 };
 

@@ -44,7 +44,7 @@ constexpr int XKB_KEY_A = 38; // the A key's X11/Wayland key code (Linux input c
 struct Fixture
 {
     explicit Fixture(const QString &language = {})
-        : pages(SimulatedBackend::Mode::Cable, macroPanels(), language), toasts(&pages.host)
+        : pages(SimulatedBackend::Mode::Cable, macroPanels(), language)
     {
         pages.host.resize(1280, 800);
         opened = pages.openDevice() != nullptr;
@@ -77,7 +77,7 @@ struct Fixture
     }
 
     PageFixture pages;
-    ToastOverlay toasts;
+    ToastOverlay &toasts = pages.toasts;
     bool opened = false;
     int base = 0;
 };

@@ -42,7 +42,7 @@ DevicePanels othersPanels()
 struct Rig
 {
     PageFixture pages{Mode::Both, othersPanels()};
-    ToastOverlay toasts{&pages.host};
+    ToastOverlay &toasts = pages.toasts;
     SimulatedUpdater *updater = new SimulatedUpdater(pages.backend.cable());
     QList<QPair<ToastKind, QString>> shown;
 

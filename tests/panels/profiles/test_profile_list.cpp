@@ -44,7 +44,7 @@ DevicePanels listPanels()
 struct ListPage
 {
     explicit ListPage(const QString &language = {})
-        : pages(SimulatedBackend::Mode::Cable, listPanels(), language), toasts(&pages.host)
+        : pages(SimulatedBackend::Mode::Cable, listPanels(), language)
     {
     }
     bool open() { return pages.openDevice() && list(); }
@@ -77,7 +77,7 @@ struct ListPage
     }
 
     PageFixture pages;
-    ToastOverlay toasts;
+    ToastOverlay &toasts = pages.toasts;
 };
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/toast.h"
+
+#include <QPointer>
+
+namespace zt {
+
+class LanguageService;
+struct OperationResult;
+
+/// Shows the user what the store's operations did, as toasts of the window, 60 px below the
+/// top. The device page makes one and hands it to its panels; a message with no overlay to
+/// show it goes to the log, never nowhere.
+class ResultPresenter
+{
+public:
+    ResultPresenter(ToastOverlay *toasts, LanguageService *language);
+
+    /// The text of `result` in the current language: the message of its key for a refusal,
+    /// "the mouse did not confirm" for an unconfirmed write, the save failure with its reason
+    /// for a change that was not stored; empty for a plain success.
+    QString text(const OperationResult &result) const;
+    /// Shows a failed result as an error toast; a success shows nothing. Yields whether the
+    /// result was a success.
+    bool present(const OperationResult &result, ToastOptions options = {}) const;
+    /// Shows a message of the panel's own (a success, a note).
+    void show(ToastKind kind, const QString &text, ToastOptions options = {}) const;
+
+private:
+    QPointer<ToastOverlay> m_toasts;
+    QPointer<LanguageService> m_language;
+};
+
+} // namespace zt
