@@ -10,10 +10,25 @@
 
 namespace zt {
 
+/// What became of one command: the body of its answer, or why there is none.
+struct CommandAnswer
+{
+    enum class Outcome
+    {
+        Answered,   ///< `body` holds the report taken as the answer
+        TimedOut,   ///< no answer within the read time-out; the device is still there
+        DeviceGone, ///< the connection was closed or the device removed before the answer
+        NotSent,    ///< the command was longer than a frame and was not sent
+    };
+
+    QByteArray body;
+    Outcome outcome = Outcome::TimedOut;
+};
+
 /// Where a queued command's answer goes once its command has run.
 struct CommandCompletion
 {
-    std::optional<QByteArray> answer;
+    std::optional<CommandAnswer> answer;
     std::coroutine_handle<> waiter;
 };
 

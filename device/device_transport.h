@@ -28,10 +28,10 @@ public:
     /// Queues one command and yields its answer body, or the empty answer after the read
     /// time-out; never fails.
     QCoro::Task<QByteArray> sendDeviceData(QByteArray bytes);
-    /// Runs the queue until it is empty; does nothing while a run is already going.
-    QCoro::Task<> flushQueue();
-    /// One write-and-read step, outside the queue.
-    QCoro::Task<QByteArray> webhid_write_command(QByteArray bytes);
+    /// As sendDeviceData, also telling why an answer is empty: no answer in time, or the
+    /// connection closed or the device went away before it answered (going away during the
+    /// wait ends it at once).
+    QCoro::Task<CommandAnswer> sendCommand(QByteArray bytes);
 
     HidConnection *getHID() const;
     /// The connection's vendor ID (-1 when the address had no device entry).
@@ -48,8 +48,8 @@ public:
 private:
     static QCoro::Task<> runQueue(std::shared_ptr<CommandQueueRecord> queue,
                                   QPointer<HidConnection> hid);
-    static QCoro::Task<QByteArray> writeAndRead(std::shared_ptr<CommandQueueRecord> queue,
-                                                QPointer<HidConnection> hid, QByteArray frame);
+    static QCoro::Task<CommandAnswer> writeAndRead(std::shared_ptr<CommandQueueRecord> queue,
+                                                   QPointer<HidConnection> hid, QByteArray frame);
 
     QString m_address;
     QPointer<HidConnection> m_hid;

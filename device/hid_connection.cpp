@@ -198,6 +198,8 @@ QCoro::Task<QByteArray> HidConnection::readP(ReportFilter accept, qint64 notBefo
         },
         std::move(accept), notBeforeMs);
     if (!arrived) {
+        // A device that goes away will not answer: the wait ends with it.
+        connect(this, &HidConnection::deviceLost, &waiter, &ReadWaiter::arrived);
         auto wakeUp = qCoro(&waiter, &ReadWaiter::arrived, m_readTimeout);
         co_await wakeUp;
     }

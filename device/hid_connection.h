@@ -61,7 +61,8 @@ public:
     void cancelRead(quint64 id);
     /// Drops pending reports that arrived before `nowMs`.
     void fastForwardGlobalBuffer(qint64 nowMs);
-    /// The next report body, or an empty one after the read time-out.
+    /// The next report body, or an empty one after the read time-out or once the device went
+    /// away.
     QCoro::Task<QByteArray> readP();
     /// As readP(), taking only reports that `accept` takes and that arrived at `notBeforeMs`
     /// or later.

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <qcoro/qcorotask.h>
 
 using namespace std::chrono_literals;
@@ -59,6 +60,8 @@ private slots:
     void commandsRunStrictlyInQueueOrder();
     void noAnswerTimesOutAfter500ms();
     void deadDeviceGivesEmptyAnswersOneTimeoutApart();
+    void answerSaysWhyItIsEmpty_data();
+    void answerSaysWhyItIsEmpty();
     void reportThatIsNoAnswerKeepsTheWait_data();
     void reportThatIsNoAnswerKeepsTheWait();
     void lateAnswerIsNotTakenByNextCommand_data();
@@ -176,6 +179,54 @@ void TestDeviceTransport::deadDeviceGivesEmptyAnswersOneTimeoutApart()
     QVERIFY(doneAt[1] - doneAt[0] >= 57);
     QVERIFY(doneAt[2] - doneAt[1] >= 57);
     QVERIFY(rig.backend.writes().isEmpty());
+}
+
+void TestDeviceTransport::answerSaysWhyItIsEmpty_data()
+{
+    QTest::addColumn<QString>("device"); // "answers", "silent", "unplugged", "refused"
+    QTest::addColumn<bool>("unplugWhileWaiting");
+    QTest::addColumn<CommandAnswer::Outcome>("outcome");
+
+    using O = CommandAnswer::Outcome;
+    QTest::newRow("answered") << "answers" << false << O::Answered;
+    QTest::newRow("no answer in time") << "silent" << false << O::TimedOut;
+    QTest::newRow("unplugged before the command") << "unplugged" << false << O::DeviceGone;
+    QTest::newRow("unplugged while it waits") << "silent" << true << O::DeviceGone;
+    QTest::newRow("open refused") << "refused" << false << O::DeviceGone;
+}
+
+void TestDeviceTransport::answerSaysWhyItIsEmpty()
+{
+    QFETCH(QString, device);
+    QFETCH(bool, unplugWhileWaiting);
+    QFETCH(CommandAnswer::Outcome, outcome);
+    // While it waits, a time-out far beyond any test run: a wait that the unplugging did not
+    // end would show. A device gone before the command is still given its time-out.
+    const std::chrono::milliseconds timeout = unplugWhileWaiting                   ? 1h
+                                              : device == QLatin1String("answers") ? 2s
+                                                                                   : 50ms;
+    FakeHidBackend backend;
+    if (device == QLatin1String("refused"))
+        backend.setOpenError(HidOpenError::PermissionDenied);
+    const HidDeviceInfo mouse = backend.plug(FakeHidBackend::mouseInfo());
+    DeviceLink link(&backend, timeout);
+    const QString address = QCoro::waitFor(link.discovery()->devices()).value(0).address;
+    DeviceTransport transport(&link, address);
+    QCoro::waitFor(transport.getHID()->open());
+    if (device == QLatin1String("answers"))
+        backend.setResponder(FakeHidBackend::echoResponder());
+    if (device == QLatin1String("unplugged"))
+        backend.unplug(mouse.id);
+    if (unplugWhileWaiting) {
+        backend.setResponder([&](const QByteArray &) {
+            QTimer::singleShot(0, &backend, [&] { backend.unplug(mouse.id); });
+            return QList<FakeReply>{};
+        });
+    }
+
+    const CommandAnswer answer = QCoro::waitFor(transport.sendCommand(command(15)));
+    QCOMPARE(answer.outcome, outcome);
+    QCOMPARE(answer.body.isEmpty(), outcome != CommandAnswer::Outcome::Answered);
 }
 
 void TestDeviceTransport::reportThatIsNoAnswerKeepsTheWait_data()
