@@ -5,8 +5,6 @@
 #include "device/hid_connection.h"
 #include "wire/mouse_wire.h"
 
-#include <QDateTime>
-
 namespace zt {
 
 namespace {
@@ -104,7 +102,8 @@ QCoro::Task<CommandAnswer> DeviceTransport::writeAndRead(std::shared_ptr<Command
     const auto command = static_cast<quint8>(frame[wire::COMMAND_BYTE]);
     const std::chrono::milliseconds timeout = hid->readTimeout();
     // Reports from the moment of writing count: the answer may overtake the write's completion.
-    const qint64 since = QDateTime::currentMSecsSinceEpoch();
+    const MonotonicClock clock = hid->clock();
+    const auto since = clock.now();
     QCoro::Task<bool> write = hid->hid_write(std::move(frame));
     const bool written = co_await write;
     if (!hid)
@@ -114,8 +113,8 @@ QCoro::Task<CommandAnswer> DeviceTransport::writeAndRead(std::shared_ptr<Command
             << "write failed:" << hid->productName() << "command" << command << hid->openError();
 
     // Named for the same compiler fault as above: a converted temporary dies twice.
-    HidConnection::ReportFilter accept = [queue, command](const QByteArray &body) {
-        return queue->takesAsAnswer(command, body, CommandQueueRecord::Clock::now());
+    HidConnection::ReportFilter accept = [queue, command, clock](const QByteArray &body) {
+        return queue->takesAsAnswer(command, body, clock.now());
     };
     QCoro::Task<QByteArray> read = hid->readP(std::move(accept), since);
     QByteArray answer = co_await read;
@@ -124,7 +123,7 @@ QCoro::Task<CommandAnswer> DeviceTransport::writeAndRead(std::shared_ptr<Command
     // A closed connection never reopens: an address stands for one device object.
     if (!hid || !hid->isOpen())
         co_return gone;
-    queue->noteTimeout(command, CommandQueueRecord::Clock::now(), timeout);
+    queue->noteTimeout(command, clock.now(), timeout);
     co_return CommandAnswer{{}, CommandAnswer::Outcome::TimedOut};
 }
 
