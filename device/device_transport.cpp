@@ -19,6 +19,16 @@ struct CompletionAwaiter
     CommandAnswer await_resume() { return std::move(*completion->answer); }
 };
 
+/// The caller's bytes from byte 0, padded with zeros to 64; nothing for more than 64.
+std::optional<QByteArray> makeFrame(const QByteArray &bytes)
+{
+    if (bytes.size() > wire::FRAME_SIZE)
+        return std::nullopt;
+    QByteArray frame = bytes;
+    frame.append(wire::FRAME_SIZE - bytes.size(), '\0');
+    return frame;
+}
+
 void complete(CommandCompletion &completion, CommandAnswer answer)
 {
     completion.answer = std::move(answer);
@@ -32,15 +42,6 @@ DeviceTransport::DeviceTransport(DeviceLink *link, QString address)
     : m_address(std::move(address)), m_hid(link->connection(m_address)),
       m_queue(link->commandQueueWrapper(m_address))
 {
-}
-
-std::optional<QByteArray> DeviceTransport::makeFrame(const QByteArray &bytes)
-{
-    if (bytes.size() > FRAME_SIZE)
-        return std::nullopt;
-    QByteArray frame = bytes;
-    frame.append(FRAME_SIZE - bytes.size(), '\0');
-    return frame;
 }
 
 QCoro::Task<QByteArray> DeviceTransport::sendDeviceData(QByteArray bytes)

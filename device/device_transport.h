@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/command_queue.h"
-#include "wire/mouse_wire.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -21,8 +20,6 @@ class HidConnection;
 class DeviceTransport
 {
 public:
-    static constexpr int FRAME_SIZE = wire::FRAME_SIZE;
-
     DeviceTransport(DeviceLink *link, QString address);
 
     /// Queues one command and yields its answer body, or the empty answer after the read
@@ -39,11 +36,6 @@ public:
     /// The connection's product ID (-1 likewise).
     int getProductId() const;
     QString address() const { return m_address; }
-    /// The address's queue record.
-    std::shared_ptr<CommandQueueRecord> commandQueueWrapper() const { return m_queue; }
-
-    /// The caller's bytes from byte 0, padded with zeros to 64; nothing for more than 64.
-    static std::optional<QByteArray> makeFrame(const QByteArray &bytes);
 
 private:
     static QCoro::Task<> runQueue(std::shared_ptr<CommandQueueRecord> queue,

@@ -34,7 +34,6 @@ HidConnection::HidConnection(HidBackend *backend, const HidDiscovery *discovery,
         setOpenError(HidOpenError::NotFound, {});
         return;
     }
-    m_interface = it->interface;
     m_vendorId = it->vendorId;
     m_productId = it->productId;
     m_productName = it->productName;
@@ -95,7 +94,6 @@ void HidConnection::setupListeners()
 
 void HidConnection::setOpenError(HidOpenError kind, const QString &detail)
 {
-    m_openErrorKind = kind;
     switch (kind) {
     case HidOpenError::None:
         m_openError.clear();
@@ -172,11 +170,6 @@ void HidConnection::fastForwardGlobalBuffer(time_point now)
     while (drop < m_pending.size() && m_pending[drop].currTime < now)
         ++drop;
     m_pending.remove(0, drop);
-}
-
-QCoro::Task<QByteArray> HidConnection::readP()
-{
-    return readP({}, m_clock.now());
 }
 
 QCoro::Task<QByteArray> HidConnection::readP(ReportFilter accept, time_point notBefore)

@@ -36,8 +36,6 @@ public:
                   MonotonicClock clock = {}, QObject *parent = nullptr);
     ~HidConnection() override;
 
-    /// Always 1 for a bound connection, -1 without a device entry.
-    int interface() const { return m_interface; }
     int vendorId() const { return m_vendorId; }
     int productId() const { return m_productId; }
     QString productName() const { return m_productName; }
@@ -50,7 +48,6 @@ public:
     bool isOpen() const;
     /// Why the device could not be opened, for the user; empty while nothing failed.
     QString openError() const { return m_openError; }
-    HidOpenError openErrorKind() const { return m_openErrorKind; }
     /// What openError says once the device went away.
     static QString deviceGoneMessage();
 
@@ -65,11 +62,8 @@ public:
     void cancelRead(quint64 id);
     /// Drops pending reports that arrived before `now`.
     void fastForwardGlobalBuffer(time_point now);
-    /// The next report body, or an empty one after the read time-out or once the device went
-    /// away.
-    QCoro::Task<QByteArray> readP();
-    /// As readP(), taking only reports that `accept` takes and that arrived at `notBefore` or
-    /// later.
+    /// The next report body that `accept` takes and that arrived at `notBefore` or later, or an
+    /// empty one after the read time-out or once the device went away.
     QCoro::Task<QByteArray> readP(ReportFilter accept, time_point notBefore);
     /// Waits for the pending open and sends `frame` (frame[0] = report ID); false on failure.
     QCoro::Task<bool> hid_write(QByteArray frame);
@@ -77,8 +71,6 @@ public:
     std::chrono::milliseconds readTimeout() const { return m_readTimeout; }
     /// The clock that stamps the reports.
     const MonotonicClock &clock() const { return m_clock; }
-    /// Reports kept for a read that has not started yet.
-    qsizetype pendingReportCount() const { return m_pending.size(); }
 
 signals:
     /// The open attempt finished (successfully or not).
@@ -111,7 +103,6 @@ private:
     void setOpenError(HidOpenError kind, const QString &detail);
 
     HidBackend *m_backend;
-    int m_interface = -1;
     int m_vendorId = -1;
     int m_productId = -1;
     QString m_productName;
@@ -123,7 +114,6 @@ private:
     OpenState m_state = OpenState::Closed;
     std::unique_ptr<HidHandle> m_handle;
     QString m_openError;
-    HidOpenError m_openErrorKind = HidOpenError::None;
 
     QList<PendingReport> m_pending;
     QList<Reader> m_readers;

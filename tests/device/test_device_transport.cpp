@@ -119,8 +119,8 @@ void TestDeviceTransport::commandsRunStrictlyInQueueOrder()
     auto third = transport.sendDeviceData(command(14));
 
     QTRY_COMPARE(rig.backend.commands(), (QList<int>{237}));
-    const auto queue = transport.commandQueueWrapper();
-    QCOMPARE(queue, sameAddress.commandQueueWrapper());
+    // Both transports put their commands into the address's one queue.
+    const auto queue = rig.link.commandQueueWrapper(rig.address);
     QVERIFY(queue->isFlushing);
     QCOMPARE(queue->commandQueue.size(), size_t(2));
 
@@ -318,18 +318,17 @@ void TestDeviceTransport::readTakesOnlyReportsFromItsStart()
     QVERIFY(QCoro::waitFor(hid->open()));
     *now += 100ms;
     backend.push(240, body(250));
-    QCOMPARE(hid->pendingReportCount(), 1);
 
-    // A read that starts later than the report arrived never sees it.
+    // A read that starts later than the report arrived never sees it, and drops it.
     bool called = false;
     const quint64 id = hid->read([&](const QByteArray &) { called = true; }, {}, *now + 1ns);
     QVERIFY(id != 0);
     QVERIFY(!called);
-    QCOMPARE(hid->pendingReportCount(), 0);
     hid->cancelRead(id);
 
     // One that counts from before the report takes it at once (an answer that overtook the
-    // completion of its write), and so does one from the very moment it came.
+    // completion of its write), and so does one from the very moment it came; the dropped
+    // report does not come first.
     backend.push(240, body(14, 5));
     QByteArray got;
     QCOMPARE(hid->read([&](const QByteArray &b) { got = b; }, {}, *now - 1s), quint64(0));
@@ -373,7 +372,6 @@ void TestDeviceTransport::permissionFailureNamesTheUdevRule()
 
     QVERIFY(QCoro::waitFor(transport.sendDeviceData(command(237))).isEmpty());
     QVERIFY(!transport.getHID()->isOpen());
-    QCOMPARE(transport.getHID()->openErrorKind(), HidOpenError::PermissionDenied);
     QVERIFY(transport.getHID()->openError().contains(QLatin1String("packaging/70-zt460rx.rules")));
     QVERIFY(backend.writes().isEmpty());
 }
