@@ -25,33 +25,6 @@ constexpr std::array<FactoryLabel, Count> FactoryLabels{{
     {"DPI -", "111_dpisubtract"},
 }};
 
-QByteArray emptyFrame(quint8 command, quint8 parameter)
-{
-    QByteArray frame(FrameSize, '\0');
-    frame[0] = static_cast<char>(ReportId);
-    frame[wire::COMMAND_BYTE] = static_cast<char>(command);
-    frame[wire::PARAMETER_BYTE] = static_cast<char>(parameter);
-    frame[wire::LENGTH_BYTE] = static_cast<char>(TableLength);
-    return frame;
-}
-
-void putSlot(QByteArray &frame, int slot, const ButtonAction &a)
-{
-    const int at = wire::keySlotByte(slot);
-    frame[at] = static_cast<char>(a.type & 0xFF);
-    frame[at + 1] = static_cast<char>(a.code1 & 0xFF);
-    frame[at + 2] = static_cast<char>(a.code2 & 0xFF);
-    frame[at + 3] = static_cast<char>(a.code3 & 0xFF);
-}
-
-QByteArray builtInFrame(quint8 parameter)
-{
-    QByteArray frame = emptyFrame(WriteCommand, parameter);
-    for (int i = 0; i < Count; ++i)
-        putSlot(frame, i, BuiltInSlotTable[i]);
-    return frame;
-}
-
 } // namespace
 
 ButtonTable factoryRecords()
@@ -82,45 +55,6 @@ bool isFactoryAction(int slot, const ButtonAction &action)
 QString reassignRefusal(int slot)
 {
     return slot == 0 ? QStringLiteral("leftBtnNoChange") : QString();
-}
-
-QByteArray readFrame()
-{
-    return emptyFrame(ReadCommand, 0);
-}
-
-QByteArray writeFrame(const ButtonTable &table)
-{
-    QByteArray frame = builtInFrame(0);
-    for (int i = 0; i < Count && i < table.size(); ++i)
-        putSlot(frame, i, table.at(i).action());
-    return frame;
-}
-
-QByteArray resetFrame()
-{
-    return builtInFrame(wire::KEYS_RESET_PARAMETER);
-}
-
-std::optional<ButtonTable> decodeTable(const QByteArray &answerBody)
-{
-    // The answer has no report ID, so every slot sits one byte before its place in a request.
-    if (answerBody.size() < wire::inBody(wire::keySlotByte(Count)) ||
-        static_cast<quint8>(answerBody[wire::KIND_BYTE]) != ReadCommand)
-        return std::nullopt;
-    ButtonTable table;
-    for (int i = 0; i < Count; ++i) {
-        const int at = wire::inBody(wire::keySlotByte(i));
-        ButtonActionRecord r;
-        r.index = i;
-        r.keyValue = i;
-        r.type = static_cast<quint8>(answerBody[at]);
-        r.code1 = static_cast<quint8>(answerBody[at + 1]);
-        r.code2 = static_cast<quint8>(answerBody[at + 2]);
-        r.code3 = static_cast<quint8>(answerBody[at + 3]);
-        table.append(r);
-    }
-    return table;
 }
 
 ButtonTable mergeTable(const ButtonTable &factory, const ButtonTable &mouse,

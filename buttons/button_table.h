@@ -12,16 +12,12 @@ namespace zt {
 
 struct Macro;
 
-/// The ten programmable slots of the mouse and the frames that carry their table.
+/// The ten programmable slots of the mouse (their frames are in protocol/key_frames.h).
 namespace ButtonSlots {
 
 inline constexpr int Count = wire::KEY_SLOT_COUNT;
-/// Command codes and the table length field of the frames (the values live in the wire header).
-inline constexpr quint8 ReadCommand = wire::CMD_GET_KEYS;
+/// The command that writes the table (the value lives in the wire header).
 inline constexpr quint8 WriteCommand = wire::CMD_SET_KEYS;
-inline constexpr quint8 TableLength = wire::KEY_TABLE_LENGTH;
-inline constexpr quint8 ReportId = wire::REPORT_ID;
-inline constexpr int FrameSize = wire::FRAME_SIZE;
 
 /// The factory action of every slot, as the device operations send them: left, right,
 /// middle, backward, forward, DPI cycle, wheel up, wheel down, DPI +, DPI -.
@@ -48,18 +44,6 @@ bool isFactoryAction(int slot, const ButtonAction &action);
 /// The message key of a slot that cannot be given another action: "leftBtnNoChange" for slot
 /// 0, since a mouse without its left button could no longer click; empty for every other slot.
 QString reassignRefusal(int slot);
-
-/// The command 8 frame that asks for the table.
-QByteArray readFrame();
-/// The command 9 frame carrying `table`: record i fills slot i; slots the list does not reach
-/// keep the built-in factory action.
-QByteArray writeFrame(const ButtonTable &table);
-/// The command 9 frame with parameter 1 and the built-in slot table in every slot.
-QByteArray resetFrame();
-
-/// Decodes the answer to command 8 (the body, without report ID) into ten records with empty
-/// labels; nothing when the answer is of another kind or too short.
-std::optional<ButtonTable> decodeTable(const QByteArray &answerBody);
 
 /// The label of an action read from the mouse, in the current language.
 using ActionLabelFn = std::function<QString(const ButtonAction &)>;

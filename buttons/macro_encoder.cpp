@@ -118,38 +118,4 @@ std::optional<QByteArray> MacroEncoder::buildArea(const QList<Macro> &macros, QS
     return area;
 }
 
-int MacroEncoder::chunkCount(qsizetype areaSize)
-{
-    return static_cast<int>((areaSize + ChunkSize - 1) / ChunkSize);
-}
-
-QByteArray MacroEncoder::chunkFrame(const QByteArray &area, int chunk, int bank)
-{
-    const QByteArray part = area.mid(static_cast<qsizetype>(chunk) * ChunkSize, ChunkSize);
-    const int address = wire::macroChunkAddress(bank, chunk);
-    QByteArray frame(wire::FRAME_SIZE, '\0');
-    frame[0] = static_cast<char>(wire::REPORT_ID);
-    frame[wire::COMMAND_BYTE] = static_cast<char>(DataCommand);
-    frame[wire::LENGTH_BYTE] = static_cast<char>(part.size());
-    frame[wire::ADDRESS_BYTE] = static_cast<char>(address & 0xFF);
-    frame[wire::ADDRESS_BYTE + 1] = static_cast<char>((address >> 8) & 0xFF);
-    frame.replace(wire::PAYLOAD_BYTE, part.size(), part);
-    int sum = 0;
-    for (int i = wire::MACRO_CHECKSUM_FROM; i < wire::FRAME_SIZE; ++i)
-        sum += static_cast<quint8>(frame[i]);
-    frame[wire::CHECKSUM_BYTE] = static_cast<char>(sum & 0xFF);
-    return frame;
-}
-
-QByteArray MacroEncoder::closingFrame()
-{
-    QByteArray frame(wire::FRAME_SIZE, '\0');
-    frame[0] = static_cast<char>(wire::REPORT_ID);
-    frame[wire::COMMAND_BYTE] = static_cast<char>(CloseCommand);
-    frame[wire::PARAMETER_BYTE] = static_cast<char>(wire::MACRO_END_PARAMETER);
-    frame[wire::CHECKSUM_BYTE] = static_cast<char>(wire::MACRO_END_CHECKSUM);
-    frame[wire::RESERVED_BYTE] = static_cast<char>(wire::MACRO_END_RESERVED);
-    return frame;
-}
-
 } // namespace zt

@@ -32,7 +32,7 @@ struct MacroEvent
 };
 
 /// Builds the macro area (offset table, end marker, events) that one write puts into the
-/// mouse's macro memory, and the frames that carry it. Pure: no device traffic.
+/// mouse's macro memory (its frames are in protocol/macro_frames.h). Pure: no device traffic.
 class MacroEncoder
 {
 public:
@@ -44,10 +44,9 @@ public:
     static constexpr int OffsetTableSize = 2 * Macro::MaxCount;
     static constexpr int HeaderSize = OffsetTableSize + 4;
     static constexpr int MaxPause = 65535;
-    // The frames that carry the area (values in the wire header).
+    // The bank the area must fit, and the command that closes its write (values in the wire
+    // header).
     static constexpr int BankSize = wire::MACRO_BANK_SIZE;
-    static constexpr int ChunkSize = wire::MACRO_CHUNK_SIZE;
-    static constexpr quint8 DataCommand = wire::CMD_MACRO_DATA;
     static constexpr quint8 CloseCommand = wire::CMD_MACRO_END;
 
     /// An encoder that finds key usages with `keyCode` (the event-code map by default).
@@ -63,13 +62,6 @@ public:
     /// more than 32 macros or its area does not fit `capacity` bytes (one bank of the mouse).
     std::optional<QByteArray> buildArea(const QList<Macro> &macros, QString *error = nullptr,
                                         qsizetype capacity = BankSize) const;
-
-    /// Number of data chunks for an area of `areaSize` bytes.
-    static int chunkCount(qsizetype areaSize);
-    /// The command 13 frame of chunk `chunk` of `area` (checksum, length, address).
-    static QByteArray chunkFrame(const QByteArray &area, int chunk, int bank = 0);
-    /// The command 16 frame that closes a macro write.
-    static QByteArray closingFrame();
 
 private:
     KeyCodeLookup m_keyCode;

@@ -6,8 +6,7 @@
 
 namespace zt {
 
-bool CommandQueueRecord::takesAsAnswer(quint8 command, const QByteArray &body,
-                                       Clock::time_point now)
+bool CommandQueueRecord::takesAsAnswer(quint8 command, const QByteArray &body, time_point now)
 {
     if (body.isEmpty())
         return false;
@@ -26,7 +25,7 @@ bool CommandQueueRecord::takesAsAnswer(quint8 command, const QByteArray &body,
     return !wire::answerEchoesCommand(command);
 }
 
-void CommandQueueRecord::noteTimeout(quint8 command, Clock::time_point now,
+void CommandQueueRecord::noteTimeout(quint8 command, time_point now,
                                      std::chrono::milliseconds window)
 {
     m_lateAnswers.append({command, now + window});

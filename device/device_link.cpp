@@ -10,8 +10,9 @@
 
 namespace zt {
 
-DeviceLink::DeviceLink(HidBackend *backend, std::chrono::milliseconds readTimeout, QObject *parent)
-    : QObject(parent), m_backend(backend), m_readTimeout(readTimeout),
+DeviceLink::DeviceLink(HidBackend *backend, std::chrono::milliseconds readTimeout, QObject *parent,
+                       MonotonicClock clock)
+    : QObject(parent), m_backend(backend), m_readTimeout(readTimeout), m_clock(std::move(clock)),
       m_discovery(new HidDiscovery(backend, this)), m_monitor(new DeviceMonitor(backend, this))
 {
     if (m_backend)
@@ -24,8 +25,8 @@ HidConnection *DeviceLink::connection(const QString &address)
 {
     auto it = m_connections.find(address);
     if (it == m_connections.end())
-        it = m_connections.insert(
-            address, new HidConnection(m_backend, m_discovery, address, m_readTimeout, this));
+        it = m_connections.insert(address, new HidConnection(m_backend, m_discovery, address,
+                                                             m_readTimeout, m_clock, this));
     return *it;
 }
 

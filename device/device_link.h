@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/hid_backend.h"
+#include "device/monotonic_clock.h"
 
 #include <QHash>
 #include <QObject>
@@ -22,9 +23,10 @@ class DeviceLink : public QObject
 {
     Q_OBJECT
 public:
+    /// `clock` orders the reports of every connection and bounds late answers.
     explicit DeviceLink(HidBackend *backend,
                         std::chrono::milliseconds readTimeout = std::chrono::milliseconds(500),
-                        QObject *parent = nullptr);
+                        QObject *parent = nullptr, MonotonicClock clock = {});
     ~DeviceLink() override;
 
     HidBackend *backend() const { return m_backend; }
@@ -47,6 +49,7 @@ private:
 
     HidBackend *m_backend;
     std::chrono::milliseconds m_readTimeout;
+    MonotonicClock m_clock;
     HidDiscovery *m_discovery;
     DeviceMonitor *m_monitor;
     QHash<QString, HidConnection *> m_connections;

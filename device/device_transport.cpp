@@ -5,8 +5,6 @@
 #include "device/hid_connection.h"
 #include "wire/mouse_wire.h"
 
-#include <QDateTime>
-
 namespace zt {
 
 namespace {
@@ -18,10 +16,20 @@ struct CompletionAwaiter
 
     bool await_ready() const noexcept { return completion->answer.has_value(); }
     void await_suspend(std::coroutine_handle<> handle) noexcept { completion->waiter = handle; }
-    QByteArray await_resume() { return std::move(*completion->answer); }
+    CommandAnswer await_resume() { return std::move(*completion->answer); }
 };
 
-void complete(CommandCompletion &completion, QByteArray answer)
+/// The caller's bytes from byte 0, padded with zeros to 64; nothing for more than 64.
+std::optional<QByteArray> makeFrame(const QByteArray &bytes)
+{
+    if (bytes.size() > wire::FRAME_SIZE)
+        return std::nullopt;
+    QByteArray frame = bytes;
+    frame.append(wire::FRAME_SIZE - bytes.size(), '\0');
+    return frame;
+}
+
+void complete(CommandCompletion &completion, CommandAnswer answer)
 {
     completion.answer = std::move(answer);
     if (auto waiter = std::exchange(completion.waiter, {}))
@@ -36,23 +44,21 @@ DeviceTransport::DeviceTransport(DeviceLink *link, QString address)
 {
 }
 
-std::optional<QByteArray> DeviceTransport::makeFrame(const QByteArray &bytes)
+QCoro::Task<QByteArray> DeviceTransport::sendDeviceData(QByteArray bytes)
 {
-    if (bytes.size() > FRAME_SIZE)
-        return std::nullopt;
-    QByteArray frame = bytes;
-    frame.append(FRAME_SIZE - bytes.size(), '\0');
-    return frame;
+    auto sending = sendCommand(std::move(bytes));
+    CommandAnswer answer = co_await sending;
+    co_return std::move(answer.body);
 }
 
-QCoro::Task<QByteArray> DeviceTransport::sendDeviceData(QByteArray bytes)
+QCoro::Task<CommandAnswer> DeviceTransport::sendCommand(QByteArray bytes)
 {
     const auto frame = makeFrame(bytes);
     if (!frame) {
         // A cut frame could write the wrong memory; it is not sent at all.
         qCWarning(lcDevice) << "command of" << bytes.size() << "bytes is longer than a frame;"
                             << "not sent";
-        co_return QByteArray();
+        co_return CommandAnswer{{}, CommandAnswer::Outcome::NotSent};
     }
     auto completion = std::make_shared<CommandCompletion>();
     m_queue->commandQueue.push_back({*frame, completion});
@@ -60,23 +66,8 @@ QCoro::Task<QByteArray> DeviceTransport::sendDeviceData(QByteArray bytes)
         runQueue(m_queue, m_hid); // not awaited: the loop completes each command itself
     // Named, not a temporary: GCC 12 destroys an aggregate temporary of a co_await twice.
     CompletionAwaiter awaiter{completion};
-    QByteArray answer = co_await awaiter;
+    CommandAnswer answer = co_await awaiter;
     co_return answer;
-}
-
-QCoro::Task<> DeviceTransport::flushQueue()
-{
-    return runQueue(m_queue, m_hid);
-}
-
-QCoro::Task<QByteArray> DeviceTransport::webhid_write_command(QByteArray bytes)
-{
-    const auto frame = makeFrame(bytes);
-    if (!frame)
-        return []() -> QCoro::Task<QByteArray> {
-            co_return QByteArray();
-        }();
-    return writeAndRead(m_queue, m_hid, *frame);
 }
 
 QCoro::Task<> DeviceTransport::runQueue(std::shared_ptr<CommandQueueRecord> queue,
@@ -89,12 +80,12 @@ QCoro::Task<> DeviceTransport::runQueue(std::shared_ptr<CommandQueueRecord> queu
     // some co_await temporaries and loop-scoped locals twice.
     std::shared_ptr<CommandCompletion> completion;
     QByteArray frame;
-    QByteArray answer;
+    CommandAnswer answer;
     while (!queue->commandQueue.empty()) {
         frame = std::move(queue->commandQueue.front().frame);
         completion = std::move(queue->commandQueue.front().completion);
         queue->commandQueue.pop_front();
-        QCoro::Task<QByteArray> step = writeAndRead(queue, hid, frame);
+        QCoro::Task<CommandAnswer> step = writeAndRead(queue, hid, frame);
         answer = co_await step;
         complete(*completion, std::move(answer));
         completion.reset();
@@ -102,32 +93,39 @@ QCoro::Task<> DeviceTransport::runQueue(std::shared_ptr<CommandQueueRecord> queu
     queue->isFlushing = false;
 }
 
-QCoro::Task<QByteArray> DeviceTransport::writeAndRead(std::shared_ptr<CommandQueueRecord> queue,
-                                                      QPointer<HidConnection> hid, QByteArray frame)
+QCoro::Task<CommandAnswer> DeviceTransport::writeAndRead(std::shared_ptr<CommandQueueRecord> queue,
+                                                         QPointer<HidConnection> hid,
+                                                         QByteArray frame)
 {
+    const CommandAnswer gone{{}, CommandAnswer::Outcome::DeviceGone};
     if (!hid)
-        co_return QByteArray();
+        co_return gone;
     const auto command = static_cast<quint8>(frame[wire::COMMAND_BYTE]);
     const std::chrono::milliseconds timeout = hid->readTimeout();
     // Reports from the moment of writing count: the answer may overtake the write's completion.
-    const qint64 since = QDateTime::currentMSecsSinceEpoch();
+    const MonotonicClock clock = hid->clock();
+    const auto since = clock.now();
     QCoro::Task<bool> write = hid->hid_write(std::move(frame));
     const bool written = co_await write;
     if (!hid)
-        co_return QByteArray();
+        co_return gone;
     if (!written)
         qCWarning(lcDevice).noquote()
             << "write failed:" << hid->productName() << "command" << command << hid->openError();
 
     // Named for the same compiler fault as above: a converted temporary dies twice.
-    HidConnection::ReportFilter accept = [queue, command](const QByteArray &body) {
-        return queue->takesAsAnswer(command, body, CommandQueueRecord::Clock::now());
+    HidConnection::ReportFilter accept = [queue, command, clock](const QByteArray &body) {
+        return queue->takesAsAnswer(command, body, clock.now());
     };
     QCoro::Task<QByteArray> read = hid->readP(std::move(accept), since);
     QByteArray answer = co_await read;
-    if (answer.isEmpty())
-        queue->noteTimeout(command, CommandQueueRecord::Clock::now(), timeout);
-    co_return answer;
+    if (!answer.isEmpty())
+        co_return CommandAnswer{std::move(answer), CommandAnswer::Outcome::Answered};
+    // A closed connection never reopens: an address stands for one device object.
+    if (!hid || !hid->isOpen())
+        co_return gone;
+    queue->noteTimeout(command, clock.now(), timeout);
+    co_return CommandAnswer{{}, CommandAnswer::Outcome::TimedOut};
 }
 
 HidConnection *DeviceTransport::getHID() const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/command_queue.h"
-#include "wire/mouse_wire.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -21,17 +20,15 @@ class HidConnection;
 class DeviceTransport
 {
 public:
-    static constexpr int FRAME_SIZE = wire::FRAME_SIZE;
-
     DeviceTransport(DeviceLink *link, QString address);
 
     /// Queues one command and yields its answer body, or the empty answer after the read
     /// time-out; never fails.
     QCoro::Task<QByteArray> sendDeviceData(QByteArray bytes);
-    /// Runs the queue until it is empty; does nothing while a run is already going.
-    QCoro::Task<> flushQueue();
-    /// One write-and-read step, outside the queue.
-    QCoro::Task<QByteArray> webhid_write_command(QByteArray bytes);
+    /// As sendDeviceData, also telling why an answer is empty: no answer in time, or the
+    /// connection closed or the device went away before it answered (going away during the
+    /// wait ends it at once).
+    QCoro::Task<CommandAnswer> sendCommand(QByteArray bytes);
 
     HidConnection *getHID() const;
     /// The connection's vendor ID (-1 when the address had no device entry).
@@ -39,17 +36,12 @@ public:
     /// The connection's product ID (-1 likewise).
     int getProductId() const;
     QString address() const { return m_address; }
-    /// The address's queue record.
-    std::shared_ptr<CommandQueueRecord> commandQueueWrapper() const { return m_queue; }
-
-    /// The caller's bytes from byte 0, padded with zeros to 64; nothing for more than 64.
-    static std::optional<QByteArray> makeFrame(const QByteArray &bytes);
 
 private:
     static QCoro::Task<> runQueue(std::shared_ptr<CommandQueueRecord> queue,
                                   QPointer<HidConnection> hid);
-    static QCoro::Task<QByteArray> writeAndRead(std::shared_ptr<CommandQueueRecord> queue,
-                                                QPointer<HidConnection> hid, QByteArray frame);
+    static QCoro::Task<CommandAnswer> writeAndRead(std::shared_ptr<CommandQueueRecord> queue,
+                                                   QPointer<HidConnection> hid, QByteArray frame);
 
     QString m_address;
     QPointer<HidConnection> m_hid;

@@ -4,7 +4,6 @@
 #include "device/hid_discovery.h"
 #include "device/hid_platform.h"
 
-#include <QDateTime>
 #include <qcoro/qcorosignal.h>
 
 namespace zt {
@@ -14,11 +13,6 @@ namespace {
 // Nothing reads the buffer while no command runs; this keeps an idle page from collecting
 // every pushed report forever. Far more than one command's worth of reports.
 constexpr qsizetype maxPendingReports = 256;
-
-qint64 nowMs()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
 
 } // namespace
 
@@ -31,15 +25,15 @@ signals:
 };
 
 HidConnection::HidConnection(HidBackend *backend, const HidDiscovery *discovery, QString address,
-                             std::chrono::milliseconds readTimeout, QObject *parent)
-    : QObject(parent), m_backend(backend), m_readTimeout(readTimeout)
+                             std::chrono::milliseconds readTimeout, MonotonicClock clock,
+                             QObject *parent)
+    : QObject(parent), m_backend(backend), m_readTimeout(readTimeout), m_clock(std::move(clock))
 {
     const auto it = discovery->hid_cache().constFind(address);
     if (it == discovery->hid_cache().constEnd()) {
         setOpenError(HidOpenError::NotFound, {});
         return;
     }
-    m_interface = it->interface;
     m_vendorId = it->vendorId;
     m_productId = it->productId;
     m_productName = it->productName;
@@ -100,7 +94,6 @@ void HidConnection::setupListeners()
 
 void HidConnection::setOpenError(HidOpenError kind, const QString &detail)
 {
-    m_openErrorKind = kind;
     switch (kind) {
     case HidOpenError::None:
         m_openError.clear();
@@ -140,7 +133,7 @@ void HidConnection::route(const QByteArray &body)
     } else {
         if (m_pending.size() >= maxPendingReports)
             m_pending.removeFirst();
-        m_pending.append({nowMs(), body});
+        m_pending.append({m_clock.now(), body});
     }
     if (m_handler) {
         // A copy: the handler may install another one while it runs.
@@ -150,10 +143,10 @@ void HidConnection::route(const QByteArray &body)
 }
 
 quint64 HidConnection::read(ReportCallback callback, ReportFilter accept,
-                            std::optional<qint64> notBeforeMs)
+                            std::optional<time_point> notBefore)
 {
     m_readers.clear();
-    fastForwardGlobalBuffer(notBeforeMs.value_or(nowMs()));
+    fastForwardGlobalBuffer(notBefore.value_or(m_clock.now()));
     while (!m_pending.isEmpty()) {
         const PendingReport report = m_pending.takeFirst();
         if (!accept || accept(report.message)) {
@@ -171,7 +164,7 @@ void HidConnection::cancelRead(quint64 id)
     m_readers.removeIf([id](const Reader &r) { return r.id == id; });
 }
 
-void HidConnection::fastForwardGlobalBuffer(qint64 now)
+void HidConnection::fastForwardGlobalBuffer(time_point now)
 {
     qsizetype drop = 0;
     while (drop < m_pending.size() && m_pending[drop].currTime < now)
@@ -179,12 +172,7 @@ void HidConnection::fastForwardGlobalBuffer(qint64 now)
     m_pending.remove(0, drop);
 }
 
-QCoro::Task<QByteArray> HidConnection::readP()
-{
-    return readP({}, nowMs());
-}
-
-QCoro::Task<QByteArray> HidConnection::readP(ReportFilter accept, qint64 notBeforeMs)
+QCoro::Task<QByteArray> HidConnection::readP(ReportFilter accept, time_point notBefore)
 {
     QPointer self(this);
     ReadWaiter waiter;
@@ -196,8 +184,10 @@ QCoro::Task<QByteArray> HidConnection::readP(ReportFilter accept, qint64 notBefo
             arrived = true;
             emit waiter.arrived();
         },
-        std::move(accept), notBeforeMs);
+        std::move(accept), notBefore);
     if (!arrived) {
+        // A device that goes away will not answer: the wait ends with it.
+        connect(this, &HidConnection::deviceLost, &waiter, &ReadWaiter::arrived);
         auto wakeUp = qCoro(&waiter, &ReadWaiter::arrived, m_readTimeout);
         co_await wakeUp;
     }

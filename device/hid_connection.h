@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/hid_backend.h"
+#include "device/monotonic_clock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,14 +27,15 @@ public:
     /// Says whether a report body is what a read waits for; a rejected report is not buffered.
     using ReportFilter = std::function<bool(const QByteArray &body)>;
 
-    /// Binds to the discovery's cache entry for `address` and starts opening it.
+    using time_point = MonotonicClock::time_point;
+
+    /// Binds to the discovery's cache entry for `address` and starts opening it; `clock` stamps
+    /// every report as it arrives.
     HidConnection(HidBackend *backend, const HidDiscovery *discovery, QString address,
                   std::chrono::milliseconds readTimeout = std::chrono::milliseconds(500),
-                  QObject *parent = nullptr);
+                  MonotonicClock clock = {}, QObject *parent = nullptr);
     ~HidConnection() override;
 
-    /// Always 1 for a bound connection, -1 without a device entry.
-    int interface() const { return m_interface; }
     int vendorId() const { return m_vendorId; }
     int productId() const { return m_productId; }
     QString productName() const { return m_productName; }
@@ -46,32 +48,29 @@ public:
     bool isOpen() const;
     /// Why the device could not be opened, for the user; empty while nothing failed.
     QString openError() const { return m_openError; }
-    HidOpenError openErrorKind() const { return m_openErrorKind; }
     /// What openError says once the device went away.
     static QString deviceGoneMessage();
 
     /// Installs the one handler that sees every input report body, replacing an earlier one.
     void addListeners(std::function<void(const QByteArray &body)> handler);
-    /// Hands the next accepted report (one that arrived at or after `notBeforeMs`, in ms since
-    /// the epoch) to `callback`, now or when it arrives. Forgets any earlier waiting read.
+    /// Hands the next accepted report (one that arrived at or after `notBefore`, now when not
+    /// given) to `callback`, now or when it arrives. Forgets any earlier waiting read.
     /// Yields an id for cancelRead, or 0 when it was answered at once.
     quint64 read(ReportCallback callback, ReportFilter accept = {},
-                 std::optional<qint64> notBeforeMs = std::nullopt);
+                 std::optional<time_point> notBefore = std::nullopt);
     /// Forgets a waiting read (its time ran out), so that no later report is lost to it.
     void cancelRead(quint64 id);
-    /// Drops pending reports that arrived before `nowMs`.
-    void fastForwardGlobalBuffer(qint64 nowMs);
-    /// The next report body, or an empty one after the read time-out.
-    QCoro::Task<QByteArray> readP();
-    /// As readP(), taking only reports that `accept` takes and that arrived at `notBeforeMs`
-    /// or later.
-    QCoro::Task<QByteArray> readP(ReportFilter accept, qint64 notBeforeMs);
+    /// Drops pending reports that arrived before `now`.
+    void fastForwardGlobalBuffer(time_point now);
+    /// The next report body that `accept` takes and that arrived at `notBefore` or later, or an
+    /// empty one after the read time-out or once the device went away.
+    QCoro::Task<QByteArray> readP(ReportFilter accept, time_point notBefore);
     /// Waits for the pending open and sends `frame` (frame[0] = report ID); false on failure.
     QCoro::Task<bool> hid_write(QByteArray frame);
 
     std::chrono::milliseconds readTimeout() const { return m_readTimeout; }
-    /// Reports kept for a read that has not started yet.
-    qsizetype pendingReportCount() const { return m_pending.size(); }
+    /// The clock that stamps the reports.
+    const MonotonicClock &clock() const { return m_clock; }
 
 signals:
     /// The open attempt finished (successfully or not).
@@ -89,7 +88,7 @@ private:
     };
     struct PendingReport
     {
-        qint64 currTime;
+        time_point currTime;
         QByteArray message;
     };
     struct Reader
@@ -104,18 +103,17 @@ private:
     void setOpenError(HidOpenError kind, const QString &detail);
 
     HidBackend *m_backend;
-    int m_interface = -1;
     int m_vendorId = -1;
     int m_productId = -1;
     QString m_productName;
     QString m_address;
     std::optional<HidDeviceInfo> m_device;
     std::chrono::milliseconds m_readTimeout;
+    MonotonicClock m_clock;
 
     OpenState m_state = OpenState::Closed;
     std::unique_ptr<HidHandle> m_handle;
     QString m_openError;
-    HidOpenError m_openErrorKind = HidOpenError::None;
 
     QList<PendingReport> m_pending;
     QList<Reader> m_readers;

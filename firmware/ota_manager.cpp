@@ -22,6 +22,26 @@ const char *boolText(bool value)
     return value ? "true" : "false";
 }
 
+/// The image bytes of the next packet of a block (its first with `start`), or the reader's
+/// reason why there are none.
+struct PacketData
+{
+    QByteArray bytes;
+    QString failure;
+};
+
+PacketData packetData(OtaDataProvider &provider, bool start, int headerLength)
+{
+    // The provider reports a read that cannot be made by its exception; here it becomes data.
+    try {
+        return {start ? provider.getStartData(headerLength)
+                      : provider.getDataToBeSent(headerLength),
+                {}};
+    } catch (const OtaDataError &e) {
+        return {{}, QString::fromUtf8(e.what())};
+    }
+}
+
 } // namespace
 
 OtaManager::OtaManager(OtaHidManager *hidManager, std::chrono::milliseconds answerTimeout,
@@ -390,22 +410,24 @@ QCoro::Task<> OtaManager::sendUpdateRequest()
 {
     QPointer<OtaManager> self(this);
     const quint64 epoch = m_epoch;
-    QByteArray command;
-    try {
-        if (!m_dataProvider)
-            throw OtaDataError("no firmware image");
-        command =
-            m_commandGenerator.getUpdateRequest(m_otaFirmwareVersion, m_dataProvider->getHash());
-    } catch (const OtaDataError &e) {
-        qCWarning(lcOta).noquote() << "OtaManager:" << e.what();
+    if (!m_dataProvider) {
+        qCWarning(lcOta).noquote() << "OtaManager: no firmware image";
         reportError({OtaErrorKind::DATA_READER_ERROR, std::nullopt});
         co_return;
     }
+    const QByteArray command =
+        m_commandGenerator.getUpdateRequest(m_otaFirmwareVersion, m_dataProvider->getHash());
     auto asking = sendAwaitingAnswer(command);
     const bool sent = co_await asking;
     if (!self || epoch != m_epoch || sent)
         co_return;
     qCWarning(lcOta).noquote() << "OtaManager:" << m_errorString;
+    reportError({OtaErrorKind::DATA_READER_ERROR, std::nullopt});
+}
+
+void OtaManager::failBlock(const QString &why)
+{
+    qCWarning(lcOta).noquote() << "OtaManager:" << why;
     reportError({OtaErrorKind::DATA_READER_ERROR, std::nullopt});
 }
 
@@ -418,56 +440,59 @@ QCoro::Task<> OtaManager::sendBlock(bool resend)
     auto stale = [&] {
         return !self || generation != m_blockGeneration || !m_dataProvider;
     };
-    try {
-        const qint64 startAddress = m_dataProvider->getStartAddress();
-        const qint64 length = m_dataProvider->getTotalLengthToBeSent();
-        if (!resend) {
-            m_commandGenerator.markBlockStart();
-            m_isReSend = false;
+    const qint64 startAddress = m_dataProvider->getStartAddress();
+    const qint64 length = m_dataProvider->getTotalLengthToBeSent();
+    if (!resend) {
+        m_commandGenerator.markBlockStart();
+        m_isReSend = false;
+    }
+    QByteArray command = m_commandGenerator.getBlockStart(quint32(startAddress), quint32(length));
+    PacketData data =
+        packetData(*m_dataProvider, true, OtaCommandGenerator::BLOCK_START_HEADER_LENGTH);
+    if (!data.failure.isEmpty()) {
+        failBlock(data.failure);
+        co_return;
+    }
+    command += data.bytes;
+    // The timer is armed before the packet that completes the block: the status may come back
+    // before the send has finished.
+    if (m_dataProvider->isBlockSendFinish())
+        startTimer(m_answerTimeout);
+    auto starting = send(command);
+    if (!co_await starting) {
+        if (!stale())
+            failBlock(m_errorString);
+        co_return;
+    }
+    if (stale())
+        co_return;
+    notifyProgress();
+    while (m_allowedUpdate && m_dataProvider && !m_dataProvider->isBlockSendFinish()) {
+        command = m_commandGenerator.getSendData();
+        data = packetData(*m_dataProvider, false, OtaCommandGenerator::DATA_HEADER_LENGTH);
+        if (!data.failure.isEmpty()) {
+            failBlock(data.failure);
+            co_return;
         }
-        QByteArray command =
-            m_commandGenerator.getBlockStart(quint32(startAddress), quint32(length));
-        command += m_dataProvider->getStartData(OtaCommandGenerator::BLOCK_START_HEADER_LENGTH);
-        // The timer is armed before the packet that completes the block: the status may
-        // come back before the send has finished.
+        command += data.bytes;
         if (m_dataProvider->isBlockSendFinish())
             startTimer(m_answerTimeout);
-        auto starting = send(command);
-        if (!co_await starting) {
+        auto sending = send(command);
+        if (!co_await sending) {
             if (!stale())
-                throw OtaDataError(m_errorString.toStdString());
+                failBlock(m_errorString);
             co_return;
         }
         if (stale())
             co_return;
         notifyProgress();
-        while (m_allowedUpdate && m_dataProvider && !m_dataProvider->isBlockSendFinish()) {
-            command = m_commandGenerator.getSendData();
-            command += m_dataProvider->getDataToBeSent(OtaCommandGenerator::DATA_HEADER_LENGTH);
-            if (m_dataProvider->isBlockSendFinish())
-                startTimer(m_answerTimeout);
-            auto sending = send(command);
-            if (!co_await sending) {
-                if (!stale())
-                    throw OtaDataError(m_errorString.toStdString());
-                co_return;
-            }
+        // The wait paces the packets of a block; after its last one the status is awaited.
+        if (!resend && !m_dataProvider->isBlockSendFinish()) {
+            auto pausing = QCoro::sleepFor(DELAY_BETWEEN_DATA_PACKETS);
+            co_await pausing;
             if (stale())
                 co_return;
-            notifyProgress();
-            // The wait paces the packets of a block; after its last one the status is awaited.
-            if (!resend && !m_dataProvider->isBlockSendFinish()) {
-                auto pausing = QCoro::sleepFor(DELAY_BETWEEN_DATA_PACKETS);
-                co_await pausing;
-                if (stale())
-                    co_return;
-            }
         }
-    } catch (const OtaDataError &e) {
-        if (!self)
-            co_return;
-        qCWarning(lcOta).noquote() << "OtaManager:" << e.what();
-        reportError({OtaErrorKind::DATA_READER_ERROR, std::nullopt});
     }
 }
 

@@ -124,6 +124,8 @@ private:
     void handleInfoAnswer(int type);
     QCoro::Task<> sendUpdateRequest();
     QCoro::Task<> sendBlock(bool resend);
+    /// Ends the attempt as a data error for `why` (a send or read of a block that failed).
+    void failBlock(const QString &why);
     void resendBlock();
     QCoro::Task<> continueUpdate();
     QCoro::Task<bool> send(QByteArray payload);

@@ -4,6 +4,7 @@
 #include "buttons/button_table.h"
 #include "buttons/macro.h"
 #include "fuzz/fuzz_support.h"
+#include "protocol/key_frames.h"
 #include "wire/mouse_wire.h"
 
 using namespace zt;
@@ -11,12 +12,12 @@ using namespace zt;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray answer = fuzz::bytes(data, size);
-    const auto table = ButtonSlots::decodeTable(answer);
+    const auto table = mouse_protocol::decodeKeysAnswer(answer);
     if (!table)
         return 0;
     fuzz::check(table->size() == ButtonSlots::Count, "a decoded table has no ten slots");
 
-    const QByteArray frame = ButtonSlots::writeFrame(*table);
+    const QByteArray frame = mouse_protocol::setKeysFrame(*table);
     const int first = wire::keySlotByte(0);
     const int length = ButtonSlots::Count * wire::KEY_SLOT_SIZE;
     fuzz::check(frame.mid(first, length) == answer.mid(wire::inBody(first), length),

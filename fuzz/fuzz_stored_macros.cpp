@@ -6,6 +6,7 @@
 #include "buttons/macro_store.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/shared_storage.h"
+#include "protocol/macro_frames.h"
 #include "storage/storage.h"
 #include "storage/stored_json.h"
 
@@ -45,11 +46,11 @@ void checkEncoding(const QList<Macro> &list)
         return;
     }
     fuzz::check(area->size() <= MacroEncoder::BankSize, "the macro area exceeds one bank");
-    const int chunks = MacroEncoder::chunkCount(area->size());
-    fuzz::check(qsizetype(chunks) * MacroEncoder::ChunkSize >= area->size(),
+    const int chunks = mouse_protocol::macroChunkCount(area->size());
+    fuzz::check(qsizetype(chunks) * wire::MACRO_CHUNK_SIZE >= area->size(),
                 "the chunks do not carry the whole area");
     for (int i = 0; i < chunks; ++i)
-        fuzz::check(MacroEncoder::chunkFrame(*area, i).size() == wire::FRAME_SIZE,
+        fuzz::check(mouse_protocol::macroChunkFrame(*area, i).size() == wire::FRAME_SIZE,
                     "a macro chunk frame is not 64 bytes");
 }
 

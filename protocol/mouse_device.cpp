@@ -192,28 +192,27 @@ QCoro::Task<WriteResult> MouseDevice::setMouseConfigData(DeviceSettings settings
 
 QCoro::Task<WriteResult> MouseDevice::sendWrite(QByteArray frame, bool idempotent)
 {
-    const quint8 command = byteAt(frame, 1);
+    const quint8 command = byteAt(frame, wire::COMMAND_BYTE);
+    // A record written twice leaves the mouse as written once; a macro chunk or the closing
+    // frame sent again could end a write the mouse already closed.
+    const int attempts = idempotent ? 2 : 1;
     QPointer<MouseDevice> self(this);
     WriteResult result{WriteResult::Status::NoAnswer, command, 0};
-    for (int attempt = 0; attempt < (idempotent ? 2 : 1); ++attempt) {
-        auto sending = m_api.sendDeviceData(frame);
-        const QByteArray answer = co_await sending;
-        if (!self)
-            co_return WriteResult{WriteResult::Status::DeviceGone, command, attempt + 1};
-        result.attempts = attempt + 1;
-        if (answer.isEmpty()) {
-            if (!m_api.getHID())
-                co_return WriteResult{WriteResult::Status::DeviceGone, command, attempt + 1};
-            continue;
+    CommandAnswer answer;
+    while (result.attempts < attempts) {
+        ++result.attempts;
+        auto sending = m_api.sendCommand(frame);
+        answer = co_await sending;
+        result.status = WriteResult::statusOf(command, answer);
+        if (answer.outcome == CommandAnswer::Outcome::NotSent) {
+            result.attempts = 0;
+            break;
         }
-        if (answer.size() <= wire::KIND_BYTE)
-            result.status = WriteResult::Status::ShortAnswer;
-        else if (byteAt(answer, wire::KIND_BYTE) != command)
-            result.status = WriteResult::Status::WrongEcho;
-        else
-            result.status = WriteResult::Status::Answered;
-        co_return result;
+        if (!self || result.status != WriteResult::Status::NoAnswer)
+            break;
     }
+    if (!result.ok())
+        qCWarning(lcProtocol).noquote() << "write not confirmed:" << result.describe();
     co_return result;
 }
 

@@ -1,6 +1,30 @@
 #include "protocol/write_result.h"
 
+#include "wire/mouse_wire.h"
+
+#include <algorithm>
+
 namespace zt {
+
+WriteResult::Status WriteResult::statusOf(quint8 command, const CommandAnswer &answer)
+{
+    switch (answer.outcome) {
+    case CommandAnswer::Outcome::TimedOut:
+    case CommandAnswer::Outcome::NotSent:
+        return Status::NoAnswer;
+    case CommandAnswer::Outcome::DeviceGone:
+        return Status::DeviceGone;
+    case CommandAnswer::Outcome::Answered:
+        break;
+    }
+    if (answer.body.size() < wire::BODY_SIZE)
+        return Status::ShortAnswer;
+    const auto code = static_cast<quint8>(answer.body[wire::KIND_BYTE]);
+    const bool otherCommand =
+        code != command &&
+        std::find(wire::COMMANDS.begin(), wire::COMMANDS.end(), code) != wire::COMMANDS.end();
+    return otherCommand ? Status::WrongEcho : Status::Answered;
+}
 
 QString WriteResult::describe(Status status)
 {

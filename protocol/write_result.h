@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/command_queue.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -24,6 +26,13 @@ struct WriteResult
     quint8 command = 0;
     /// How often the frame was sent (an idempotent record write that got no answer goes twice).
     int attempts = 1;
+
+    /// The status of one attempt of write `command` from what the transport made of it. The
+    /// mouse's answer to a write is a whole report; only its code is read, and an answer
+    /// carrying another command's code is the wrong one (pushed reports never get here: the
+    /// transport hands them to the listeners). A code that is no command's is taken as the
+    /// mouse's answer.
+    static Status statusOf(quint8 command, const CommandAnswer &answer);
 
     bool ok() const { return status == Status::Answered; }
     explicit operator bool() const { return ok(); }

@@ -2,44 +2,43 @@
 
 #include <QRegularExpression>
 #include <iterator>
+#include <type_traits>
+#include <variant>
 
 namespace zt {
 
 namespace {
 
-enum class Kind
-{
-    Flag,
-    Number,
-    Version,
-    Choice
-};
+// The text forms of SimOptions::Garble, in its order.
+constexpr const char *GARBLE_NAMES[] = {"short", "echo", "random"};
+
+/// The member a row sets: its type says how the value is read and written.
+using OptionTarget = std::variant<bool SimOptions::*, int SimOptions::*, QString SimOptions::*,
+                                  SimOptions::Garble SimOptions::*>;
 
 struct OptionSpec
 {
     const char *key;
-    Kind kind;
-    int min;
-    int max;
-    const char *unit;
+    OptionTarget target;
+    int min = 0; ///< numbers only
+    int max = 0;
+    const char *unit = "";
 };
 
-// The ranges keep a mistyped value from stalling a test run for hours.
-constexpr OptionSpec OPTIONS[] = {
-    {"mouse-off", Kind::Flag, 0, 0, ""},
-    {"answer-delay-ms", Kind::Number, 0, 60000, "milliseconds"},
-    {"drop-answers", Kind::Number, 0, 1000000, "commands"},
-    {"push-before-answer", Kind::Flag, 0, 0, ""},
-    {"version", Kind::Version, 0, 0, ""},
-    {"blank-settings", Kind::Flag, 0, 0, ""},
-    {"unplug-after-frames", Kind::Number, 1, 1000000, "frames"},
-    {"usb-frame-ms", Kind::Number, 0, 1000, "milliseconds"},
-    {"garble-after-frames", Kind::Number, 1, 1000000, "frames"},
-    {"garble", Kind::Choice, 0, 0, ""},
+// The ranges keep a mistyped value from stalling a test run for hours. The order is the one
+// toStrings writes.
+const OptionSpec OPTIONS[] = {
+    {"mouse-off", &SimOptions::mouseOff},
+    {"answer-delay-ms", &SimOptions::answerDelayMs, 0, 60000, "milliseconds"},
+    {"drop-answers", &SimOptions::dropAnswers, 0, 1000000, "commands"},
+    {"push-before-answer", &SimOptions::pushBeforeAnswer},
+    {"version", &SimOptions::version},
+    {"blank-settings", &SimOptions::blankSettings},
+    {"unplug-after-frames", &SimOptions::unplugAfterFrames, 1, 1000000, "frames"},
+    {"usb-frame-ms", &SimOptions::usbFrameMs, 0, 1000, "milliseconds"},
+    {"garble-after-frames", &SimOptions::garbleAfterFrames, 1, 1000000, "frames"},
+    {"garble", &SimOptions::garble},
 };
-
-// The text forms of SimOptions::Garble, in its order.
-constexpr const char *GARBLE_NAMES[] = {"short", "echo", "random"};
 
 QString garbleName(SimOptions::Garble garble)
 {
@@ -122,69 +121,52 @@ bool SimOptions::apply(const QString &keyValue, QString *error)
         return false;
     }
 
-    switch (spec->kind) {
-    case Kind::Flag: {
-        const auto on = parseFlag(value);
-        if (!on) {
-            setError(error, QStringLiteral("bad value \"%1\" for %2: expected nothing, or one of "
-                                           "1, 0, true, false, yes, no, on, off")
-                                .arg(value, key));
-            return false;
-        }
-        if (key == QLatin1String("mouse-off"))
-            mouseOff = *on;
-        else if (key == QLatin1String("push-before-answer"))
-            pushBeforeAnswer = *on;
-        else
-            blankSettings = *on;
-        return true;
-    }
-    case Kind::Number: {
-        bool ok = false;
-        const int n = value.toInt(&ok, 10);
-        if (!ok || n < spec->min || n > spec->max || value.startsWith(u'+')) {
-            setError(error,
-                     QStringLiteral("bad value \"%1\" for %2: expected a whole number of %3 from "
-                                    "%4 to %5")
-                         .arg(value, key, QLatin1String(spec->unit))
-                         .arg(spec->min)
-                         .arg(spec->max));
-            return false;
-        }
-        if (key == QLatin1String("answer-delay-ms"))
-            answerDelayMs = n;
-        else if (key == QLatin1String("drop-answers"))
-            dropAnswers = n;
-        else if (key == QLatin1String("unplug-after-frames"))
-            unplugAfterFrames = n;
-        else if (key == QLatin1String("garble-after-frames"))
-            garbleAfterFrames = n;
-        else
-            usbFrameMs = n;
-        return true;
-    }
-    case Kind::Version:
-        if (!isValidVersion(value)) {
-            setError(error, QStringLiteral("bad value \"%1\" for version: expected three digits "
-                                           "joined by \".\", such as 3.1.9")
-                                .arg(value));
-            return false;
-        }
-        version = value;
-        return true;
-    case Kind::Choice: {
-        const auto chosen = parseGarble(value);
-        if (!chosen) {
-            setError(error,
-                     QStringLiteral("bad value \"%1\" for garble: expected short, echo or random")
-                         .arg(value));
-            return false;
-        }
-        garble = *chosen;
-        return true;
-    }
-    }
-    return false;
+    // The row's member says how its value is read.
+    return std::visit(
+        [&](auto member) {
+            using Value = std::remove_reference_t<decltype(this->*member)>;
+            if constexpr (std::is_same_v<Value, bool>) {
+                const auto on = parseFlag(value);
+                if (!on) {
+                    setError(error, QStringLiteral("bad value \"%1\" for %2: expected nothing, or "
+                                                   "one of 1, 0, true, false, yes, no, on, off")
+                                        .arg(value, key));
+                    return false;
+                }
+                this->*member = *on;
+            } else if constexpr (std::is_same_v<Value, int>) {
+                bool ok = false;
+                const int n = value.toInt(&ok, 10);
+                if (!ok || n < spec->min || n > spec->max || value.startsWith(u'+')) {
+                    setError(error, QStringLiteral("bad value \"%1\" for %2: expected a whole "
+                                                   "number of %3 from %4 to %5")
+                                        .arg(value, key, QLatin1String(spec->unit))
+                                        .arg(spec->min)
+                                        .arg(spec->max));
+                    return false;
+                }
+                this->*member = n;
+            } else if constexpr (std::is_same_v<Value, QString>) {
+                if (!isValidVersion(value)) {
+                    setError(error, QStringLiteral("bad value \"%1\" for %2: expected three "
+                                                   "digits joined by \".\", such as 3.1.9")
+                                        .arg(value, key));
+                    return false;
+                }
+                this->*member = value;
+            } else {
+                const auto chosen = parseGarble(value);
+                if (!chosen) {
+                    setError(error, QStringLiteral("bad value \"%1\" for %2: expected short, "
+                                                   "echo or random")
+                                        .arg(value, key));
+                    return false;
+                }
+                this->*member = *chosen;
+            }
+            return true;
+        },
+        spec->target);
 }
 
 std::optional<SimOptions> SimOptions::parse(const QStringList &keyValues, QString *error)
@@ -205,26 +187,24 @@ QStringList SimOptions::toStrings() const
 {
     const SimOptions defaults;
     QStringList out;
-    if (mouseOff)
-        out << QStringLiteral("mouse-off");
-    if (answerDelayMs != defaults.answerDelayMs)
-        out << QStringLiteral("answer-delay-ms=%1").arg(answerDelayMs);
-    if (dropAnswers != defaults.dropAnswers)
-        out << QStringLiteral("drop-answers=%1").arg(dropAnswers);
-    if (pushBeforeAnswer)
-        out << QStringLiteral("push-before-answer");
-    if (version != defaults.version)
-        out << QStringLiteral("version=%1").arg(version);
-    if (blankSettings)
-        out << QStringLiteral("blank-settings");
-    if (unplugAfterFrames != defaults.unplugAfterFrames)
-        out << QStringLiteral("unplug-after-frames=%1").arg(unplugAfterFrames);
-    if (usbFrameMs != defaults.usbFrameMs)
-        out << QStringLiteral("usb-frame-ms=%1").arg(usbFrameMs);
-    if (garbleAfterFrames != defaults.garbleAfterFrames)
-        out << QStringLiteral("garble-after-frames=%1").arg(garbleAfterFrames);
-    if (garble != defaults.garble)
-        out << QStringLiteral("garble=%1").arg(garbleName(garble));
+    for (const auto &spec : OPTIONS) {
+        const QString key = QLatin1String(spec.key);
+        std::visit(
+            [&](auto member) {
+                if (this->*member == defaults.*member)
+                    return;
+                using Value = std::remove_cvref_t<decltype(this->*member)>;
+                if constexpr (std::is_same_v<Value, bool>)
+                    out << (this->*member ? key : key + QStringLiteral("=0"));
+                else if constexpr (std::is_same_v<Value, int>)
+                    out << key + u'=' + QString::number(this->*member);
+                else if constexpr (std::is_same_v<Value, QString>)
+                    out << key + u'=' + this->*member;
+                else
+                    out << key + u'=' + garbleName(this->*member);
+            },
+            spec.target);
+    }
     for (auto it = ota.cbegin(); it != ota.cend(); ++it)
         out << (it.value().isEmpty() ? it.key() : it.key() + u'=' + it.value());
     return out;

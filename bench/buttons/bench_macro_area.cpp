@@ -1,6 +1,7 @@
 // Building the macro area and every frame of one macro write: 32 macros of 60 events each,
 // the largest list the offset table takes, with keys, modifiers, mouse buttons and pauses.
 #include "buttons/macro_encoder.h"
+#include "protocol/macro_frames.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,17 +40,17 @@ void BM_MacroAreaAndFrames(benchmark::State &state)
     qsizetype bytes = 0;
     for (auto _ : state) {
         const auto area = encoder.buildArea(list, nullptr, 1 << 15);
-        const int chunks = MacroEncoder::chunkCount(area->size());
+        const int chunks = mouse_protocol::macroChunkCount(area->size());
         QList<QByteArray> frames;
         frames.reserve(chunks + 1);
         for (int j = 0; j < chunks; ++j)
-            frames.append(MacroEncoder::chunkFrame(*area, j));
-        frames.append(MacroEncoder::closingFrame());
+            frames.append(mouse_protocol::macroChunkFrame(*area, j));
+        frames.append(mouse_protocol::macroClosingFrame());
         benchmark::DoNotOptimize(frames);
         bytes = area->size();
     }
     state.counters["area_bytes"] = static_cast<double>(bytes);
-    state.counters["frames"] = static_cast<double>(MacroEncoder::chunkCount(bytes) + 1);
+    state.counters["frames"] = static_cast<double>(mouse_protocol::macroChunkCount(bytes) + 1);
 }
 BENCHMARK(BM_MacroAreaAndFrames)->Unit(benchmark::kMicrosecond);
 

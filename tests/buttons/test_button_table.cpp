@@ -19,17 +19,18 @@ class TestButtonTable : public QObject
     Q_OBJECT
 
 private:
-    static QByteArray answerWith(const QList<ButtonAction> &slotList)
+    // The table as read from the mouse: records without labels.
+    static ButtonTable tableOf(const QList<ButtonAction> &slotList)
     {
-        QByteArray body(63, '\0');
-        body[0] = 8;
+        ButtonTable table;
         for (int i = 0; i < slotList.size(); ++i) {
-            body[7 + 4 * i] = static_cast<char>(slotList[i].type);
-            body[8 + 4 * i] = static_cast<char>(slotList[i].code1);
-            body[9 + 4 * i] = static_cast<char>(slotList[i].code2);
-            body[10 + 4 * i] = static_cast<char>(slotList[i].code3);
+            ButtonActionRecord r;
+            r.index = i;
+            r.keyValue = i;
+            r.setAction(slotList[i]);
+            table.append(r);
         }
-        return body;
+        return table;
     }
 
     static QList<ButtonAction> builtIn()
@@ -38,79 +39,6 @@ private:
     }
 
 private slots:
-    void resetFrameCarriesFactoryBytes()
-    {
-        const QByteArray expected =
-            QByteArray::fromHex("f0 09 01 00 2c 00 00 00"
-                                "20 01 00 00 20 02 00 00 20 04 00 00 20 08 00 00 20 10 00 00"
-                                "21 55 00 00 21 38 01 00 21 38 ff 00 f0 01 01 00 f0 01 02 00");
-        QByteArray full = expected;
-        full.resize(64, '\0');
-        QCOMPARE(ButtonSlots::resetFrame(), full);
-    }
-
-    void writeFrameCarriesEveryCurrentSlot()
-    {
-        // Slot 4 already holds "Mute"; assigning "Ctrl + C" to slot 2 must keep it.
-        ButtonTable table = ButtonSlots::withChangedButton(ButtonSlots::factoryRecords(), 4,
-                                                           QStringLiteral("mute"), {48, 226, 0, 0});
-        table = ButtonSlots::withChangedButton(table, 2, QStringLiteral("Ctrl + C"), {16, 1, 6, 0});
-        const QByteArray frame = ButtonSlots::writeFrame(table);
-        QCOMPARE(frame.size(), 64);
-        QCOMPARE(frame.left(8), QByteArray::fromHex("f0 09 00 00 2c 00 00 00"));
-        QCOMPARE(frame.mid(16, 4), QByteArray::fromHex("10 01 06 00"));
-        QCOMPARE(frame.mid(24, 4), QByteArray::fromHex("30 e2 00 00"));
-        QCOMPARE(frame.mid(8, 8), QByteArray::fromHex("20 01 00 00 20 02 00 00"));
-        QCOMPARE(frame.mid(48), QByteArray(16, '\0'));
-        QCOMPARE(table.at(2).lang, QStringLiteral("105"));
-    }
-
-    void shortListKeepsBuiltInSlots()
-    {
-        ButtonTable table = ButtonSlots::factoryRecords().mid(0, 2);
-        table[1].setAction({32, 0, 0, 0});
-        const QByteArray frame = ButtonSlots::writeFrame(table);
-        QCOMPARE(frame.mid(12, 4), QByteArray::fromHex("20 00 00 00"));
-        QCOMPARE(frame.mid(44, 4), QByteArray::fromHex("f0 01 02 00"));
-    }
-
-    void readFrameAsksForTheTable()
-    {
-        QByteArray expected(64, '\0');
-        expected[0] = static_cast<char>(0xF0);
-        expected[1] = 8;
-        expected[4] = 44;
-        QCOMPARE(ButtonSlots::readFrame(), expected);
-    }
-
-    void decodeReadsSlotsFromByteSeven()
-    {
-        QList<ButtonAction> slotList = builtIn();
-        slotList[3] = {112, 5, 1, 3};
-        const auto table = ButtonSlots::decodeTable(answerWith(slotList));
-        QVERIFY(table);
-        QCOMPARE(table->size(), 10);
-        QCOMPARE(table->at(3).action(), (ButtonAction{112, 5, 1, 3}));
-        QCOMPARE(table->at(3).index, 3);
-        QCOMPARE(table->at(9).action(), (ButtonAction{240, 1, 2, 0}));
-        QVERIFY(table->at(3).keyName.isEmpty());
-    }
-
-    void decodeRefusesOtherAnswers_data()
-    {
-        QTest::addColumn<QByteArray>("body");
-        QByteArray pushed = answerWith(builtIn());
-        pushed[0] = static_cast<char>(250);
-        QTest::newRow("empty answer") << QByteArray();
-        QTest::newRow("pushed status report") << pushed;
-        QTest::newRow("truncated") << answerWith(builtIn()).left(40);
-    }
-    void decodeRefusesOtherAnswers()
-    {
-        QFETCH(QByteArray, body);
-        QVERIFY(!ButtonSlots::decodeTable(body));
-    }
-
     void mergeKeepsFactoryOrTakesMouse_data()
     {
         QTest::addColumn<ButtonAction>("mouse");
@@ -137,7 +65,7 @@ private slots:
         QFETCH(QString, expectedName);
         QList<ButtonAction> slotList = builtIn();
         slotList[3] = mouse;
-        const ButtonTable read = *ButtonSlots::decodeTable(answerWith(slotList));
+        const ButtonTable read = tableOf(slotList);
         QList<Macro> macros(3);
         macros[0].name = QStringLiteral("First");
         macros[1].name = QStringLiteral("Second");
@@ -173,8 +101,7 @@ private slots:
         slotList[2] = {16, 1, 27, 0};
         slotList[3] = {0, 0, 0, 0};
         const ButtonTable merged = ButtonSlots::mergeTable(
-            ButtonSlots::factoryRecords(), *ButtonSlots::decodeTable(answerWith(slotList)), label,
-            QList<Macro>(3));
+            ButtonSlots::factoryRecords(), tableOf(slotList), label, QList<Macro>(3));
         QCOMPARE(merged.at(1).keyName, QStringLiteral("Macro6"));
         QCOMPARE(merged.at(1).action(), (ButtonAction{112, 5, 1, 3}));
         QCOMPARE(merged.at(2).keyName, QStringLiteral("Cut"));

@@ -66,12 +66,6 @@ private slots:
         QVERIFY(area);
         QCOMPARE(area->size(), 76);
         QCOMPARE(*area, padded(hex("44 00"), 64) + hex("00 00 80 00 32 00 42 04 02 00 82 04"));
-        QCOMPARE(MacroEncoder::chunkCount(area->size()), 2);
-        QCOMPARE(MacroEncoder::chunkFrame(*area, 0), padded(hex("f0 0d 00 7c 38 00 00 00 44 00")));
-        QCOMPARE(
-            MacroEncoder::chunkFrame(*area, 1),
-            padded(hex("f0 0d 00 cc 14 38 00 00 0000000000000000 00008000 32004204 02008204")));
-        QCOMPARE(MacroEncoder::closingFrame(), padded(hex("f0 10 a5 22 00 00 00 05")));
     }
 
     void emptyMacroThenModifierAndButton()
@@ -134,33 +128,17 @@ private slots:
         QCOMPARE(area->size(), 68);
         QCOMPARE(area->left(2), hex("40 00"));
         QCOMPARE(area->mid(2, 62), QByteArray(62, '\0'));
-        QCOMPARE(MacroEncoder::chunkCount(area->size()), 2);
-        QCOMPARE(MacroEncoder::chunkFrame(*area, 1).at(4), char(12));
     }
 
-    void areaOf112BytesIsTwoFullChunks()
+    void areaOf11EventsIs112Bytes()
     {
-        // 68 header bytes + 11 events = 112 bytes.
+        // 68 header bytes + 11 events = 112 bytes, two full chunks.
         QList<MacroAction> actions;
         for (int i = 0; i < 11; ++i)
             actions.append(key("KeyA", i % 2 == 0));
         const auto area = m_encoder.buildArea({macroOf(actions)});
         QVERIFY(area);
         QCOMPARE(area->size(), 112);
-        QCOMPARE(MacroEncoder::chunkCount(area->size()), 2);
-        const QByteArray second = MacroEncoder::chunkFrame(*area, 1);
-        QCOMPARE(second.at(4), char(56));
-        QCOMPARE(second.mid(5, 2), hex("38 00"));
-        QCOMPARE(second.mid(8), area->mid(56));
-    }
-
-    void chunkAddressCountsBanks()
-    {
-        const QByteArray area(200, '\x01');
-        const QByteArray frame = MacroEncoder::chunkFrame(area, 3, 1);
-        // 2048 + 3 * 56 = 2216 = 0x08A8; the last chunk holds the remaining 32 bytes.
-        QCOMPARE(frame.mid(4, 3), hex("20 a8 08"));
-        QCOMPARE(quint8(frame.at(3)), quint8((0x20 + 0xa8 + 0x08 + 32) & 0xFF));
     }
 
     void refusesWhatDoesNotFit_data()

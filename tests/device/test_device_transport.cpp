@@ -4,9 +4,9 @@
 #include "device/hid_discovery.h"
 #include "tests/support/fake_hid_backend.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <qcoro/qcorotask.h>
 
 using namespace std::chrono_literals;
@@ -30,15 +30,20 @@ QByteArray body(int code, int marker = 0)
     return b;
 }
 
-/// One fake mouse, listed, behind a link with the given read time-out.
+/// One fake mouse, listed, behind a link with the given read time-out. The link's clock runs
+/// as the steady clock does, `ahead` in front of it.
 struct Rig
 {
     FakeHidBackend backend;
+    std::shared_ptr<std::chrono::nanoseconds> ahead = std::make_shared<std::chrono::nanoseconds>();
     DeviceLink link;
     HidDeviceInfo mouse;
     QString address;
 
-    explicit Rig(std::chrono::milliseconds timeout = 2s) : link(&backend, timeout)
+    explicit Rig(std::chrono::milliseconds timeout = 2s)
+        : link(&backend, timeout, nullptr, MonotonicClock([ahead = ahead] {
+              return std::chrono::steady_clock::now() + *ahead;
+          }))
     {
         mouse = backend.plug(FakeHidBackend::mouseInfo());
         address = QCoro::waitFor(link.discovery()->devices()).value(0).address;
@@ -59,6 +64,8 @@ private slots:
     void commandsRunStrictlyInQueueOrder();
     void noAnswerTimesOutAfter500ms();
     void deadDeviceGivesEmptyAnswersOneTimeoutApart();
+    void answerSaysWhyItIsEmpty_data();
+    void answerSaysWhyItIsEmpty();
     void reportThatIsNoAnswerKeepsTheWait_data();
     void reportThatIsNoAnswerKeepsTheWait();
     void lateAnswerIsNotTakenByNextCommand_data();
@@ -112,8 +119,8 @@ void TestDeviceTransport::commandsRunStrictlyInQueueOrder()
     auto third = transport.sendDeviceData(command(14));
 
     QTRY_COMPARE(rig.backend.commands(), (QList<int>{237}));
-    const auto queue = transport.commandQueueWrapper();
-    QCOMPARE(queue, sameAddress.commandQueueWrapper());
+    // Both transports put their commands into the address's one queue.
+    const auto queue = rig.link.commandQueueWrapper(rig.address);
     QVERIFY(queue->isFlushing);
     QCOMPARE(queue->commandQueue.size(), size_t(2));
 
@@ -178,6 +185,54 @@ void TestDeviceTransport::deadDeviceGivesEmptyAnswersOneTimeoutApart()
     QVERIFY(rig.backend.writes().isEmpty());
 }
 
+void TestDeviceTransport::answerSaysWhyItIsEmpty_data()
+{
+    QTest::addColumn<QString>("device"); // "answers", "silent", "unplugged", "refused"
+    QTest::addColumn<bool>("unplugWhileWaiting");
+    QTest::addColumn<CommandAnswer::Outcome>("outcome");
+
+    using O = CommandAnswer::Outcome;
+    QTest::newRow("answered") << "answers" << false << O::Answered;
+    QTest::newRow("no answer in time") << "silent" << false << O::TimedOut;
+    QTest::newRow("unplugged before the command") << "unplugged" << false << O::DeviceGone;
+    QTest::newRow("unplugged while it waits") << "silent" << true << O::DeviceGone;
+    QTest::newRow("open refused") << "refused" << false << O::DeviceGone;
+}
+
+void TestDeviceTransport::answerSaysWhyItIsEmpty()
+{
+    QFETCH(QString, device);
+    QFETCH(bool, unplugWhileWaiting);
+    QFETCH(CommandAnswer::Outcome, outcome);
+    // While it waits, a time-out far beyond any test run: a wait that the unplugging did not
+    // end would show. A device gone before the command is still given its time-out.
+    const std::chrono::milliseconds timeout = unplugWhileWaiting                   ? 1h
+                                              : device == QLatin1String("answers") ? 2s
+                                                                                   : 50ms;
+    FakeHidBackend backend;
+    if (device == QLatin1String("refused"))
+        backend.setOpenError(HidOpenError::PermissionDenied);
+    const HidDeviceInfo mouse = backend.plug(FakeHidBackend::mouseInfo());
+    DeviceLink link(&backend, timeout);
+    const QString address = QCoro::waitFor(link.discovery()->devices()).value(0).address;
+    DeviceTransport transport(&link, address);
+    QCoro::waitFor(transport.getHID()->open());
+    if (device == QLatin1String("answers"))
+        backend.setResponder(FakeHidBackend::echoResponder());
+    if (device == QLatin1String("unplugged"))
+        backend.unplug(mouse.id);
+    if (unplugWhileWaiting) {
+        backend.setResponder([&](const QByteArray &) {
+            QTimer::singleShot(0, &backend, [&] { backend.unplug(mouse.id); });
+            return QList<FakeReply>{};
+        });
+    }
+
+    const CommandAnswer answer = QCoro::waitFor(transport.sendCommand(command(15)));
+    QCOMPARE(answer.outcome, outcome);
+    QCOMPARE(answer.body.isEmpty(), outcome != CommandAnswer::Outcome::Answered);
+}
+
 void TestDeviceTransport::reportThatIsNoAnswerKeepsTheWait_data()
 {
     QTest::addColumn<int>("code");
@@ -214,13 +269,17 @@ void TestDeviceTransport::lateAnswerIsNotTakenByNextCommand_data()
     QTest::addColumn<int>("timedOut");
     QTest::addColumn<int>("next");
     QTest::addColumn<int>("nextAnswerCode");
+    QTest::addColumn<bool>("pastTheWindow");
 
-    QTest::newRow("button table late, settings next") << 8 << 14 << 14;
-    QTest::newRow("settings late, button write next") << 14 << 9 << 9;
-    QTest::newRow("device text late, settings write next") << 82 << 15 << 15;
-    QTest::newRow("status late, device text next") << 237 << 82 << 82;
+    QTest::newRow("button table late, settings next") << 8 << 14 << 14 << false;
+    QTest::newRow("settings late, button write next") << 14 << 9 << 9 << false;
+    QTest::newRow("device text late, settings write next") << 82 << 15 << 15 << false;
+    QTest::newRow("status late, device text next") << 237 << 82 << 82 << false;
     // An answer without the command's code is still taken by a command that does not echo it.
-    QTest::newRow("settings late, next answer without its code") << 14 << 15 << 0;
+    QTest::newRow("settings late, next answer without its code") << 14 << 15 << 0 << false;
+    // Later than one time-out after its command gave up, it is no late answer any more: a
+    // command that does not echo its code takes it.
+    QTest::newRow("settings later than its window, settings write next") << 14 << 15 << 15 << true;
 }
 
 void TestDeviceTransport::lateAnswerIsNotTakenByNextCommand()
@@ -228,11 +287,14 @@ void TestDeviceTransport::lateAnswerIsNotTakenByNextCommand()
     QFETCH(int, timedOut);
     QFETCH(int, next);
     QFETCH(int, nextAnswerCode);
+    QFETCH(bool, pastTheWindow);
     Rig rig(50ms);
     // The first command gets no answer in time; its answer comes while the next one waits.
     rig.backend.setResponder([&](const QByteArray &report) {
         if (quint8(report[1]) == timedOut)
             return QList<FakeReply>{};
+        if (pastTheWindow)
+            *rig.ahead += 50ms;
         return QList<FakeReply>{{0, 240, body(timedOut, 1)}, {1, 240, body(nextAnswerCode, 2)}};
     });
     DeviceTransport transport = rig.transport();
@@ -240,33 +302,40 @@ void TestDeviceTransport::lateAnswerIsNotTakenByNextCommand()
     auto following = transport.sendDeviceData(command(next));
 
     QCOMPARE(QCoro::waitFor(late), QByteArray());
-    QCOMPARE(QCoro::waitFor(following), body(nextAnswerCode, 2));
+    QCOMPARE(QCoro::waitFor(following),
+             pastTheWindow ? body(timedOut, 1) : body(nextAnswerCode, 2));
 }
 
 void TestDeviceTransport::readTakesOnlyReportsFromItsStart()
 {
-    Rig rig;
-    HidConnection *hid = rig.hid();
+    // Time moves only when the test says so.
+    auto now = std::make_shared<MonotonicClock::time_point>();
+    FakeHidBackend backend;
+    backend.plug(FakeHidBackend::mouseInfo());
+    DeviceLink link(&backend, 2s, nullptr, MonotonicClock([now] { return *now; }));
+    const QString address = QCoro::waitFor(link.discovery()->devices()).value(0).address;
+    HidConnection *hid = link.connection(address);
     QVERIFY(QCoro::waitFor(hid->open()));
-    rig.backend.push(240, body(250));
-    QCOMPARE(hid->pendingReportCount(), 1);
+    *now += 100ms;
+    backend.push(240, body(250));
 
-    // A read that starts later than the report arrived never sees it.
+    // A read that starts later than the report arrived never sees it, and drops it.
     bool called = false;
-    const qint64 later = QDateTime::currentMSecsSinceEpoch() + 5;
-    const quint64 id = hid->read([&](const QByteArray &) { called = true; }, {}, later);
+    const quint64 id = hid->read([&](const QByteArray &) { called = true; }, {}, *now + 1ns);
     QVERIFY(id != 0);
     QVERIFY(!called);
-    QCOMPARE(hid->pendingReportCount(), 0);
     hid->cancelRead(id);
 
     // One that counts from before the report takes it at once (an answer that overtook the
-    // completion of its write).
-    rig.backend.push(240, body(14, 5));
+    // completion of its write), and so does one from the very moment it came; the dropped
+    // report does not come first.
+    backend.push(240, body(14, 5));
     QByteArray got;
-    const qint64 earlier = QDateTime::currentMSecsSinceEpoch() - 1000;
-    QCOMPARE(hid->read([&](const QByteArray &b) { got = b; }, {}, earlier), quint64(0));
+    QCOMPARE(hid->read([&](const QByteArray &b) { got = b; }, {}, *now - 1s), quint64(0));
     QCOMPARE(got, body(14, 5));
+    backend.push(240, body(14, 6));
+    QCOMPARE(hid->read([&](const QByteArray &b) { got = b; }, {}, *now), quint64(0));
+    QCOMPARE(got, body(14, 6));
 }
 
 void TestDeviceTransport::commandWhileOpeningIsWrittenAfterTheOpen()
@@ -303,7 +372,6 @@ void TestDeviceTransport::permissionFailureNamesTheUdevRule()
 
     QVERIFY(QCoro::waitFor(transport.sendDeviceData(command(237))).isEmpty());
     QVERIFY(!transport.getHID()->isOpen());
-    QCOMPARE(transport.getHID()->openErrorKind(), HidOpenError::PermissionDenied);
     QVERIFY(transport.getHID()->openError().contains(QLatin1String("packaging/70-zt460rx.rules")));
     QVERIFY(backend.writes().isEmpty());
 }

@@ -1,4 +1,6 @@
+#include "buttons/button_table.h"
 #include "device/device_link.h"
+#include "device/hid_connection.h"
 #include "device/hid_discovery.h"
 #include "protocol/mouse_device.h"
 #include "sim/simulated_backend.h"
@@ -65,6 +67,12 @@ private slots:
     void readsWholeDevice_data();
     void readsWholeDevice();
     void writtenSettingsReadBack();
+    void recordWriteResults_data();
+    void recordWriteResults();
+    void macroWriteResults_data();
+    void macroWriteResults();
+    void answerToAWrite_data();
+    void answerToAWrite();
     void versionReportAfterTheAnswer();
     void versionReportsWhileTheWaitEnds();
     void pushedReportsReachTheirSignals();
@@ -145,6 +153,166 @@ void TestMouseDevice::writtenSettingsReadBack()
     QCoro::waitFor(device->setMouseConfigData(s));
     QCOMPARE(rig.mouse()->settingsMemory(), mouse_protocol::settingsFrame(s).mid(8, 47));
     QCOMPARE(QCoro::waitFor(device->getMouseConfigInfo()), std::optional<DeviceSettings>(s));
+}
+
+using Status = WriteResult::Status;
+
+void TestMouseDevice::recordWriteResults_data()
+{
+    QTest::addColumn<QString>("write"); // "settings", "keys" or "reset"
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<bool>("unplugFirst");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<int>("attempts");
+
+    struct Case
+    {
+        const char *name;
+        QStringList options;
+        bool unplugFirst;
+        Status status;
+        int attempts;
+    };
+    const Case cases[] = {
+        {"answered", {}, false, Status::Answered, 1},
+        {"status pushed before the answer", {"push-before-answer"}, false, Status::Answered, 1},
+        {"answer lost once, sent again", {"drop-answers=1"}, false, Status::Answered, 2},
+        {"no answer to either attempt", {"drop-answers=2"}, false, Status::NoAnswer, 2},
+        {"short answer", {"garble-after-frames=1", "garble=short"}, false, Status::ShortAnswer, 1},
+        {"another command's answer",
+         {"garble-after-frames=1", "garble=echo"},
+         false,
+         Status::WrongEcho,
+         1},
+        {"unplugged while it waits", {"unplug-after-frames=1"}, false, Status::DeviceGone, 1},
+        {"unplugged while the repeat waits",
+         {"drop-answers=1", "unplug-after-frames=2"},
+         false,
+         Status::DeviceGone,
+         2},
+        {"unplugged before", {}, true, Status::DeviceGone, 1},
+    };
+    for (const char *write : {"settings", "keys", "reset"}) {
+        for (const Case &c : cases)
+            QTest::addRow("%s: %s", write, c.name) << QString::fromLatin1(write) << c.options
+                                                   << c.unplugFirst << c.status << c.attempts;
+    }
+}
+
+void TestMouseDevice::recordWriteResults()
+{
+    QFETCH(QString, write);
+    QFETCH(QStringList, simOptions);
+    QFETCH(bool, unplugFirst);
+    QFETCH(Status, status);
+    QFETCH(int, attempts);
+    Rig rig(SimulatedBackend::Mode::Cable, options(simOptions));
+    auto device = rig.open();
+    QVERIFY(device);
+    QVERIFY(QCoro::waitFor(device->api().getHID()->open()));
+    if (unplugFirst) {
+        rig.backend.unplug(rig.mouse());
+        QTRY_VERIFY(!device->api().getHID() || !device->api().getHID()->isOpen());
+    }
+
+    const ButtonTable table = ButtonSlots::factoryRecords();
+    auto task = write == QLatin1String("settings")
+                    ? device->setMouseConfigData(DeviceSettings::builtInDefaults())
+                : write == QLatin1String("keys") ? device->setMouseKeys(table)
+                                                 : device->resetAllMouseKeys();
+    const WriteResult result = QCoro::waitFor(std::move(task));
+    const int code = write == QLatin1String("settings") ? 15 : 9;
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.command, code);
+    QCOMPARE(result.attempts, attempts);
+    QCOMPARE(result.ok(), status == Status::Answered);
+    const int sent = unplugFirst ? 0 : attempts;
+    QCOMPARE(rig.mouse()->receivedCommands(), QList<int>(sent, code));
+}
+
+void TestMouseDevice::macroWriteResults_data()
+{
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<QList<Status>>("chunks");
+    QTest::addColumn<Status>("closing");
+    QTest::addColumn<int>("closingAttempts");
+
+    const Status ok = Status::Answered;
+    QTest::newRow("answered") << QStringList{} << QList<Status>{ok, ok} << ok << 1;
+    // Neither a chunk nor the closing frame is sent again, and a failed chunk ends the write.
+    QTest::newRow("first chunk unanswered")
+        << QStringList{"drop-answers=1"} << QList<Status>{Status::NoAnswer} << Status::NoAnswer
+        << 0;
+    QTest::newRow("second chunk answered short")
+        << QStringList{"garble-after-frames=2", "garble=short"}
+        << QList<Status>{ok, Status::ShortAnswer} << Status::NoAnswer << 0;
+    QTest::newRow("closing frame answered as another command")
+        << QStringList{"garble-after-frames=3", "garble=echo"} << QList<Status>{ok, ok}
+        << Status::WrongEcho << 1;
+    QTest::newRow("closing frame answered short")
+        << QStringList{"garble-after-frames=3", "garble=short"} << QList<Status>{ok, ok}
+        << Status::ShortAnswer << 1;
+    QTest::newRow("unplugged during the second chunk")
+        << QStringList{"unplug-after-frames=2"} << QList<Status>{ok, Status::DeviceGone}
+        << Status::NoAnswer << 0;
+}
+
+void TestMouseDevice::macroWriteResults()
+{
+    QFETCH(QStringList, simOptions);
+    QFETCH(QList<Status>, chunks);
+    QFETCH(Status, closing);
+    QFETCH(int, closingAttempts);
+    Rig rig(SimulatedBackend::Mode::Cable, options(simOptions));
+    auto device = rig.open();
+    QVERIFY(device);
+
+    // Two chunks: one full, one of four bytes.
+    const QByteArray area(60, char(0x21));
+    const MacroWriteResult result = QCoro::waitFor(device->setMacro(area, 1));
+    QList<Status> got;
+    for (const WriteResult &chunk : result.chunks) {
+        got << chunk.status;
+        QCOMPARE(chunk.command, 13);
+        QCOMPARE(chunk.attempts, 1);
+    }
+    QCOMPARE(got, chunks);
+    QCOMPARE(result.closing.status, closing);
+    QCOMPARE(result.closing.attempts, closingAttempts);
+    const bool allOk = closing == Status::Answered;
+    QCOMPARE(result.ok(), allOk);
+    QList<int> sent(chunks.size(), 13);
+    if (closingAttempts > 0)
+        sent << 16;
+    QCOMPARE(rig.mouse()->receivedCommands(), sent);
+    if (allOk)
+        QCOMPARE(rig.mouse()->macroBank(1).left(61), area + char(0));
+}
+
+void TestMouseDevice::answerToAWrite_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Status>("status");
+
+    auto report = [](int code, int size = 63) {
+        QByteArray b(size, '\0');
+        b[0] = char(code);
+        return b;
+    };
+    QTest::newRow("its own code") << report(15) << Status::Answered;
+    // The mouse need not repeat a write's code; only another command's code is wrong.
+    QTest::newRow("no command's code") << report(0) << Status::Answered;
+    QTest::newRow("the settings read's code") << report(14) << Status::WrongEcho;
+    QTest::newRow("one byte short of a report") << report(15, 62) << Status::ShortAnswer;
+    QTest::newRow("short, with another code") << report(14, 7) << Status::ShortAnswer;
+}
+
+void TestMouseDevice::answerToAWrite()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(Status, status);
+    QCOMPARE(WriteResult::statusOf(15, CommandAnswer{body, CommandAnswer::Outcome::Answered}),
+             status);
 }
 
 void TestMouseDevice::versionReportAfterTheAnswer()
