@@ -312,7 +312,9 @@ void SimulatedMouse::deliverDue()
             return;
         if (!m_plugged || report.deviceId != m_info.id)
             continue;
-        record(SimulatedFrame::Direction::In, report.reportId, report.body);
+        // Stamped with the time the link carried it: a timer that fires late (a busy machine)
+        // hands out several reports at once, which the link still carried one frame apart.
+        record(SimulatedFrame::Direction::In, report.reportId, report.body, report.dueUs);
         emit reportSent(report.deviceId, report.reportId, report.body);
     }
     if (self)
@@ -320,10 +322,12 @@ void SimulatedMouse::deliverDue()
 }
 
 void SimulatedMouse::record(SimulatedFrame::Direction direction, quint8 reportId,
-                            const QByteArray &body)
+                            const QByteArray &body, qint64 timeUs)
 {
     SimulatedFrame frame;
-    frame.timeUs = nowUs();
+    frame.timeUs = timeUs < 0 ? nowUs() : timeUs;
+    if (!m_frames.isEmpty())
+        frame.timeUs = std::max(frame.timeUs, m_frames.last().timeUs);
     frame.direction = direction;
     frame.report = char(reportId) + body;
     m_frames.append(frame);

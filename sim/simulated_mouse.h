@@ -166,7 +166,10 @@ private:
     void enqueue(quint8 reportId, QByteArray body, qint64 readyUs);
     void deliverDue();
     void armTimer();
-    void record(SimulatedFrame::Direction direction, quint8 reportId, const QByteArray &body);
+    /// Records a frame at `timeUs` (its time on the link; now when not given), never before the
+    /// frame recorded last.
+    void record(SimulatedFrame::Direction direction, quint8 reportId, const QByteArray &body,
+                qint64 timeUs = -1);
     bool mouseUnreachable() const;
 
     void handleCommand(const QByteArray &frame);
