@@ -69,6 +69,7 @@ private slots:
     void listsDevices_data();
     void listsDevices();
     void burstOfEventsGivesOneReload();
+    void arrivalAfterADevicePageReloadsOnce();
     void storeFieldsRequestRefresh();
     void foreignDeviceDoesNotRefresh();
     void addDeviceReloadsAtOnceOnlyWhenGranted();
@@ -132,7 +133,7 @@ void TestHomePage::burstOfEventsGivesOneReload()
     pages.backend.unplug(pages.backend.receiver());
     pages.backend.unplug(pages.backend.cable());
     pages.backend.plug(pages.backend.cable());
-    // Each plug reaches the page twice (the system's event and the monitor's); none reloads yet.
+    // Three events within the delay: none reloads yet.
     QTRY_VERIFY(home->refreshTimer()->isActive());
     QCOMPARE(loads.size(), 0);
     QCOMPARE(home->refreshCounter(), 1);
@@ -146,6 +147,33 @@ void TestHomePage::burstOfEventsGivesOneReload()
     pages.backend.plug(pages.backend.receiver());
     QTRY_COMPARE(home->refreshCounter(), 3);
     QCOMPARE(home->cards().size(), 2);
+}
+
+void TestHomePage::arrivalAfterADevicePageReloadsOnce()
+{
+    // The page hears the mouse through the document's monitor alone, which the device page
+    // also started and stopped before the page came back.
+    PageFixture pages;
+    SimulatedMouse *cable = pages.backend.cable();
+    pages.backend.unplug(cable);
+    QVERIFY(pages.openHome());
+    QTest::mouseClick(pages.home()->cards().first(), Qt::LeftButton);
+    QTRY_VERIFY(pages.device());
+    QVERIFY(pages.host.back());
+    QTRY_VERIFY(pages.home());
+    HomePage *home = pages.home();
+    QTRY_COMPARE(home->refreshCounter(), 1);
+    QTRY_VERIFY(!home->isBusy());
+
+    QSignalSpy loads(home, &HomePage::listLoaded);
+    pages.backend.plug(cable);
+    QTRY_COMPARE(home->refreshCounter(), 2);
+    QCOMPARE(loads.size(), 1);
+    QCOMPARE(titles(home),
+             (QStringList{QStringLiteral("ZT460RX Gaming Mouse"), QStringLiteral("USB DONGLE")}));
+    QCOMPARE(home->countLabel()->text(), QStringLiteral("Found 2 devices"));
+    // Nothing else was waiting to reload it a second time.
+    QVERIFY(!home->refreshTimer()->isActive());
 }
 
 void TestHomePage::storeFieldsRequestRefresh()
