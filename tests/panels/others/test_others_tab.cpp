@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace zt;
@@ -136,6 +137,7 @@ private slots:
         UpdateDialog *dialog = tab->updateDialog();
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->confirmButton()->text(), rig.t("confirmUpgrade"));
+        QSignalSpy restarted(rig.updater, &SimulatedUpdater::updated);
         dialog->confirmButton()->click();
         QVERIFY(tab->update());
         QVERIFY(dialog->isUpdating());
@@ -166,7 +168,11 @@ private slots:
         QTRY_VERIFY(rig.pages.home());
         QVERIFY(!isUpdateRunning(rig.pages.document()));
 
-        // Found again, with its new version: nothing more to offer.
+        // Found again, with its new version: nothing more to offer. The page may go home before
+        // the mouse has restarted; open it once it is back with the new firmware.
+        QTRY_VERIFY_WITH_TIMEOUT(!restarted.isEmpty() && rig.pages.backend.cable()->isPlugged(),
+                                 5000);
+        QCOMPARE(rig.pages.backend.cable()->firmwareVersion(), QStringLiteral("3.2.2"));
         tab = rig.open();
         QVERIFY(tab);
         QCOMPARE(rig.pages.store()->deviceVersion(), QStringLiteral("3.2.2"));
