@@ -117,7 +117,7 @@ int main(int argc, char **argv)
         auto seeding = device()->store()->saveMacros(0, sampleMacros());
         QCoro::waitFor(seeding);
         if (panel)
-            panel->assignmentBox()->tabs()->setCurrentIndex(3);
+            test::child<QTabWidget>(panel, "assignmentTabs")->setCurrentIndex(3);
         const QString name =
             out + QStringLiteral("/macro_%1_") +
             (language == QLatin1String("en_US") ? QStringLiteral("en") : QStringLiteral("tr"));
