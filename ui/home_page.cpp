@@ -73,6 +73,7 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     }
 
     m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
     m_refreshTimer->setSingleShot(true);
     m_refreshTimer->setInterval(refreshDelay);
     connect(m_refreshTimer, &QTimer::timeout, this, &HomePage::increaseRefreshCounter);

@@ -176,7 +176,7 @@ private slots:
             QCOMPARE(page.names().last(), name);
             QCOMPARE(page.lastToast()->text(), page.t("createSuccess"));
             QCOMPARE(page.lastToast()->kind(), ToastKind::Success);
-            QVERIFY(page.lastToast()->closeButton());
+            QVERIFY(page.lastToast()->findChild<QToolButton *>(QStringLiteral("toastClose")));
             QCOMPARE(page.lastToast()->options().duration.count(), 3000);
             return;
         }
@@ -279,7 +279,7 @@ private slots:
             description.isEmpty() ? page.t(title) : page.t(title) + '\n' + page.t(description);
         QCOMPARE(page.lastToast()->text(), shown);
         QCOMPARE(page.lastToast()->kind(), ToastKind::Error);
-        QVERIFY(page.lastToast()->closeButton());
+        QVERIFY(page.lastToast()->findChild<QToolButton *>(QStringLiteral("toastClose")));
     }
 
     void exportOfTheOnboardConfiguration()
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(!text.endsWith(QLatin1Char('\n')));
         QCOMPARE(page.lastToast()->kind(), ToastKind::Success);
         QVERIFY(page.lastToast()->text().startsWith(page.t("exportSuccess")));
-        QVERIFY(!page.lastToast()->closeButton());
+        QVERIFY(!page.lastToast()->findChild<QToolButton *>(QStringLiteral("toastClose")));
 
         // Cancelled: nothing written, nothing said; a failed write: exportFail for 5 s.
         page.toasts.clear();
@@ -358,7 +358,7 @@ private slots:
         page.entry(2, "deleteAction")->trigger();
         QVERIFY(!page.dialog<ProfileDialogFrame>());
         QCOMPARE(page.lastToast()->text(), page.t("noAllowDel"));
-        QVERIFY(!page.lastToast()->closeButton());
+        QVERIFY(!page.lastToast()->findChild<QToolButton *>(QStringLiteral("toastClose")));
 
         page.entry(1, "deleteAction")->trigger();
         auto *dialog = page.dialog<ProfileDeleteDialog>();
