@@ -22,8 +22,6 @@ class ProfileDialogFrame : public QDialog
 public:
     ProfileDialogFrame(const QString &objectName, QWidget *parent);
 
-    QToolButton *closeButton() const { return m_close; }
-
 protected:
     void setTitle(const QString &title);
     QVBoxLayout *body() const { return m_body; }
