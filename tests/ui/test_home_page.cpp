@@ -169,8 +169,8 @@ void TestHomePage::arrivalAfterADevicePageReloadsOnce()
 
     QSignalSpy loads(home, &HomePage::listLoaded);
     pages.backend.plug(cable);
-    QTRY_COMPARE(home->refreshCounter(), 2);
-    QCOMPARE(loads.size(), 1);
+    QTRY_COMPARE(loads.size(), 1);
+    QCOMPARE(home->refreshCounter(), 2);
     QCOMPARE(titles(home),
              (QStringList{QStringLiteral("ZT460RX Gaming Mouse"), QStringLiteral("USB DONGLE")}));
     QCOMPARE(child<QLabel>(home, "countLabel")->text(), QStringLiteral("Found 2 devices"));
