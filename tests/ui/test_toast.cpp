@@ -1,4 +1,3 @@
-#include "tests/support/find_child.h"
 #include "ui/toast.h"
 
 #include <QTest>
