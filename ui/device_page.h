@@ -59,12 +59,6 @@ public:
     QCoro::Task<HostDeviceState> getBatteryAndWired() const;
 
     TabFrame *tabFrame() const { return m_tabs; }
-    QToolButton *backButton() const { return m_back; }
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *modeIcon() const { return m_modeIcon; }
-    QLabel *modeLabel() const { return m_modeLabel; }
-    /// The side panel, below its title row and rule, where the configurations go.
-    QWidget *sidePanelContent() const { return m_sideContent; }
 
 signals:
     /// The back control was clicked: one step back in the window's history.

@@ -73,6 +73,7 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     }
 
     m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
     m_refreshTimer->setSingleShot(true);
     m_refreshTimer->setInterval(refreshDelay);
     connect(m_refreshTimer, &QTimer::timeout, this, &HomePage::increaseRefreshCounter);
@@ -89,15 +90,7 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     layout->addWidget(makeHeader());
     layout->addWidget(makeBody(), 1);
 
-    // The system's own events and the monitor's report the same plug twice; the debounce
-    // timer absorbs the second. Like the monitor, the page heeds only the mouse's devices.
-    const auto refreshForMouse = [this](const HidDeviceInfo &device) {
-        if (HidDiscovery::qualifies(device))
-            requestRefresh();
-    };
-    HidBackend *backend = document->link()->backend();
-    connect(backend, &HidBackend::deviceArrived, this, refreshForMouse);
-    connect(backend, &HidBackend::deviceRemoved, this, refreshForMouse);
+    // The monitor passes on only the mouse's devices, as it does for the device page.
     DeviceMonitor *monitor = document->link()->monitor();
     connect(monitor, &DeviceMonitor::deviceConnected, this, &HomePage::requestRefresh);
     connect(monitor, &DeviceMonitor::deviceRemoved, this, &HomePage::requestRefresh);

@@ -60,11 +60,6 @@ public:
     QCoro::Task<> addDevice();
 
     QList<DeviceCard *> cards() const;
-    PrimaryButton *addDeviceButton() const { return m_addButton; }
-    QLabel *countLabel() const { return m_countLabel; }
-    QPushButton *languageButton() const { return m_languageButton; }
-    QMenu *languageMenu() const { return m_languageMenu; }
-    QTimer *refreshTimer() const { return m_refreshTimer; }
 
 signals:
     /// The user opened a device: the device page's address.

@@ -54,8 +54,6 @@ public:
     /// The route of the page shown now.
     Route route() const { return m_route; }
     QWidget *page() const { return m_page; }
-    /// The area the page scrolls in when the host is smaller than the page.
-    QScrollArea *scrollArea() const { return m_scroll; }
     QObject *document() const { return m_document; }
     /// Whether `page` is the page shown now (a discarded page may still run a handler).
     bool isCurrent(const QObject *page) const { return page && page == m_page; }

@@ -36,8 +36,6 @@ public:
     ToastKind kind() const { return m_kind; }
     QString text() const;
     ToastOptions options() const { return m_options; }
-    /// The close control, or nullptr for a toast that is not closable.
-    QToolButton *closeButton() const { return m_close; }
 
     /// Removes the toast now (as its time-out or its close control does).
     void dismiss();

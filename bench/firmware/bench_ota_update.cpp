@@ -184,8 +184,9 @@ UpdateRun tabUpdate(int frameMs)
     SimOptions options = mouse->options();
     options.usbFrameMs = frameMs;
     mouse->setOptions(options);
-    tab->versionCard()->button()->click();
-    UpdateDialog *dialog = tab->updateDialog();
+    // The version card is the tab's first card.
+    tab->findChild<OthersCard *>(QStringLiteral("othersCard"))->button()->click();
+    auto *dialog = tab->findChild<UpdateDialog *>();
     mouse->clearFrames();
 
     QElapsedTimer clock;

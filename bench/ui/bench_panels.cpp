@@ -93,7 +93,8 @@ void BM_DragDpiSlider(benchmark::State &state)
         return;
     }
     pages.device()->tabFrame()->select(TabKey::MouseDpi);
-    MarkedSlider *slider = pages.panel<DpiPanel>(TabKey::MouseDpi)->slider();
+    auto *slider = pages.panel<DpiPanel>(TabKey::MouseDpi)
+                       ->findChild<MarkedSlider *>(QStringLiteral("dpiSlider"));
     auto *counter = new PaintCounter(slider);
     QCoreApplication::processEvents();
 

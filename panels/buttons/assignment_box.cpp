@@ -59,14 +59,6 @@ AssignmentBox::AssignmentBox(const PanelContext &context, const KeyVocabulary &v
     retranslate();
 }
 
-KeyListTab *AssignmentBox::list(KeyListTab::Kind kind) const
-{
-    for (KeyListTab *list : m_lists)
-        if (list->kind() == kind)
-            return list;
-    return nullptr;
-}
-
 void AssignmentBox::retranslate()
 {
     for (int i = 0; i < tabKeys().size() && i < m_tabs->count(); ++i)

@@ -24,12 +24,6 @@ public:
     AssignmentBox(const PanelContext &context, const KeyVocabulary &vocabulary,
                   QWidget *parent = nullptr);
 
-    /// The tab row and its pages.
-    QTabWidget *tabs() const { return m_tabs; }
-    /// The list of one of the first three tabs.
-    KeyListTab *list(KeyListTab::Kind kind) const;
-    /// The fourth tab, the macro list.
-    MacroTab *macroTab() const { return m_macroTab; }
     /// Shows every text in the current language.
     void retranslate();
 

@@ -32,11 +32,6 @@ class AssignmentPanel : public QWidget
 public:
     explicit AssignmentPanel(const PanelContext &context, QWidget *parent = nullptr);
 
-    MousePicture *picture() const { return m_picture; }
-    /// The assignment box; null while no slot is selected.
-    AssignmentBox *assignmentBox() const { return m_box; }
-    QPushButton *resetAllButton() const { return m_resetAll; }
-
     /// Gives the function that `mime` carries ("keyCode") to slot `slot`, as a drop on its
     /// label does: the left button refuses with a toast, data without a readable payload
     /// changes nothing; otherwise the connected mouse gets the new table (not waited for here)

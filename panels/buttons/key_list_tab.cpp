@@ -141,11 +141,6 @@ KeyEntryButton *KeyListTab::entryNamed(const QString &name) const
     return nullptr;
 }
 
-QPushButton *KeyListTab::groupHeader(int group) const
-{
-    return group >= 0 && group < m_groups.size() ? m_groups.at(group).header : nullptr;
-}
-
 bool KeyListTab::isGroupUnfolded(int group) const
 {
     return group >= 0 && group < m_groups.size() && !m_groups.at(group).body->isHidden();

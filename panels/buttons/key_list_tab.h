@@ -40,8 +40,6 @@ public:
     KeyEntryButton *entry(int group, int position) const;
     /// The first entry whose name is `name`, or null.
     KeyEntryButton *entryNamed(const QString &name) const;
-    /// The header row of group `group` (click folds or unfolds it), or null.
-    QPushButton *groupHeader(int group) const;
     /// Whether the entries of group `group` are shown.
     bool isGroupUnfolded(int group) const;
     /// Highlights the entry at `position` of group `group` (the list's last clicked one).

@@ -38,11 +38,6 @@ public:
 
     /// The label of slot `slot`; null for a slot that is not drawn.
     HotSpotLabel *hotSpot(int slot) const { return m_labels.value(slot); }
-    /// The slots drawn, in slot order.
-    QList<int> drawnSlots() const { return m_labels.keys(); }
-    /// The "Restore defaults" pop-up and its button.
-    QFrame *restorePopup() const { return m_popup; }
-    QPushButton *restoreButton() const { return m_restore; }
     /// Opens the pop-up under the label of `slot` when that slot does not hold its factory
     /// action (as hovering does); closes it otherwise.
     void offerRestore(int slot);

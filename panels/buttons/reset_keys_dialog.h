@@ -19,11 +19,6 @@ class ResetKeysDialog : public QDialog
 public:
     ResetKeysDialog(LanguageService *language, QWidget *parent);
 
-    QPushButton *resetButton() const { return m_reset; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QToolButton *closeButton() const { return m_close; }
-    QLabel *question() const { return m_text; }
-
 private:
     QWidget *buildTitleRow();
     QLayout *buildButtons();

@@ -49,22 +49,6 @@ DpiPanel::DpiPanel(StateStore *store, LanguageService *language, QWidget *parent
     applyRecordIfSynced();
 }
 
-QList<DpiTile *> DpiPanel::tiles() const
-{
-    QList<DpiTile *> list;
-    for (const Column &column : m_columns)
-        list.append(column.tile);
-    return list;
-}
-
-QList<RoundSelector *> DpiPanel::selectors() const
-{
-    QList<RoundSelector *> list;
-    for (const Column &column : m_columns)
-        list.append(column.selector);
-    return list;
-}
-
 void DpiPanel::buildLayout()
 {
     auto *layout = new QVBoxLayout(this);

@@ -28,15 +28,6 @@ class DpiPanel : public QWidget
 public:
     DpiPanel(StateStore *store, LanguageService *language, QWidget *parent = nullptr);
 
-    /// What the panel shows (groups, limits, active group, values).
-    const DpiGroups &groups() const { return m_groups; }
-    /// The tiles shown, in position order.
-    QList<DpiTile *> tiles() const;
-    /// The selectors shown, in position order.
-    QList<RoundSelector *> selectors() const;
-    MarkedSlider *slider() const { return m_slider; }
-    QPushButton *restoreButton() const { return m_restore; }
-
     /// Makes `position` the active group and writes the record with that dpi_index to the
     /// connected mouse (not waited for). Without a mouse or a record only the panel changes.
     void selectGroup(int position);

@@ -26,8 +26,6 @@ public:
     /// Switches the record control between "Pause" and "Record"/"Resume".
     void setRecording(bool recording);
     QPushButton *recordButton() const { return m_record; }
-    /// The tiles in list order.
-    QList<MacroActionTile *> tiles() const { return m_tiles; }
     /// Puts the focus on the tile at `index` (the first before it, the record control after the
     /// last).
     void focusTile(int index);

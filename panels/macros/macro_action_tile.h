@@ -35,8 +35,6 @@ public:
     /// Starts waiting for a key (key tiles) or a mouse button (mouse tiles), or opens the field
     /// of a pause tile.
     void startEditing();
-    /// The pause field while it is shown, else null.
-    QLineEdit *delayField() const { return m_delayField; }
 
 signals:
     /// The tile's action was changed by the user.

@@ -36,8 +36,6 @@ public:
     Macro copy() const;
     /// The bytes of macro memory the list takes with the copy saved.
     qsizetype memoryUse() const;
-    /// The header's text of the memory in use (shown in the editing step).
-    QLabel *memoryLabel() const { return m_memory; }
 
     /// Saves the copy into the store and the connected mouse (waits for the mouse); shows the
     /// success toast, or an error toast with the store's reason, a save that would not fit
@@ -46,12 +44,6 @@ public:
     /// Leaves the view: at once after a save, otherwise after the exit dialog's answer.
     QCoro::Task<> exit();
 
-    MacroSurface *surface() const { return m_surface; }
-    MacroNameField *nameField() const { return m_nameField; }
-    QLineEdit *nameStepField() const { return m_nameStep; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *resetButton() const { return m_reset; }
-    QPushButton *exitButton() const { return m_exit; }
     /// Empties the copy's actions, as confirming the Reset pop-up does.
     void resetActions();
 

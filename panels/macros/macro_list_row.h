@@ -18,8 +18,6 @@ class MacroListRow : public QFrame
 public:
     MacroListRow(const QString &name, const KeyCodePayload &payload, QWidget *parent);
 
-    QToolButton *editButton() const { return m_edit; }
-    QToolButton *deleteButton() const { return m_delete; }
     QString name() const { return m_name; }
     /// Sets the accessible names of the row's buttons.
     void setTexts(const QString &edit, const QString &remove);

@@ -32,9 +32,6 @@ public:
     void setEditable(bool editable);
     /// Opens the field, as the pencil does.
     void startEditing();
-    QLineEdit *field() const { return m_field; }
-    /// The warning shown while the typed name is taken.
-    QLabel *warning() const { return m_warning; }
 
 signals:
     void nameCommitted(const QString &name);

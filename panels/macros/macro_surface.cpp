@@ -153,14 +153,6 @@ void MacroSurface::setHasMacroType4(bool offered)
     buildModeButtons();
 }
 
-QToolButton *MacroSurface::modeButton(int mode) const
-{
-    for (QToolButton *b : m_modeButtons)
-        if (b->property("mode").toInt() == mode)
-            return b;
-    return nullptr;
-}
-
 void MacroSurface::retranslate()
 {
     m_typeLabel->setText(m_language->t(QStringLiteral("createType")));

@@ -38,13 +38,8 @@ public:
     /// Offers loop mode 4 or not (the firmware's version decides).
     void setHasMacroType4(bool offered);
 
-    MacroActionStrip *strip() const { return m_strip; }
-    QLineEdit *standardDelayField() const { return m_delayField; }
-    QCheckBox *standardDelayBox() const { return m_delayBox; }
     /// The standard delay in use (the field's last accepted value).
     int standardDelay() const { return m_standardDelay; }
-    /// The loop-mode button of `mode`, or null when it is not offered.
-    QToolButton *modeButton(int mode) const;
 
 signals:
     /// The loop mode or the actions changed.

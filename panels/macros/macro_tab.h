@@ -25,13 +25,6 @@ public:
     /// A tab over the page's store; the wizard and the editor open over `context.page`.
     explicit MacroTab(const PanelContext &context, QWidget *parent = nullptr);
 
-    QPushButton *createButton() const { return m_create; }
-    QProgressBar *memoryGauge() const { return m_gauge; }
-    /// The rows in list order.
-    QList<MacroListRow *> rows() const { return m_rows; }
-    /// The wizard or editor open now, or null.
-    MacroEditor *openView() const { return m_view; }
-
     /// Opens the new-macro wizard over the page.
     MacroEditor *openWizard();
     /// Opens the editor of macro `position` over the page.

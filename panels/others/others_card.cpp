@@ -70,11 +70,6 @@ bool OthersCard::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
-bool OthersCard::isTipAccent() const
-{
-    return m_tip->property("accent").toBool();
-}
-
 void OthersCard::restyleTip()
 {
     // Property selectors are matched at polish time only.

@@ -22,11 +22,7 @@ public:
     /// Sets the button's text (also its accessible name) and whether it can be pressed.
     void setButton(const QString &text, bool enabled);
 
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *tipLabel() const { return m_tip; }
     PrimaryButton *button() const { return m_button; }
-    /// Whether the tip is drawn in the accent colour.
-    bool isTipAccent() const;
 
 signals:
     /// The card's button was pressed (by pointer, Space or Enter).

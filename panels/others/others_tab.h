@@ -36,13 +36,6 @@ public:
     explicit OthersTab(const PanelContext &context, FirmwareUpdateTimeouts timeouts = {});
     ~OthersTab() override;
 
-    OthersCard *versionCard() const { return m_versionCard; }
-    OthersCard *resetCard() const { return m_resetCard; }
-    QLabel *upgradeNote() const { return m_note; }
-    /// The upgrade dialog while it is open, else null.
-    UpdateDialog *updateDialog() const { return m_updateDialog; }
-    /// The reset dialog while it is open, else null.
-    ResetDialog *resetDialog() const { return m_resetDialog; }
     /// Whether an update attempt is going on (from the confirmation to its end).
     bool isUpdating() const { return m_update != nullptr; }
     /// The running update, if any (tests watch its steps).

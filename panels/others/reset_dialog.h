@@ -22,7 +22,6 @@ public:
     void setBusy(bool busy);
 
     QPushButton *restoreButton() const { return m_restore; }
-    QPushButton *cancelButton() const { return m_cancel; }
 
 signals:
     /// The user chose Restore.

@@ -30,10 +30,6 @@ public:
     void setResuming(int percent, qint64 bytes);
 
     QPushButton *confirmButton() const { return m_confirm; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    StripedProgressBar *progressBar() const { return m_bar; }
-    QLabel *progressText() const { return m_percent; }
-    QLabel *noteLabel() const { return m_note; }
 
     /// Closes as cancelled, except while updating.
     void reject() override;

@@ -79,21 +79,6 @@ PerformancePanel::PerformancePanel(StateStore *store, LanguageService *language,
     retranslate();
 }
 
-QList<QAbstractButton *> PerformancePanel::rateChoices() const
-{
-    return m_rates->buttons();
-}
-
-QAbstractButton *PerformancePanel::wakeUpChoice(int value) const
-{
-    return m_wakeUps->button(value);
-}
-
-QAbstractButton *PerformancePanel::directionChoice(int value) const
-{
-    return m_directions->button(value);
-}
-
 QFrame *PerformancePanel::card(const QString &object, QLabel **title, QLabel **tip)
 {
     auto *frame = new QFrame(this);

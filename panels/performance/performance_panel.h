@@ -33,19 +33,6 @@ public:
 
     PerformancePanel(StateStore *store, LanguageService *language, QWidget *parent = nullptr);
 
-    int sleepTime() const { return m_sleepTime; }
-    int rememberedSleepTime() const { return m_remembered; }
-    bool neverSleep() const { return m_neverSleep; }
-    int reportRate() const { return m_reportRate; }
-    QSlider *sleepSlider() const { return m_sleepSlider; }
-    QCheckBox *neverSleepBox() const { return m_neverSleepBox; }
-    /// The report-rate choices shown (four through the receiver, "1000" alone on the cable).
-    QList<QAbstractButton *> rateChoices() const;
-    /// The wake-up choice of `value` (0 click, 1 click or moving).
-    QAbstractButton *wakeUpChoice(int value) const;
-    /// The wheel-direction choice of `value` (0 forward, 1 reverse).
-    QAbstractButton *directionChoice(int value) const;
-
     /// The sleep slider let go at `minutes`: remembered (10 for 0) and written to the mouse
     /// (not waited for).
     void releaseSleepSlider(int minutes);

@@ -39,9 +39,6 @@ public:
     /// deletes the configuration at `position`.
     void remove(int position);
 
-    /// The dialog shown now, or null.
-    QDialog *openDialog() const { return m_dialog; }
-
 private:
     QString t(const QString &key) const;
     void toast(ToastKind kind, const QString &text, ToastOptions options) const;

@@ -130,11 +130,6 @@ ProfileNameDialog::ProfileNameDialog(Mode mode, LanguageService *language, Rule 
     m_field->setFocus();
 }
 
-QString ProfileNameDialog::errorText() const
-{
-    return m_error->text();
-}
-
 void ProfileNameDialog::showError(const QString &key)
 {
     m_errorKey = key;

@@ -22,8 +22,6 @@ class ProfileDialogFrame : public QDialog
 public:
     ProfileDialogFrame(const QString &objectName, QWidget *parent);
 
-    QToolButton *closeButton() const { return m_close; }
-
 protected:
     void setTitle(const QString &title);
     QVBoxLayout *body() const { return m_body; }
@@ -55,12 +53,6 @@ public:
                       QWidget *parent);
 
     Mode mode() const { return m_mode; }
-    QLineEdit *field() const { return m_field; }
-    QPushButton *okButton() const { return m_ok; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QLabel *counter() const { return m_counter; }
-    /// The error shown under the field, in the current language; empty when none is.
-    QString errorText() const;
     /// Shows the message of `key` under the field (empty: no error).
     void showError(const QString &key);
 
@@ -96,10 +88,6 @@ class ProfileDeleteDialog : public ProfileDialogFrame
     Q_OBJECT
 public:
     ProfileDeleteDialog(LanguageService *language, const QString &storedName, QWidget *parent);
-
-    QLabel *question() const { return m_text; }
-    QPushButton *deleteButton() const { return m_delete; }
-    QPushButton *cancelButton() const { return m_cancel; }
 
 private:
     void retranslate();

@@ -30,12 +30,6 @@ public:
 
     ProfileList(const PanelContext &context, QWidget *parent = nullptr);
 
-    QPushButton *createButton() const { return m_create; }
-    QPushButton *importButton() const { return m_import; }
-    /// The rows, in list order.
-    const QList<ProfileRow *> &rows() const { return m_rows; }
-    /// The create, import, export, rename and delete flows.
-    ProfileActions *actions() const { return m_actions; }
     /// Whether a switch runs (row clicks are ignored until it ends).
     bool isSwitching() const { return m_switching; }
 

@@ -19,11 +19,6 @@ public:
     /// Sets the entries' texts; `editable` false disables Rename and Delete (the first row).
     void setEntries(const QString &renameText, const QString &exportText, const QString &deleteText,
                     bool editable);
-    /// The menu, open or not.
-    QMenu *entries() const { return m_menu; }
-    QAction *renameAction() const { return m_rename; }
-    QAction *exportAction() const { return m_export; }
-    QAction *deleteAction() const { return m_delete; }
     /// Opens the menu below the button (no effect while it is open).
     void openMenu();
 

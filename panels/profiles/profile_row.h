@@ -34,8 +34,6 @@ public:
     bool isActive() const { return m_active; }
     /// The name, which switches to this configuration when clicked.
     QPushButton *nameButton() const { return m_nameButton; }
-    QLabel *loadingLabel() const { return m_loading; }
-    ProfileMenuButton *menuButton() const { return m_menuButton; }
 
 signals:
     void switchRequested(int position);

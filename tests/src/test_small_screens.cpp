@@ -9,6 +9,7 @@
 #include "src/main_window.h"
 #include "src/shell.h"
 #include "storage/storage.h"
+#include "tests/support/find_child.h"
 #include "ui/device_card.h"
 #include "ui/device_page.h"
 #include "ui/focus_ring.h"
@@ -125,7 +126,8 @@ bool TestSmallScreens::shownWhole(const QWidget *widget) const
     QRect shown = whole & m_window->rect();
     for (const QWidget *p = widget->parentWidget(); p && p != m_window.get(); p = p->parentWidget())
         shown &= QRect(p->mapTo(m_window.get(), QPoint(0, 0)), p->size());
-    const QSize room = m_window->pageHost()->scrollArea()->viewport()->size();
+    const QSize room =
+        test::child<QScrollArea>(m_window->pageHost(), "pageScroll")->viewport()->size();
     if (whole.width() > room.width() || whole.height() > room.height())
         return !shown.isEmpty();
     return shown == whole;
@@ -171,7 +173,7 @@ QWidget *TestSmallScreens::lastControl(QWidget *area)
 
 bool TestSmallScreens::scrolls() const
 {
-    const QScrollArea *area = m_window->pageHost()->scrollArea();
+    const QScrollArea *area = test::child<QScrollArea>(m_window->pageHost(), "pageScroll");
     return area->verticalScrollBar()->maximum() > 0 || area->horizontalScrollBar()->maximum() > 0;
 }
 
@@ -203,7 +205,7 @@ void TestSmallScreens::homePageControlsAreReached()
 {
     auto *home = qobject_cast<HomePage *>(m_window->pageHost()->page());
     QVERIFY(home);
-    walkTabChain(home->languageButton());
+    walkTabChain(test::child<QPushButton>(home, "languageButton"));
     home->cards().last()->setFocus(Qt::TabFocusReason);
     QVERIFY(shownWhole(home->cards().last()));
     shoot(QStringLiteral("focus_ring_home"));
@@ -245,7 +247,7 @@ void TestSmallScreens::tabControlsAreReached()
 
     QWidget *last = lastControl(tabs->panel(tab));
     QVERIFY(last);
-    m_window->pageHost()->scrollArea()->ensureWidgetVisible(last);
+    test::child<QScrollArea>(m_window->pageHost(), "pageScroll")->ensureWidgetVisible(last);
     QVERIFY2(shownWhole(last), qPrintable(describe(last)));
     qInfo().noquote() << "last control" << describe(last) << "shown at"
                       << QRect(last->mapTo(m_window.get(), QPoint(0, 0)), last->size());

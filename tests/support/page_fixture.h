@@ -2,6 +2,7 @@
 
 #include "sim/simulated_backend.h"
 #include "storage/storage.h"
+#include "tests/support/find_child.h"
 #include "tests/support/queued_bridge.h"
 #include "ui/device_page.h"
 #include "ui/device_panels.h"
@@ -58,7 +59,7 @@ public:
     /// The first `T` in the device page's side panel.
     template <typename T> T *sidePanel() const
     {
-        return device() ? device()->sidePanelContent()->findChild<T *>() : nullptr;
+        return device() ? child<QWidget>(device(), "sideContent")->findChild<T *>() : nullptr;
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "i18n/language_service.h"
 #include "protocol/mouse_device.h"
 #include "state/state_store.h"
+#include "tests/support/find_child.h"
 #include "tests/support/page_fixture.h"
 #include "ui/device_card.h"
 #include "ui/focus_ring.h"
@@ -132,16 +133,16 @@ void TestDevicePage::showsFrameOnceSessionOpened()
     // The frame comes before the mode is read: until then it reads as the receiver's.
     QString firstModeLabel;
     connect(page, &DevicePage::frameShownChanged, this,
-            [&] { firstModeLabel = page->modeLabel()->text(); });
+            [&] { firstModeLabel = child<QLabel>(page, "modeLabel")->text(); });
 
     QTRY_VERIFY(page->isFrameShown());
     QCOMPARE(firstModeLabel, QStringLiteral("2.4G"));
     QVERIFY(pages.host.isPictureVisible());
     StateStore *store = page->store();
     QTRY_COMPARE(store->deviceName(), CableName);
-    QTRY_COMPARE(page->modeLabel()->text(), QStringLiteral("Wired"));
-    QCOMPARE(page->titleLabel()->text(), QStringLiteral("ZT460RX"));
-    QCOMPARE(page->backButton()->text(), QStringLiteral("My device"));
+    QTRY_COMPARE(child<QLabel>(page, "modeLabel")->text(), QStringLiteral("Wired"));
+    QCOMPARE(child<QLabel>(page, "deviceTitle")->text(), QStringLiteral("ZT460RX"));
+    QCOMPARE(child<QToolButton>(page, "backButton")->text(), QStringLiteral("My device"));
     // The side panel asked for the device's configurations.
     QTRY_VERIFY(!store->profile()->profiles().isEmpty());
     QTRY_VERIFY(!page->isOpening());
@@ -198,7 +199,7 @@ void TestDevicePage::registeredPanelsFillTheirPlaces()
     QCOMPARE(dpi.context.document, pages.document());
     QCOMPARE(dpi.context.page, page);
     QVERIFY(side.widget);
-    QVERIFY(page->sidePanelContent()->isAncestorOf(side.widget));
+    QVERIFY(child<QWidget>(page, "sideContent")->isAncestorOf(side.widget));
     QCOMPARE(side.context.store, page->store());
 
     QTRY_VERIFY(opened(pages) && page->isFrameShown());
@@ -232,7 +233,7 @@ void TestDevicePage::eachPageOpensAFreshStore()
     QTest::mouseClick(pages.device()->tabFrame()->tabButton(TabKey::MouseDpi), Qt::LeftButton);
     QObject *document = pages.document();
 
-    QTest::mouseClick(pages.device()->backButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(pages.device(), "backButton"), Qt::LeftButton);
     QTRY_VERIFY(pages.home() && cardOf(pages.home(), DongleName));
     QVERIFY(cableStore.isNull());
     QTest::mouseClick(cardOf(pages.home(), DongleName), Qt::LeftButton);
@@ -247,7 +248,7 @@ void TestDevicePage::eachPageOpensAFreshStore()
     QCOMPARE(store->selKeyIndex(), -1);
     QCOMPARE(store->currentTab(), QStringLiteral("home"));
     QCOMPARE(pages.device()->tabFrame()->currentKey(), TabKey::MouseKey);
-    QCOMPARE(pages.device()->modeLabel()->text(), QStringLiteral("2.4G"));
+    QCOMPARE(child<QLabel>(pages.device(), "modeLabel")->text(), QStringLiteral("2.4G"));
 }
 
 void TestDevicePage::leavingWhileOpeningDropsItsSession()
@@ -324,8 +325,8 @@ void TestDevicePage::showsConnectionMode()
     PageFixture pages(mode);
     pages.host.load(name.isEmpty() ? QStringLiteral("/detail") : Router::detailUrl(name));
     QTRY_VERIFY(opened(pages) && pages.device()->isFrameShown());
-    QCOMPARE(pages.device()->modeLabel()->text(), label);
-    QVERIFY(!pages.device()->modeIcon()->pixmap().isNull());
+    QCOMPARE(child<QLabel>(pages.device(), "modeLabel")->text(), label);
+    QVERIFY(!child<QLabel>(pages.device(), "modeIcon")->pixmap().isNull());
     const HostDeviceState state = QCoro::waitFor(pages.device()->getBatteryAndWired());
     QCOMPARE(state.wired, wired);
     QCOMPARE(state.battery, 100); // no battery report yet
@@ -344,7 +345,7 @@ void TestDevicePage::unknownNameStaysBlankUntilArrival()
     pages.backend.addForeignDevice(unnamedMouse());
     QTRY_VERIFY(pages.device()->isFrameShown());
     QTRY_COMPARE(pages.store()->deviceName(), CableName);
-    QTRY_COMPARE(pages.device()->modeLabel()->text(), QStringLiteral("Wired"));
+    QTRY_COMPARE(child<QLabel>(pages.device(), "modeLabel")->text(), QStringLiteral("Wired"));
 }
 
 void TestDevicePage::removalGoesHomeByFullReload_data()
@@ -383,7 +384,7 @@ void TestDevicePage::backGoesToHomePage()
     // Without history the back control does nothing.
     pages.host.load(Router::detailUrl(CableName));
     QTRY_VERIFY(pages.device() && pages.device()->isFrameShown());
-    QTest::mouseClick(pages.device()->backButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(pages.device(), "backButton"), Qt::LeftButton);
     QCoreApplication::processEvents();
     QVERIFY(pages.device());
 
@@ -391,7 +392,7 @@ void TestDevicePage::backGoesToHomePage()
     QObject *document = pages.document();
     pages.host.navigate(Router::detailUrl(CableName));
     QTRY_VERIFY(pages.device() && pages.device()->isFrameShown());
-    QTest::mouseClick(pages.device()->backButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(pages.device(), "backButton"), Qt::LeftButton);
     QTRY_VERIFY(pages.home());
     QCOMPARE(pages.document(), document);
     QVERIFY(pages.host.isPictureVisible());
@@ -404,13 +405,14 @@ void TestDevicePage::followsLanguage()
     QTRY_VERIFY(pages.device() && pages.device()->isFrameShown());
     LanguageService *language = pages.document()->language();
     DevicePage *page = pages.device();
-    QCOMPARE(page->backButton()->text(), language->t(QStringLiteral("myEquipment")));
+    QCOMPARE(child<QToolButton>(page, "backButton")->text(),
+             language->t(QStringLiteral("myEquipment")));
     QCOMPARE(page->tabFrame()->tabButton(TabKey::MouseDpi)->text(),
              language->t(QStringLiteral("dpiSetting")));
-    QCOMPARE(page->modeLabel()->text(), language->t(QStringLiteral("2.4GConnect")));
+    QCOMPARE(child<QLabel>(page, "modeLabel")->text(), language->t(QStringLiteral("2.4GConnect")));
 
     language->setLanguage(QStringLiteral("en_US"));
-    QCOMPARE(page->backButton()->text(), QStringLiteral("My device"));
+    QCOMPARE(child<QToolButton>(page, "backButton")->text(), QStringLiteral("My device"));
     QCOMPARE(page->tabFrame()->tabButton(TabKey::MouseKey)->text(),
              QStringLiteral("Key remapping"));
 }
@@ -427,7 +429,7 @@ void TestDevicePage::permissionFailureNamesTheFix()
     QCOMPARE(toast->kind(), ToastKind::Error);
     QVERIFY(toast->text().contains(QStringLiteral("packaging/70-zt460rx.rules")));
     // It stays until the user closes it.
-    QVERIFY(toast->closeButton());
+    QVERIFY(toast->findChild<QToolButton *>(QStringLiteral("toastClose")));
 }
 
 void TestDevicePage::shortcutsChangeTab_data()
@@ -462,7 +464,7 @@ void TestDevicePage::shortcutsChangeTab()
     TabFrame *tabs = page->tabFrame();
     tabs->select(from);
     // From wherever the focus is in the frame: here the back control.
-    page->backButton()->setFocus(Qt::MouseFocusReason);
+    child<QToolButton>(page, "backButton")->setFocus(Qt::MouseFocusReason);
     press(key, modifiers);
     QCOMPARE(tabs->currentKey(), to);
     QVERIFY(tabs->panel(to)->isVisible());
@@ -513,7 +515,7 @@ void TestDevicePage::tabRowIsOneStopOfTheTabKey()
     QVERIFY(!FocusRing::isShown(tabs->tabButton(TabKey::MouseKey)));
 
     QTest::mouseClick(tabs->tabButton(TabKey::MouseConfig), Qt::LeftButton);
-    page->backButton()->setFocus(Qt::TabFocusReason);
+    child<QToolButton>(page, "backButton")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), tabs->tabButton(TabKey::MouseConfig));
     press(Qt::Key_Tab);

@@ -2,6 +2,7 @@
 // the language menu and opening a device.
 #include "i18n/language_service.h"
 #include "state/state_store.h"
+#include "tests/support/find_child.h"
 #include "tests/support/page_fixture.h"
 #include "ui/device_card.h"
 #include "ui/focus_ring.h"
@@ -69,6 +70,7 @@ private slots:
     void listsDevices_data();
     void listsDevices();
     void burstOfEventsGivesOneReload();
+    void arrivalAfterADevicePageReloadsOnce();
     void storeFieldsRequestRefresh();
     void foreignDeviceDoesNotRefresh();
     void addDeviceReloadsAtOnceOnlyWhenGranted();
@@ -112,10 +114,11 @@ void TestHomePage::listsDevices()
     PageFixture pages(mode);
     QVERIFY(pages.openHome());
     QCOMPARE(titles(pages.home()), cards);
-    QCOMPARE(pages.home()->countLabel()->text(), count);
+    QCOMPARE(child<QLabel>(pages.home(), "countLabel")->text(), count);
     QVERIFY(!pages.home()->isBusy());
-    QCOMPARE(pages.home()->addDeviceButton()->text(), QStringLiteral("Add new device"));
-    QVERIFY(pages.home()->addDeviceButton()->isEnabled());
+    QCOMPARE(child<PrimaryButton>(pages.home(), "addDeviceButton")->text(),
+             QStringLiteral("Add new device"));
+    QVERIFY(child<PrimaryButton>(pages.home(), "addDeviceButton")->isEnabled());
 }
 
 void TestHomePage::burstOfEventsGivesOneReload()
@@ -123,29 +126,56 @@ void TestHomePage::burstOfEventsGivesOneReload()
     PageFixture pages;
     QVERIFY(pages.openHome());
     HomePage *home = pages.home();
-    QCOMPARE(home->refreshTimer()->interval(), 300);
+    QCOMPARE(child<QTimer>(home, "refreshTimer")->interval(), 300);
     // The opening's second listing, 300 ms after the first.
     QTRY_COMPARE(home->refreshCounter(), 1);
-    QVERIFY(!home->refreshTimer()->isActive());
+    QVERIFY(!child<QTimer>(home, "refreshTimer")->isActive());
 
     QSignalSpy loads(home, &HomePage::listLoaded);
     pages.backend.unplug(pages.backend.receiver());
     pages.backend.unplug(pages.backend.cable());
     pages.backend.plug(pages.backend.cable());
-    // Each plug reaches the page twice (the system's event and the monitor's); none reloads yet.
-    QTRY_VERIFY(home->refreshTimer()->isActive());
+    // Three events within the delay: none reloads yet.
+    QTRY_VERIFY(child<QTimer>(home, "refreshTimer")->isActive());
     QCOMPARE(loads.size(), 0);
     QCOMPARE(home->refreshCounter(), 1);
 
     QTRY_COMPARE(home->refreshCounter(), 2);
     QCOMPARE(loads.size(), 1);
-    QVERIFY(!home->refreshTimer()->isActive());
+    QVERIFY(!child<QTimer>(home, "refreshTimer")->isActive());
     QCOMPARE(titles(home), QStringList{QStringLiteral("ZT460RX Gaming Mouse")});
-    QCOMPARE(home->countLabel()->text(), QStringLiteral("Found 1 devices"));
+    QCOMPARE(child<QLabel>(home, "countLabel")->text(), QStringLiteral("Found 1 devices"));
 
     pages.backend.plug(pages.backend.receiver());
     QTRY_COMPARE(home->refreshCounter(), 3);
     QCOMPARE(home->cards().size(), 2);
+}
+
+void TestHomePage::arrivalAfterADevicePageReloadsOnce()
+{
+    // The page hears the mouse through the document's monitor alone, which the device page
+    // also started and stopped before the page came back.
+    PageFixture pages;
+    SimulatedMouse *cable = pages.backend.cable();
+    pages.backend.unplug(cable);
+    QVERIFY(pages.openHome());
+    QTest::mouseClick(pages.home()->cards().first(), Qt::LeftButton);
+    QTRY_VERIFY(pages.device());
+    QVERIFY(pages.host.back());
+    QTRY_VERIFY(pages.home());
+    HomePage *home = pages.home();
+    QTRY_COMPARE(home->refreshCounter(), 1);
+    QTRY_VERIFY(!home->isBusy());
+
+    QSignalSpy loads(home, &HomePage::listLoaded);
+    pages.backend.plug(cable);
+    QTRY_COMPARE(loads.size(), 1);
+    QCOMPARE(home->refreshCounter(), 2);
+    QCOMPARE(titles(home),
+             (QStringList{QStringLiteral("ZT460RX Gaming Mouse"), QStringLiteral("USB DONGLE")}));
+    QCOMPARE(child<QLabel>(home, "countLabel")->text(), QStringLiteral("Found 2 devices"));
+    // Nothing else was waiting to reload it a second time.
+    QVERIFY(!child<QTimer>(home, "refreshTimer")->isActive());
 }
 
 void TestHomePage::storeFieldsRequestRefresh()
@@ -155,7 +185,7 @@ void TestHomePage::storeFieldsRequestRefresh()
     QTRY_COMPARE(pages.home()->refreshCounter(), 1);
     // A session in the same document changes deviceStatus and mouseStatus.
     QVERIFY(QCoro::waitFor(pages.home()->store()->connectMouse()));
-    QVERIFY(pages.home()->refreshTimer()->isActive());
+    QVERIFY(child<QTimer>(pages.home(), "refreshTimer")->isActive());
     QTRY_COMPARE(pages.home()->refreshCounter(), 2);
 }
 
@@ -169,7 +199,7 @@ void TestHomePage::foreignDeviceDoesNotRefresh()
     const HidDeviceInfo keyboard = pages.backend.plugKeyboard();
     pages.backend.removeForeignDevice(keyboard.id);
     QTRY_COMPARE(removed.size(), 1);
-    QVERIFY(!home->refreshTimer()->isActive());
+    QVERIFY(!child<QTimer>(home, "refreshTimer")->isActive());
     QCOMPARE(home->refreshCounter(), 1);
 }
 
@@ -183,7 +213,8 @@ void TestHomePage::addDeviceReloadsAtOnceOnlyWhenGranted()
     QCoro::waitFor(home->addDevice());
     QCOMPARE(home->refreshCounter(), 2);
     QVERIFY(!home->isBusy());
-    QCOMPARE(home->addDeviceButton()->text(), QStringLiteral("Add new device"));
+    QCOMPARE(child<PrimaryButton>(home, "addDeviceButton")->text(),
+             QStringLiteral("Add new device"));
 
     // Nothing to grant: the list stays as it is and does not reload.
     pages.backend.unplug(pages.backend.cable());
@@ -191,7 +222,7 @@ void TestHomePage::addDeviceReloadsAtOnceOnlyWhenGranted()
     QCoro::waitFor(home->addDevice());
     QCOMPARE(home->refreshCounter(), 3);
     QVERIFY(!home->isBusy());
-    QVERIFY(home->addDeviceButton()->isEnabled());
+    QVERIFY(child<PrimaryButton>(home, "addDeviceButton")->isEnabled());
 }
 
 void TestHomePage::switchesLanguage()
@@ -199,8 +230,9 @@ void TestHomePage::switchesLanguage()
     PageFixture pages;
     QVERIFY(pages.openHome());
     HomePage *home = pages.home();
-    QCOMPARE(home->languageButton()->findChild<QLabel *>()->text(), QStringLiteral("English"));
-    const QList<QAction *> entries = home->languageMenu()->actions();
+    QCOMPARE(child<QPushButton>(home, "languageButton")->findChild<QLabel *>()->text(),
+             QStringLiteral("English"));
+    const QList<QAction *> entries = child<QMenu>(home, "languageMenu")->actions();
     QCOMPARE(entries.size(), 2);
     QCOMPARE(entries[0]->text(), QStringLiteral("English"));
     QCOMPARE(entries[1]->text(), QStringLiteral("Türkçe"));
@@ -214,12 +246,15 @@ void TestHomePage::switchesLanguage()
     entries[1]->trigger();
     LanguageService *language = pages.document()->language();
     QCOMPARE(language->language(), QStringLiteral("tr_TR"));
-    QCOMPARE(home->countLabel()->text(),
+    QCOMPARE(child<QLabel>(home, "countLabel")->text(),
              language->t(QStringLiteral("findDevice"), {{QStringLiteral("count"), 2}}));
-    QCOMPARE(home->countLabel()->text(), QStringLiteral("2 cihaz bulundu"));
-    QCOMPARE(home->addDeviceButton()->text(), language->t(QStringLiteral("addDevice")));
-    QVERIFY(home->addDeviceButton()->text() != QStringLiteral("Add new device"));
-    QCOMPARE(home->languageButton()->findChild<QLabel *>()->text(), QStringLiteral("Türkçe"));
+    QCOMPARE(child<QLabel>(home, "countLabel")->text(), QStringLiteral("2 cihaz bulundu"));
+    QCOMPARE(child<PrimaryButton>(home, "addDeviceButton")->text(),
+             language->t(QStringLiteral("addDevice")));
+    QVERIFY(child<PrimaryButton>(home, "addDeviceButton")->text() !=
+            QStringLiteral("Add new device"));
+    QCOMPARE(child<QPushButton>(home, "languageButton")->findChild<QLabel *>()->text(),
+             QStringLiteral("Türkçe"));
     QVERIFY(entries[1]->isChecked());
     QVERIFY(!entries[0]->isChecked());
     QCOMPARE(pages.storage.getItem(QStringLiteral("language")), QStringLiteral("tr_TR"));
@@ -230,7 +265,7 @@ void TestHomePage::switchesLanguage()
     QPointer<HomePage> earlier = home;
     pages.host.reload();
     QTRY_VERIFY(earlier.isNull() && pages.home());
-    QCOMPARE(pages.home()->languageButton()->findChild<QLabel *>()->text(),
+    QCOMPARE(child<QPushButton>(pages.home(), "languageButton")->findChild<QLabel *>()->text(),
              QStringLiteral("Türkçe"));
 }
 
@@ -288,7 +323,8 @@ void TestHomePage::tabGoesThroughHeaderButtonsAndCards()
     QVERIFY(pages.openHome());
     QVERIFY(QTest::qWaitForWindowActive(&pages.host));
     HomePage *home = pages.home();
-    const QList<QWidget *> order{home->languageButton(), home->addDeviceButton(), home->cards()[0],
+    const QList<QWidget *> order{child<QPushButton>(home, "languageButton"),
+                                 child<PrimaryButton>(home, "addDeviceButton"), home->cards()[0],
                                  home->cards()[1]};
     order.first()->setFocus(Qt::TabFocusReason);
     for (int i = 1; i < order.size(); ++i) {
@@ -313,7 +349,7 @@ void TestHomePage::ringShowsOnlyForKeyboardFocus()
     card->setFocus(Qt::MouseFocusReason);
     QVERIFY(!FocusRing::isShown(card));
     QVERIFY(!ringAt(card, leftEdge));
-    pages.home()->addDeviceButton()->setFocus(Qt::MouseFocusReason);
+    child<PrimaryButton>(pages.home(), "addDeviceButton")->setFocus(Qt::MouseFocusReason);
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), card);
     QVERIFY(ringAt(card, leftEdge));
@@ -327,7 +363,7 @@ void TestHomePage::ringShowsOnlyForKeyboardFocus()
     QVERIFY(QTest::qWaitForWindowActive(&pages.host));
     QCOMPARE(QApplication::focusWidget(), card);
     QVERIFY(ringAt(card, leftEdge));
-    pages.home()->addDeviceButton()->setFocus(Qt::TabFocusReason);
+    child<PrimaryButton>(pages.home(), "addDeviceButton")->setFocus(Qt::TabFocusReason);
     QVERIFY(!ringAt(card, leftEdge));
 }
 
@@ -426,7 +462,7 @@ void TestHomePage::cardsAreNamedForScreenReaders()
         QVERIFY(card->state().focusable);
     }
     QAccessibleInterface *language =
-        QAccessible::queryAccessibleInterface(pages.home()->languageButton());
+        QAccessible::queryAccessibleInterface(child<QPushButton>(pages.home(), "languageButton"));
     QCOMPARE(language->text(QAccessible::Name), QStringLiteral("English"));
 }
 

@@ -1,4 +1,5 @@
 #include "assets/asset_store.h"
+#include "tests/support/find_child.h"
 #include "ui/page_host.h"
 
 #include <QPointer>
@@ -167,7 +168,7 @@ void TestPageHost::pageScrollsOnlyWhenHostIsSmaller()
     m_host->resize(host);
     m_host->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
-    QScrollArea *area = m_host->scrollArea();
+    QScrollArea *area = test::child<QScrollArea>(m_host.get(), "pageScroll");
     QCOMPARE(area->horizontalScrollBar()->maximum() > 0, across);
     QCOMPARE(area->verticalScrollBar()->maximum() > 0, down);
     // Where nothing scrolls, the page fills the host exactly, as it did without the area.
@@ -182,7 +183,7 @@ void TestPageHost::keyboardFocusScrollsIntoView()
     m_host->resize(1000, 600);
     m_host->show();
     QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
-    QWidget *viewport = m_host->scrollArea()->viewport();
+    QWidget *viewport = test::child<QScrollArea>(m_host.get(), "pageScroll")->viewport();
     const auto seen = [&] {
         return viewport->rect().contains(
             QRect(corner->mapTo(viewport, QPoint(0, 0)), corner->size()));

@@ -67,10 +67,11 @@ void TestToast::closeControl()
     std::unique_ptr<QWidget> w(window());
     ToastOverlay overlay(w.get());
     Toast *fixed = overlay.error(QStringLiteral("x"), {3000ms, false, true});
-    QVERIFY(!fixed->closeButton());
+    QVERIFY(!fixed->findChild<QToolButton *>(QStringLiteral("toastClose")));
     QPointer<Toast> closable = overlay.error(QStringLiteral("y"));
-    QVERIFY(closable->closeButton());
-    QTest::mouseClick(closable->closeButton(), Qt::LeftButton);
+    QVERIFY(closable->findChild<QToolButton *>(QStringLiteral("toastClose")));
+    QTest::mouseClick(closable->findChild<QToolButton *>(QStringLiteral("toastClose")),
+                      Qt::LeftButton);
     QTRY_VERIFY(closable.isNull());
     QCOMPARE(overlay.toasts(), QList<Toast *>{fixed});
 }

@@ -9,6 +9,7 @@
 #include "sim/simulated_backend.h"
 #include "state/state_store.h"
 #include "storage/storage.h"
+#include "tests/support/find_child.h"
 #include "ui/device_page.h"
 #include "ui/page_document.h"
 #include "ui/page_host.h"
@@ -96,7 +97,7 @@ int main(int argc, char **argv)
         device()->store()->setSelKeyIndex(1);
         ok = save(&window, name.arg(QStringLiteral("system")) + scale + QStringLiteral(".png")) &&
              ok;
-        panel->assignmentBox()->tabs()->setCurrentIndex(2);
+        test::child<QTabWidget>(panel, "assignmentTabs")->setCurrentIndex(2);
         ok = save(&window,
                   name.arg(QStringLiteral("instruction")) + scale + QStringLiteral(".png")) &&
              ok;

@@ -12,6 +12,7 @@
 #include "panels/buttons/mouse_picture.h"
 #include "panels/buttons/reset_keys_dialog.h"
 #include "state/state_store.h"
+#include "tests/support/find_child.h"
 #include "tests/support/page_fixture.h"
 #include "ui/toast.h"
 
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 using namespace zt;
@@ -34,6 +36,31 @@ DevicePanels buttonPanels()
     DevicePanels panels;
     registerAssignmentPanel(panels);
     return panels;
+}
+
+/// The list of one of the box's first three tabs.
+KeyListTab *listIn(const AssignmentBox *box, KeyListTab::Kind kind)
+{
+    for (KeyListTab *list : children<KeyListTab>(box, "keyListTab"))
+        if (list->kind() == kind)
+            return list;
+    return nullptr;
+}
+
+/// The header row of a list's group `group` (click folds or unfolds it).
+QPushButton *groupHeader(const KeyListTab *list, int group)
+{
+    return children<QPushButton>(list, "groupHeader").value(group);
+}
+
+/// The slots the picture draws a label for, in slot order.
+QList<int> drawnSlots(const MousePicture *picture)
+{
+    QList<int> drawn;
+    for (const HotSpotLabel *label : children<HotSpotLabel>(picture, "hotSpotLabel"))
+        drawn.append(label->slot());
+    std::sort(drawn.begin(), drawn.end());
+    return drawn;
 }
 
 /// The device page with the assignment panel over the cabled mouse, toasts shown in its window.
@@ -53,10 +80,14 @@ struct Fixture
     SimulatedMouse *mouse() const { return pages.backend.cable(); }
     StateStore *store() const { return pages.store(); }
     AssignmentPanel *panel() const { return pages.panel<AssignmentPanel>(TabKey::MouseKey); }
-    KeyListTab *list(KeyListTab::Kind kind) const
+    MousePicture *picture() const { return child<MousePicture>(panel(), "mousePicture"); }
+    QPushButton *resetAllButton() const { return child<QPushButton>(panel(), "resetAllButton"); }
+    /// The assignment box; null while no slot is selected.
+    AssignmentBox *box() const
     {
-        return panel()->assignmentBox() ? panel()->assignmentBox()->list(kind) : nullptr;
+        return panel()->findChild<AssignmentBox *>(QStringLiteral("assignmentBox"));
     }
+    KeyListTab *list(KeyListTab::Kind kind) const { return listIn(box(), kind); }
     /// The four bytes of slot `slot` in the mouse's own memory.
     QByteArray slotBytes(int slot) const { return mouse()->buttonTable().mid(4 * slot, 4); }
     QList<int> tableWrites() const
@@ -136,7 +167,7 @@ void TestAssignmentPanel::leftButtonRefuses()
             makeKeyCodeMimeData({QStringLiteral("Ctrl + Z"), {16, 1, 29, 0}}));
         f.panel()->dropOnSlot(0, *data);
     } else {
-        QTest::mouseClick(f.panel()->picture()->hotSpot(0), Qt::LeftButton);
+        QTest::mouseClick(f.picture()->hotSpot(0), Qt::LeftButton);
         QCOMPARE(f.store()->selKeyIndex(), 0);
         f.list(KeyListTab::Kind::System)->entryNamed(QStringLiteral("middleButton"))->click();
     }
@@ -150,7 +181,7 @@ void TestAssignmentPanel::dropAssignsTheSlotDroppedOn()
 {
     Fixture f;
     QVERIFY(f.opened);
-    QTest::mouseClick(f.panel()->picture()->hotSpot(1), Qt::LeftButton);
+    QTest::mouseClick(f.picture()->hotSpot(1), Qt::LeftButton);
     KeyEntryButton *undo =
         f.list(KeyListTab::Kind::Command)->entryNamed(QStringLiteral("Ctrl + Z"));
     QVERIFY(undo);
@@ -164,7 +195,7 @@ void TestAssignmentPanel::dropAssignsTheSlotDroppedOn()
     QCOMPARE(f.store()->selKeyIndex(), 1);
     QCOMPARE(f.store()->mouseKeys().at(4).keyName, QStringLiteral("Ctrl + Z"));
     QTRY_COMPARE(f.toastTexts(), QStringList{QStringLiteral("Have set：Ctrl + Z")});
-    QCOMPARE(f.panel()->picture()->hotSpot(4)->text(), QStringLiteral("Ctrl + Z"));
+    QCOMPARE(f.picture()->hotSpot(4)->text(), QStringLiteral("Ctrl + Z"));
     // A drop highlights nothing in the lists.
     QCOMPARE(f.list(KeyListTab::Kind::Command)->highlighted(), nullptr);
 }
@@ -228,25 +259,25 @@ void TestAssignmentPanel::systemEntryStoresTranslatedText()
     texts->setLanguage(language == QStringLiteral("en_US") ? QStringLiteral("tr_TR")
                                                            : QStringLiteral("en_US"));
     QCOMPARE(f.store()->mouseKeys().at(2).keyName, copy);
-    QCOMPARE(f.panel()->picture()->hotSpot(2)->text(), copy);
+    QCOMPARE(f.picture()->hotSpot(2)->text(), copy);
 }
 
 void TestAssignmentPanel::resetAllGreyedWhileEveryoneIsFactory()
 {
     Fixture factory;
     QVERIFY(factory.opened);
-    QVERIFY(!factory.panel()->resetAllButton()->isEnabled());
-    for (int slot : factory.panel()->picture()->drawnSlots()) {
-        factory.panel()->picture()->offerRestore(slot);
-        QVERIFY(factory.panel()->picture()->restorePopup()->isHidden());
+    QVERIFY(!factory.resetAllButton()->isEnabled());
+    for (int slot : drawnSlots(factory.picture())) {
+        factory.picture()->offerRestore(slot);
+        QVERIFY(child<QFrame>(factory.picture(), "restorePopup")->isHidden());
     }
-    QCOMPARE(factory.panel()->picture()->drawnSlots(), (QList<int>{0, 1, 2, 3, 4, 8, 9}));
+    QCOMPARE(drawnSlots(factory.picture()), (QList<int>{0, 1, 2, 3, 4, 8, 9}));
 
     // A slot without a hot spot that is not at its factory action still counts.
     Fixture wheel({}, tableWith(6, bytes({33, 56, 3, 0})));
     QVERIFY(wheel.opened);
-    QVERIFY(!wheel.panel()->picture()->hotSpot(6));
-    QVERIFY(wheel.panel()->resetAllButton()->isEnabled());
+    QVERIFY(!wheel.picture()->hotSpot(6));
+    QVERIFY(wheel.resetAllButton()->isEnabled());
 }
 
 void TestAssignmentPanel::resetAllAsksThenRestoresEverySlot()
@@ -255,18 +286,18 @@ void TestAssignmentPanel::resetAllAsksThenRestoresEverySlot()
     QVERIFY(f.opened);
     f.store()->setSelKeyIndex(3);
     f.pages.dialogs()->queueConfirm(false);
-    f.panel()->resetAllButton()->click();
+    f.resetAllButton()->click();
     QCOMPARE(f.pages.dialogs()->confirmsAsked().size(), 1);
     QCOMPARE(f.pages.dialogs()->confirmsAsked().at(0).confirmLabel, QStringLiteral("Reset"));
     QVERIFY(f.tableWrites().isEmpty());
     QCOMPARE(f.store()->selKeyIndex(), 3);
 
     f.pages.dialogs()->queueConfirm(true);
-    f.panel()->resetAllButton()->click();
+    f.resetAllButton()->click();
     QTRY_COMPARE(f.mouse()->buttonTable(), SimulatedMouse::factoryButtonTable());
     QCOMPARE(f.store()->selKeyIndex(), -1);
-    QVERIFY(!f.panel()->assignmentBox());
-    QTRY_VERIFY(!f.panel()->resetAllButton()->isEnabled());
+    QVERIFY(!f.box());
+    QTRY_VERIFY(!f.resetAllButton()->isEnabled());
 }
 
 void TestAssignmentPanel::resetAllDialogAnswers_data()
@@ -296,7 +327,7 @@ void TestAssignmentPanel::resetAllDialogAnswers()
     Fixture f(language, tableWith(6, bytes({16, 0, 4, 0})));
     QVERIFY(f.opened);
     f.pages.dialogs()->queueConfirm(false);
-    f.panel()->resetAllButton()->click();
+    f.resetAllButton()->click();
     QCOMPARE(f.pages.dialogs()->confirmsAsked().size(), 1);
     // The dialog the question shows when nothing is queued.
     const ConfirmRequest request = f.pages.dialogs()->confirmsAsked().at(0);
@@ -307,18 +338,21 @@ void TestAssignmentPanel::resetAllDialogAnswers()
     QCOMPARE(dialog->size(), QSize(400, 300));
     LanguageService *texts = f.pages.document()->language();
     QCOMPARE(dialog->windowTitle(), texts->t(QStringLiteral("tips")));
-    QCOMPARE(dialog->question()->text(), texts->t(QStringLiteral("restAllDefaultComfirm")));
-    QCOMPARE(dialog->resetButton()->text(), texts->t(QStringLiteral("reset")));
-    QCOMPARE(dialog->cancelButton()->text(), texts->t(QStringLiteral("cancel")));
+    QCOMPARE(child<QLabel>(dialog, "resetKeysText")->text(),
+             texts->t(QStringLiteral("restAllDefaultComfirm")));
+    QCOMPARE(child<QPushButton>(dialog, "resetKeysConfirm")->text(),
+             texts->t(QStringLiteral("reset")));
+    QCOMPARE(child<QPushButton>(dialog, "resetKeysCancel")->text(),
+             texts->t(QStringLiteral("cancel")));
 
     dialog->open();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     if (answer == QLatin1String("reset"))
-        QTest::mouseClick(dialog->resetButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "resetKeysConfirm"), Qt::LeftButton);
     else if (answer == QLatin1String("cancel"))
-        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "resetKeysCancel"), Qt::LeftButton);
     else if (answer == QLatin1String("cross"))
-        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(dialog, "resetKeysClose"), Qt::LeftButton);
     else if (answer == QLatin1String("escape"))
         QTest::keyClick(dialog, Qt::Key_Escape);
     else
@@ -332,50 +366,51 @@ void TestAssignmentPanel::restoreDefaultsOfOneSlot()
 {
     Fixture f({}, tableWith(2, bytes({16, 0, 4, 0})));
     QVERIFY(f.opened);
-    MousePicture *picture = f.panel()->picture();
+    MousePicture *picture = f.picture();
     QCOMPARE(picture->hotSpot(2)->text(), QStringLiteral("A"));
     f.store()->setSelKeyIndex(2);
-    QVERIFY(f.panel()->assignmentBox());
+    QVERIFY(f.box());
     picture->offerRestore(2);
-    QVERIFY(!picture->restorePopup()->isHidden());
-    QCOMPARE(picture->restoreButton()->text(), QStringLiteral("Restore defaults"));
+    QVERIFY(!child<QFrame>(picture, "restorePopup")->isHidden());
+    QCOMPARE(child<QPushButton>(picture, "restoreDefaultButton")->text(),
+             QStringLiteral("Restore defaults"));
 
-    picture->restoreButton()->click();
-    QVERIFY(picture->restorePopup()->isHidden());
+    child<QPushButton>(picture, "restoreDefaultButton")->click();
+    QVERIFY(child<QFrame>(picture, "restorePopup")->isHidden());
     QCOMPARE(f.store()->selKeyIndex(), -1);
-    QVERIFY(!f.panel()->assignmentBox());
+    QVERIFY(!f.box());
     QTRY_COMPARE(f.slotBytes(2), bytes({32, 4, 0, 0}));
     QCOMPARE(f.tableWrites().size(), 1);
     QCOMPARE(f.store()->mouseKeys().at(2).keyName, QStringLiteral("middleButton"));
     QCOMPARE(picture->hotSpot(2)->text(), QStringLiteral("Middle Button"));
     picture->offerRestore(2);
-    QVERIFY(picture->restorePopup()->isHidden());
+    QVERIFY(child<QFrame>(picture, "restorePopup")->isHidden());
 }
 
 void TestAssignmentPanel::boxOpensAfreshOnEachSelection()
 {
     Fixture f;
     QVERIFY(f.opened);
-    QVERIFY(!f.panel()->assignmentBox());
+    QVERIFY(!f.box());
     f.store()->setSelKeyIndex(1);
-    AssignmentBox *box = f.panel()->assignmentBox();
+    AssignmentBox *box = f.box();
     QVERIFY(box);
-    QCOMPARE(box->tabs()->count(), 4);
-    QCOMPARE(box->tabs()->tabText(2), QStringLiteral("Instruction"));
-    KeyListTab *keyboard = box->list(KeyListTab::Kind::Keyboard);
-    keyboard->groupHeader(0)->click();
+    QCOMPARE(child<QTabWidget>(box, "assignmentTabs")->count(), 4);
+    QCOMPARE(child<QTabWidget>(box, "assignmentTabs")->tabText(2), QStringLiteral("Instruction"));
+    KeyListTab *keyboard = listIn(box, KeyListTab::Kind::Keyboard);
+    groupHeader(keyboard, 0)->click();
     QVERIFY(!keyboard->isGroupUnfolded(0));
-    box->tabs()->setCurrentIndex(1);
+    child<QTabWidget>(box, "assignmentTabs")->setCurrentIndex(1);
 
     // Another label keeps the box as it is; a reset and a new selection open a fresh one.
     f.store()->setSelKeyIndex(4);
-    QCOMPARE(f.panel()->assignmentBox(), box);
-    QVERIFY(f.panel()->picture()->hotSpot(4)->isSelected());
-    QVERIFY(!f.panel()->picture()->hotSpot(1)->isSelected());
+    QCOMPARE(f.box(), box);
+    QVERIFY(f.picture()->hotSpot(4)->isSelected());
+    QVERIFY(!f.picture()->hotSpot(1)->isSelected());
     f.store()->setSelKeyIndex(-1);
     f.store()->setSelKeyIndex(4);
-    QVERIFY(f.panel()->assignmentBox());
-    QCOMPARE(f.panel()->assignmentBox()->tabs()->currentIndex(), 0);
+    QVERIFY(f.box());
+    QCOMPARE(child<QTabWidget>(f.box(), "assignmentTabs")->currentIndex(), 0);
     QVERIFY(f.list(KeyListTab::Kind::Keyboard)->isGroupUnfolded(0));
 }
 
@@ -385,7 +420,7 @@ void TestAssignmentPanel::keyboardWalksHotSpotsAndLists()
     QVERIFY(f.opened);
     f.pages.host.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.pages.host));
-    MousePicture *picture = f.panel()->picture();
+    MousePicture *picture = f.picture();
     // The arrows walk the labels from the top of the picture down: right, left, middle, ...
     picture->hotSpot(0)->setFocus();
     QTest::keyClick(picture->hotSpot(0), Qt::Key_Down);
@@ -398,8 +433,8 @@ void TestAssignmentPanel::keyboardWalksHotSpotsAndLists()
 
     // In a list they go from a group's header to its entries; Enter assigns.
     KeyListTab *system = f.list(KeyListTab::Kind::System);
-    system->groupHeader(0)->setFocus();
-    QTest::keyClick(system->groupHeader(0), Qt::Key_Down);
+    groupHeader(system, 0)->setFocus();
+    QTest::keyClick(groupHeader(system, 0), Qt::Key_Down);
     KeyEntryButton *left = system->entry(0, 0);
     QVERIFY(left->hasFocus());
     QTest::keyClick(left, Qt::Key_Right);

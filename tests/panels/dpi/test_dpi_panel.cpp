@@ -6,8 +6,10 @@
 #include "panels/dpi/marked_slider.h"
 #include "panels/dpi/round_selector.h"
 #include "state/state_store.h"
+#include "tests/support/find_child.h"
 #include "tests/support/panel_test_support.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,7 +47,25 @@ struct DpiPage
     }
     SimulatedMouse *mouse() const { return pages.backend.cable(); }
     DpiPanel *panel() const { return pages.panel<DpiPanel>(TabKey::MouseDpi); }
-    DpiTile *activeTile() const { return panel()->tiles().at(panel()->groups().selected()); }
+    /// The shown groups' `T`s named `name`, in position order; the columns of an earlier
+    /// count, let go later by the panel, are gone first.
+    template <class T> QList<T *> shown(const char *name) const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return children<T>(panel(), name);
+    }
+    QList<DpiTile *> tiles() const { return shown<DpiTile>("dpiTile"); }
+    QList<RoundSelector *> selectors() const { return shown<RoundSelector>("dpiSelector"); }
+    /// The active group: the one whose selector is checked.
+    int selected() const
+    {
+        const QList<RoundSelector *> all = selectors();
+        const auto checked = std::find_if(all.cbegin(), all.cend(),
+                                          [](const RoundSelector *s) { return s->isChecked(); });
+        return checked == all.cend() ? -1 : int(checked - all.cbegin());
+    }
+    DpiTile *activeTile() const { return tiles().at(selected()); }
+    MarkedSlider *slider() const { return child<MarkedSlider>(panel(), "dpiSlider"); }
 
     PageFixture pages;
 };
@@ -83,17 +103,17 @@ void TestDpiPanel::showsTheMousesGroups()
 {
     DpiPage page;
     QVERIFY(page.panel());
-    QCOMPARE(page.panel()->tiles().size(), 6);
-    QCOMPARE(page.panel()->groups().selected(), 1);
+    QCOMPARE(page.tiles().size(), 6);
+    QCOMPARE(page.selected(), 1);
     QCOMPARE(page.activeTile()->text(), QStringLiteral("1600"));
     QVERIFY(page.activeTile()->isActive());
-    QVERIFY(page.panel()->tiles().at(0)->isReadOnly());
-    QCOMPARE(page.panel()->selectors().at(1)->text(), QStringLiteral("Current DPI"));
-    QVERIFY(page.panel()->selectors().at(0)->text().isEmpty());
-    QCOMPARE(page.panel()->slider()->value(), 1600);
-    QCOMPARE(page.panel()->slider()->minimum(), 200);
-    QCOMPARE(page.panel()->slider()->maximum(), 10000);
-    QCOMPARE(page.panel()->slider()->effectiveFillColor(), QColor(0x00, 0x00, 0xff));
+    QVERIFY(page.tiles().at(0)->isReadOnly());
+    QCOMPARE(page.selectors().at(1)->text(), QStringLiteral("Current DPI"));
+    QVERIFY(page.selectors().at(0)->text().isEmpty());
+    QCOMPARE(page.slider()->value(), 1600);
+    QCOMPARE(page.slider()->minimum(), 200);
+    QCOMPARE(page.slider()->maximum(), 10000);
+    QCOMPARE(page.slider()->effectiveFillColor(), QColor(0x00, 0x00, 0xff));
 }
 
 void TestDpiPanel::commitsTypedValue_data()
@@ -115,7 +135,7 @@ void TestDpiPanel::commitsTypedValue()
     typeAndEnter(page.activeTile(), typed);
 
     QCOMPARE(page.activeTile()->text(), QString::number(committed));
-    QCOMPARE(page.panel()->slider()->value(), committed);
+    QCOMPARE(page.slider()->value(), committed);
     // Every group's value goes to the mouse, those past the count too.
     QList<int> expected = ProductValues;
     expected[1] = committed;
@@ -132,16 +152,16 @@ void TestDpiPanel::leavingAnyTileCommitsTheActiveValueAgain()
     QTRY_COMPARE(settingsWrites(page.mouse()), 1);
 
     QFocusEvent leave(QEvent::FocusOut);
-    QApplication::sendEvent(page.panel()->tiles().at(4), &leave);
+    QApplication::sendEvent(page.tiles().at(4), &leave);
     QTRY_COMPARE(settingsWrites(page.mouse()), 2);
     QCOMPARE(received(page.mouse()).dpi2_value, 3000);
-    QCOMPARE(page.panel()->tiles().at(4)->text(), QStringLiteral("6500"));
+    QCOMPARE(page.tiles().at(4)->text(), QStringLiteral("6500"));
 }
 
 void TestDpiPanel::releasingTheSliderCommits()
 {
     DpiPage page;
-    MarkedSlider *slider = page.panel()->slider();
+    MarkedSlider *slider = page.slider();
     slider->setSliderDown(true);
     slider->setSliderPosition(3330);
     // While dragged the tile follows and nothing is written.
@@ -155,10 +175,10 @@ void TestDpiPanel::releasingTheSliderCommits()
 void TestDpiPanel::selectingWritesOnlyTheStage()
 {
     DpiPage page;
-    page.panel()->selectors().at(3)->click();
-    QCOMPARE(page.panel()->groups().selected(), 3);
+    page.selectors().at(3)->click();
+    QCOMPARE(page.selected(), 3);
     QCOMPARE(page.activeTile()->text(), QStringLiteral("3200"));
-    QCOMPARE(page.panel()->selectors().at(3)->text(), QStringLiteral("Current DPI"));
+    QCOMPARE(page.selectors().at(3)->text(), QStringLiteral("Current DPI"));
     QTRY_COMPARE(received(page.mouse()).dpi_index, 3);
     QCOMPARE(dpiValues(received(page.mouse())), ProductValues);
 }
@@ -171,8 +191,8 @@ void TestDpiPanel::recordWithStagePastItsCount()
     record.dpi3_value = 0; // read as 50 by the mouse's clamp, so it shows as 50
     DpiPage page(record);
 
-    QCOMPARE(page.panel()->tiles().size(), 4);
-    QCOMPARE(page.panel()->groups().selected(), 3);
+    QCOMPARE(page.tiles().size(), 4);
+    QCOMPARE(page.selected(), 3);
     QCOMPARE(page.activeTile()->text(), QStringLiteral("3200"));
     QCOMPARE(page.pages.store()->mouseConfigInfo()->dpi_index, 7);
     QCOMPARE(page.pages.store()->dpiSyncData(), false);
@@ -184,9 +204,9 @@ void TestDpiPanel::followingTheMouseWritesNothing()
     DpiPage page;
     const DeviceSettings before = *page.pages.store()->mouseConfigInfo();
     page.mouse()->pushStatus(4, 3);
-    QTRY_COMPARE(page.panel()->groups().selected(), 4);
+    QTRY_COMPARE(page.selected(), 4);
     QCOMPARE(page.activeTile()->text(), QStringLiteral("6500"));
-    QCOMPARE(page.panel()->slider()->value(), 6500);
+    QCOMPARE(page.slider()->value(), 6500);
     QCOMPARE(*page.pages.store()->mouseConfigInfo(), before);
     QCOMPARE(settingsWrites(page.mouse()), 0);
 }
@@ -200,13 +220,13 @@ void TestDpiPanel::restoreWritesTheProductGroups()
     record.dpi2_value = 900;
     record.sleep_light = 42;
     DpiPage page(record);
-    QCOMPARE(page.panel()->tiles().size(), 3);
+    QCOMPARE(page.tiles().size(), 3);
     QCOMPARE(page.activeTile()->text(), QStringLiteral("400"));
 
-    page.panel()->restoreButton()->click();
-    QCOMPARE(page.panel()->tiles().size(), 6);
-    QCOMPARE(page.panel()->groups().selected(), 1);
-    QCOMPARE(page.panel()->slider()->value(), 1600);
+    child<QPushButton>(page.panel(), "dpiRestoreButton")->click();
+    QCOMPARE(page.tiles().size(), 6);
+    QCOMPARE(page.selected(), 1);
+    QCOMPARE(page.slider()->value(), 1600);
     QTRY_COMPARE(dpiValues(received(page.mouse())), ProductValues);
     const DeviceSettings written = received(page.mouse());
     QCOMPARE(written.dpi_index, 1);
@@ -218,13 +238,13 @@ void TestDpiPanel::withoutGroupsShowsTheNotice()
 {
     DpiPage page;
     page.pages.store()->setMouseDPIGroups({});
-    QVERIFY(page.panel()->tiles().isEmpty());
+    QVERIFY(page.tiles().isEmpty());
     auto *notice = page.panel()->findChild<QLabel *>(QStringLiteral("dpiEmpty"));
     QVERIFY(!notice->isHidden());
     QCOMPARE(notice->text(), QStringLiteral("No DPI groups available."));
     // Nothing to restore to, and nothing is written.
     page.panel()->restoreDefaults();
-    QVERIFY(page.panel()->tiles().isEmpty());
+    QVERIFY(page.tiles().isEmpty());
     QCOMPARE(settingsWrites(page.mouse()), 0);
 }
 

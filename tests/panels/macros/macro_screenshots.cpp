@@ -11,6 +11,7 @@
 #include "sim/simulated_backend.h"
 #include "state/state_store.h"
 #include "storage/storage.h"
+#include "tests/support/find_child.h"
 #include "ui/device_page.h"
 #include "ui/page_document.h"
 #include "ui/page_host.h"
@@ -23,6 +24,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -115,7 +117,7 @@ int main(int argc, char **argv)
         auto seeding = device()->store()->saveMacros(0, sampleMacros());
         QCoro::waitFor(seeding);
         if (panel)
-            panel->assignmentBox()->tabs()->setCurrentIndex(3);
+            test::child<QTabWidget>(panel, "assignmentTabs")->setCurrentIndex(3);
         const QString name =
             out + QStringLiteral("/macro_%1_") +
             (language == QLatin1String("en_US") ? QStringLiteral("en") : QStringLiteral("tr"));
@@ -125,9 +127,9 @@ int main(int argc, char **argv)
         };
         ok = shot("tab") && ok;
         MacroEditor *wizard = tab->openWizard();
-        wizard->nameStepField()->setText(QStringLiteral("Greeting"));
+        test::child<QLineEdit>(wizard, "macroNameStepField")->setText(QStringLiteral("Greeting"));
         ok = shot("wizard_name") && ok;
-        Q_EMIT wizard->nameStepField()->returnPressed();
+        Q_EMIT test::child<QLineEdit>(wizard, "macroNameStepField")->returnPressed();
         ok = shot("wizard_mode") && ok;
         for (QPushButton *card :
              wizard->findChildren<QPushButton *>(QStringLiteral("macroModeCard")))
@@ -137,8 +139,9 @@ int main(int argc, char **argv)
             }
         ok = shot("wizard_empty") && ok;
         qobject_cast<PageDocument *>(window.document())->dialogs()->queueChoice(1); // no save
-        wizard->exitButton()->click();
-        waitUntil([&] { return tab->openView() == nullptr; });
+        test::child<QPushButton>(wizard, "macroExitFilled")->click();
+        const QPointer<MacroEditor> leaving = wizard;
+        waitUntil([&] { return !leaving || !leaving->isVisible(); });
         MacroEditor *editor = tab->openEditor(1);
         ok = shot("editor") && ok;
         editor->deleteLater();

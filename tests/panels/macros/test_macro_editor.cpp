@@ -11,10 +11,12 @@
 #include "panels/macros/macro_surface.h"
 #include "panels/macros/macro_tab.h"
 #include "state/state_store.h"
+#include "tests/support/find_child.h"
 #include "tests/support/page_fixture.h"
 #include "ui/toast.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +42,38 @@ DevicePanels macroPanels()
 
 constexpr int XKB_KEY_A = 38; // the A key's X11/Wayland key code (Linux input code 30 + 8)
 
+/// The parts of a wizard or editor, found by their theme names.
+MacroSurface *surfaceOf(const QWidget *view)
+{
+    return child<MacroSurface>(view, "macroSurface");
+}
+MacroActionStrip *stripOf(const QWidget *view)
+{
+    return child<MacroActionStrip>(view, "macroActionStrip");
+}
+QPushButton *recordButton(const QWidget *view)
+{
+    return child<QPushButton>(view, "macroRecordButton");
+}
+/// The strip's tiles in list order; those it let go of later are gone first.
+QList<MacroActionTile *> tilesOf(const QWidget *view)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return children<MacroActionTile>(view, "macroActionTile");
+}
+QPushButton *exitButton(const MacroEditor *view)
+{
+    return child<QPushButton>(view, view->isWizard() ? "macroExitFilled" : "macroExitButton");
+}
+/// The loop-mode button of `mode`, or null when it is not offered.
+QToolButton *modeButton(const QWidget *view, int mode)
+{
+    for (QToolButton *button : children<QToolButton>(view, "macroModeButton"))
+        if (button->property("mode").toInt() == mode)
+            return button;
+    return nullptr;
+}
+
 /// The macro tab on the device page of the cabled mouse, toasts shown in its window.
 struct Fixture
 {
@@ -58,6 +92,22 @@ struct Fixture
     SimulatedMouse *mouse() const { return pages.backend.cable(); }
     StateStore *store() const { return pages.store(); }
     MacroTab *tab() const { return pages.panel<MacroTab>(TabKey::MouseKey); }
+    QPushButton *createButton() const { return child<QPushButton>(tab(), "macroCreateButton"); }
+    QProgressBar *memoryGauge() const { return child<QProgressBar>(tab(), "macroMemoryGauge"); }
+    /// The rows in list order; those the tab let go of later are gone first.
+    QList<MacroListRow *> rows() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return children<MacroListRow>(tab(), "macroListRow");
+    }
+    /// The wizard or editor shown over the page, or null.
+    MacroEditor *openView() const
+    {
+        for (MacroEditor *view : pages.device()->findChildren<MacroEditor *>())
+            if (view->isVisible())
+                return view;
+        return nullptr;
+    }
     int count(int command) const { return int(sent().count(command)); }
     QStringList toastTexts(ToastKind kind) const
     {
@@ -96,8 +146,8 @@ void sendKey(QWidget *to, QEvent::Type type, int xkbCode, Qt::Key key, const QSt
 MacroEditor *wizardUpTo(Fixture &f, const QString &name, int mode)
 {
     MacroEditor *wizard = f.tab()->openWizard();
-    QTest::keyClicks(wizard->nameStepField(), name);
-    QTest::keyClick(wizard->nameStepField(), Qt::Key_Return);
+    QTest::keyClicks(child<QLineEdit>(wizard, "macroNameStepField"), name);
+    QTest::keyClick(child<QLineEdit>(wizard, "macroNameStepField"), Qt::Key_Return);
     for (QPushButton *card : wizard->findChildren<QPushButton *>(QStringLiteral("macroModeCard")))
         if (card->property("mode").toInt() == mode)
             card->click();
@@ -107,13 +157,13 @@ MacroEditor *wizardUpTo(Fixture &f, const QString &name, int mode)
 /// Records the A key pressed and released in the window with the standard delay on.
 void recordA(MacroEditor *wizard)
 {
-    QPushButton *record = wizard->surface()->strip()->recordButton();
+    QPushButton *record = recordButton(wizard);
     QTest::mouseClick(record, Qt::LeftButton);
-    QVERIFY(wizard->surface()->isRecording());
-    sendKey(wizard->surface(), QEvent::KeyPress, XKB_KEY_A, Qt::Key_A, QStringLiteral("a"));
-    sendKey(wizard->surface(), QEvent::KeyRelease, XKB_KEY_A, Qt::Key_A, QStringLiteral("a"));
-    QTest::mouseClick(wizard->surface()->strip()->recordButton(), Qt::LeftButton);
-    QVERIFY(!wizard->surface()->isRecording());
+    QVERIFY(surfaceOf(wizard)->isRecording());
+    sendKey(surfaceOf(wizard), QEvent::KeyPress, XKB_KEY_A, Qt::Key_A, QStringLiteral("a"));
+    sendKey(surfaceOf(wizard), QEvent::KeyRelease, XKB_KEY_A, Qt::Key_A, QStringLiteral("a"));
+    QTest::mouseClick(recordButton(wizard), Qt::LeftButton);
+    QVERIFY(!surfaceOf(wizard)->isRecording());
 }
 
 Macro actionsMacro(const QString &name, int mode, int keys)
@@ -158,7 +208,7 @@ void TestMacroEditor::wizardRecordsAndSaves()
     QVERIFY(f.opened);
     MacroEditor *wizard = wizardUpTo(f, QStringLiteral("Alpha"), MacroLoopMode::Repeat);
     recordA(wizard);
-    const QList<MacroAction> actions = wizard->surface()->actions();
+    const QList<MacroAction> actions = surfaceOf(wizard)->actions();
     QCOMPARE(actions.size(), 3);
     QCOMPARE(actions.at(0).webCode.toString(), QStringLiteral("KeyA"));
     QCOMPARE(actions.at(0).action, QStringLiteral("keydown"));
@@ -175,8 +225,8 @@ void TestMacroEditor::wizardRecordsAndSaves()
     QCOMPARE(f.toastTexts(ToastKind::Success), QStringList{QStringLiteral("Save successful")});
     const QByteArray area = *MacroEncoder().buildArea(f.store()->macro()->macroList());
     QCOMPARE(f.mouse()->macroBank(0).left(area.size()), area);
-    QCOMPARE(f.tab()->memoryGauge()->value(), int(area.size()));
-    QCOMPARE(f.tab()->rows().size(), 1);
+    QCOMPARE(f.memoryGauge()->value(), int(area.size()));
+    QCOMPARE(f.rows().size(), 1);
 }
 
 void TestMacroEditor::fastTypingIsRecordedInFull()
@@ -197,9 +247,9 @@ void TestMacroEditor::fastTypingIsRecordedInFull()
     Fixture f;
     QVERIFY(f.opened);
     MacroEditor *wizard = wizardUpTo(f, QStringLiteral("Fast"), MacroLoopMode::Repeat);
-    MacroSurface *surface = wizard->surface();
-    surface->standardDelayBox()->setChecked(false); // the measured pauses
-    QTest::mouseClick(surface->strip()->recordButton(), Qt::LeftButton);
+    MacroSurface *surface = surfaceOf(wizard);
+    child<QCheckBox>(surface, "macroStandardDelayBox")->setChecked(false); // the measured pauses
+    QTest::mouseClick(recordButton(surface), Qt::LeftButton);
     QVERIFY(surface->isRecording());
     QPointer<MacroActionTile> firstTile;
     for (int i = 0; i < STROKES; ++i) {
@@ -209,9 +259,9 @@ void TestMacroEditor::fastTypingIsRecordedInFull()
         sendKey(surface, QEvent::KeyPress, k.xkbCode, k.key, text, pressed);
         sendKey(surface, QEvent::KeyRelease, k.xkbCode, k.key, text, pressed + HELD);
         if (i == 0)
-            firstTile = surface->strip()->tiles().value(0);
+            firstTile = tilesOf(surface).value(0);
     }
-    QTest::mouseClick(surface->strip()->recordButton(), Qt::LeftButton);
+    QTest::mouseClick(recordButton(surface), Qt::LeftButton);
     QVERIFY(!surface->isRecording());
 
     const QList<MacroAction> actions = surface->actions();
@@ -228,10 +278,10 @@ void TestMacroEditor::fastTypingIsRecordedInFull()
         if (i + 1 < STROKES)
             QCOMPARE(actions.at(4 * i + 3).delay.value_or(-1), double(PERIOD - HELD));
     }
-    QCOMPARE(surface->strip()->tiles().size(), actions.size());
+    QCOMPARE(tilesOf(surface).size(), actions.size());
     // The strip grew with the recording instead of being made afresh for every key.
     QVERIFY(firstTile);
-    QCOMPARE(surface->strip()->tiles().first(), firstTile.data());
+    QCOMPARE(tilesOf(surface).first(), firstTile.data());
 }
 
 void TestMacroEditor::memoryAndDelayTextsFollowTheLanguage_data()
@@ -255,12 +305,12 @@ void TestMacroEditor::memoryAndDelayTextsFollowTheLanguage()
     Fixture f(language);
     QVERIFY(f.opened);
     QVERIFY(f.seed({actionsMacro(QStringLiteral("Units"), 0, 2)}));
-    const QProgressBar *gauge = f.tab()->memoryGauge();
+    const QProgressBar *gauge = f.memoryGauge();
     QCOMPARE(gauge->text(), memory.arg(gauge->value()));
     MacroEditor *editor = f.tab()->openEditor(0);
-    QCOMPARE(editor->memoryLabel()->text(), memory.arg(editor->memoryUse()));
-    const QLabel *pause = editor->surface()->strip()->tiles().at(1)->findChild<QLabel *>(
-        QStringLiteral("macroDelayLabel"));
+    QCOMPARE(child<QLabel>(editor, "macroEditorMemory")->text(), memory.arg(editor->memoryUse()));
+    const QLabel *pause =
+        tilesOf(editor).at(1)->findChild<QLabel *>(QStringLiteral("macroDelayLabel"));
     QVERIFY(pause);
     QCOMPARE(pause->text(), delay);
 }
@@ -287,7 +337,7 @@ void TestMacroEditor::secondSaveReplaces()
     QCOMPARE(f.mouse()->macroBank(0).left(area.size()), area);
     // Leaving after a save asks nothing.
     QPointer<MacroEditor> view = wizard;
-    QTest::mouseClick(wizard->exitButton(), Qt::LeftButton);
+    QTest::mouseClick(exitButton(wizard), Qt::LeftButton);
     QVERIFY(f.pages.dialogs()->choicesAsked().isEmpty());
     QTRY_VERIFY(!view);
 }
@@ -323,10 +373,10 @@ void TestMacroEditor::loopModeChangeRewritesEveryButtonOfTheMacro()
         QTRY_COMPARE(f.store()->mouseKeys().at(slot).type, ButtonActionType::Macro);
     }
     f.mark();
-    QTest::mouseClick(f.tab()->rows().at(0)->editButton(), Qt::LeftButton);
-    MacroEditor *editor = f.tab()->openView();
+    QTest::mouseClick(child<QToolButton>(f.rows().at(0), "macroListEdit"), Qt::LeftButton);
+    MacroEditor *editor = f.openView();
     QVERIFY(editor && !editor->isWizard());
-    editor->surface()->modeButton(MacroLoopMode::UntilOtherKey)->click();
+    modeButton(editor, MacroLoopMode::UntilOtherKey)->click();
     auto saving = editor->save();
     QVERIFY(QCoro::waitFor(saving));
     const QList<int> commands = f.sent();
@@ -347,12 +397,12 @@ void TestMacroEditor::deletingAMacroReturnsItsButtons()
     f.tab()->assign(0);
     QTRY_COMPARE(f.store()->mouseKeys().at(8).type, ButtonActionType::Macro);
     f.mark();
-    QTest::mouseClick(f.tab()->rows().at(0)->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(f.rows().at(0), "macroListDelete"), Qt::LeftButton);
     QTRY_COMPARE(f.store()->macro()->macroList().size(), 0);
     QTRY_COMPARE(f.store()->mouseKeys().at(8).action(), (ButtonAction{240, 1, 1, 0}));
     QTRY_COMPARE(f.mouse()->buttonTable().mid(32, 3), QByteArray::fromHex("f00101"));
-    QTRY_COMPARE(f.tab()->rows().size(), 0);
-    QVERIFY(f.tab()->createButton()->isEnabled());
+    QTRY_COMPARE(f.rows().size(), 0);
+    QVERIFY(f.createButton()->isEnabled());
 }
 
 void TestMacroEditor::keyboardDeletesAndWalksTiles()
@@ -364,15 +414,15 @@ void TestMacroEditor::keyboardDeletesAndWalksTiles()
     MacroEditor *editor = f.tab()->openEditor(0);
     f.pages.host.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.pages.host));
-    MacroActionStrip *strip = editor->surface()->strip();
+    MacroActionStrip *strip = stripOf(editor);
     const auto focused = [strip] {
-        const QList<MacroActionTile *> tiles = strip->tiles();
+        const QList<MacroActionTile *> tiles = tilesOf(strip);
         for (int i = 0; i < tiles.size(); ++i)
             if (tiles.at(i)->hasFocus())
                 return i;
         return -1;
     };
-    strip->tiles().at(0)->setFocus();
+    tilesOf(strip).at(0)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QCOMPARE(focused(), 2);
@@ -381,25 +431,25 @@ void TestMacroEditor::keyboardDeletesAndWalksTiles()
 
     // Delete removes the focused pause; the tile after it takes the focus.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    QList<MacroAction> actions = editor->surface()->actions();
+    QList<MacroAction> actions = surfaceOf(editor)->actions();
     QCOMPARE(actions.size(), 3);
     QCOMPARE(actions.at(0).action, QStringLiteral("keydown"));
     QCOMPARE(actions.at(1).action, QStringLiteral("keyup"));
     QCOMPARE(focused(), 1);
 
     // A key tile waiting for its key takes Delete as the key, not as a removal.
-    strip->tiles().at(0)->startEditing();
-    QVERIFY(strip->tiles().at(0)->isCapturing());
+    tilesOf(strip).at(0)->startEditing();
+    QVERIFY(tilesOf(strip).at(0)->isCapturing());
     sendKey(QApplication::focusWidget(), QEvent::KeyPress, XKB_KEY_DELETE, Qt::Key_Delete, {});
-    QTRY_COMPARE(editor->surface()->actions().at(0).webCode.toString(), QStringLiteral("Delete"));
-    QCOMPARE(editor->surface()->actions().size(), 3);
+    QTRY_COMPARE(surfaceOf(editor)->actions().at(0).webCode.toString(), QStringLiteral("Delete"));
+    QCOMPARE(surfaceOf(editor)->actions().size(), 3);
     QTRY_COMPARE(focused(), 0);
 
     // Deleting the last tile hands the focus to the record control.
-    strip->tiles().at(2)->setFocus();
+    tilesOf(strip).at(2)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    QCOMPARE(editor->surface()->actions().size(), 2);
-    QVERIFY(strip->recordButton()->hasFocus());
+    QCOMPARE(surfaceOf(editor)->actions().size(), 2);
+    QVERIFY(recordButton(strip)->hasFocus());
 }
 
 void TestMacroEditor::delayTileField_data()
@@ -429,13 +479,13 @@ void TestMacroEditor::delayTileField()
     m.actions.append(MacroAction::key(QStringLiteral("KeyB"), false));
     QVERIFY(f.seed({m}));
     MacroEditor *editor = f.tab()->openEditor(0);
-    MacroActionTile *tile = editor->surface()->strip()->tiles().at(2);
-    QLineEdit *field = tile->delayField();
+    MacroActionTile *tile = tilesOf(editor).at(2);
+    QLineEdit *field = tile->findChild<QLineEdit *>(QStringLiteral("macroDelayField"));
     QVERIFY(field); // a pause of 0 shows its field at once
     QTest::keyClicks(field, typed);
     QCOMPARE(field->text(), shown);
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_COMPARE(editor->surface()->actions().at(2).delay.value_or(-1), double(committed));
+    QTRY_COMPARE(surfaceOf(editor)->actions().at(2).delay.value_or(-1), double(committed));
 }
 
 void TestMacroEditor::standardDelayKeepsValuesOutOfRange()
@@ -443,7 +493,7 @@ void TestMacroEditor::standardDelayKeepsValuesOutOfRange()
     Fixture f;
     QVERIFY(f.opened);
     MacroEditor *wizard = wizardUpTo(f, QStringLiteral("Std"), 0);
-    QLineEdit *field = wizard->surface()->standardDelayField();
+    QLineEdit *field = child<QLineEdit>(wizard, "macroStandardDelayField");
     for (const char *entry : {"0", "16001", "x"}) {
         field->selectAll();
         QTest::keyClicks(field, QString::fromLatin1(entry));
@@ -453,7 +503,7 @@ void TestMacroEditor::standardDelayKeepsValuesOutOfRange()
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("16000"));
     QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(wizard->surface()->standardDelay(), 16000);
+    QCOMPARE(surfaceOf(wizard)->standardDelay(), 16000);
 }
 
 void TestMacroEditor::saveThatDoesNotFitIsRefusedBeforeSending()
@@ -466,7 +516,7 @@ void TestMacroEditor::saveThatDoesNotFitIsRefusedBeforeSending()
     const QList<Macro> before = f.store()->macro()->macroList();
     MacroEditor *wizard = wizardUpTo(f, QStringLiteral("Big3"), 0);
     Macro big = actionsMacro(QStringLiteral("Big3"), 0, 240);
-    wizard->surface()->strip()->setActions(big.actions);
+    stripOf(wizard)->setActions(big.actions);
     QVERIFY(wizard->memoryUse() > MacroEncoder::BankSize);
     auto saving = wizard->save();
     QVERIFY(!QCoro::waitFor(saving));
@@ -488,12 +538,12 @@ void TestMacroEditor::exitDirectlyKeepsTheStoredMacro()
     const QList<Macro> before = f.store()->macro()->macroList();
     QPointer<MacroEditor> editor = f.tab()->openEditor(0);
     editor->resetActions();
-    QVERIFY(editor->surface()->actions().isEmpty());
+    QVERIFY(surfaceOf(editor)->actions().isEmpty());
     f.pages.dialogs()->queueChoice(2); // Cancel: the view stays
-    QTest::mouseClick(editor->exitButton(), Qt::LeftButton);
+    QTest::mouseClick(exitButton(editor), Qt::LeftButton);
     QVERIFY(editor);
     f.pages.dialogs()->queueChoice(1); // Exit directly
-    QTest::mouseClick(editor->exitButton(), Qt::LeftButton);
+    QTest::mouseClick(exitButton(editor), Qt::LeftButton);
     QTRY_VERIFY(!editor);
     QCOMPARE(f.pages.dialogs()->choicesAsked().size(), 2);
     QCOMPARE(f.store()->macro()->macroList(), before);
@@ -507,19 +557,19 @@ void TestMacroEditor::takenNameIsWarnedAbout()
     QVERIFY(f.seed({actionsMacro(QStringLiteral("Taken"), 0, 1),
                     actionsMacro(QStringLiteral("Other"), 0, 1)}));
     MacroEditor *editor = f.tab()->openEditor(1);
-    MacroNameField *name = editor->nameField();
+    MacroNameField *name = child<MacroNameField>(editor, "macroNameField");
     name->startEditing();
-    QTest::keyClicks(name->field(), QStringLiteral("Tak"));
-    QVERIFY(!name->warning()->isVisibleTo(editor));
-    QTest::keyClicks(name->field(), QStringLiteral("en"));
-    QVERIFY(name->warning()->isVisibleTo(editor));
+    QTest::keyClicks(child<QLineEdit>(name, "macroNameEdit"), QStringLiteral("Tak"));
+    QVERIFY(!child<QLabel>(name, "macroNameWarning")->isVisibleTo(editor));
+    QTest::keyClicks(child<QLineEdit>(name, "macroNameEdit"), QStringLiteral("en"));
+    QVERIFY(child<QLabel>(name, "macroNameWarning")->isVisibleTo(editor));
     // Its own name is not "taken".
-    name->field()->selectAll();
-    QTest::keyClicks(name->field(), QStringLiteral("Other"));
-    QVERIFY(!name->warning()->isVisibleTo(editor));
+    child<QLineEdit>(name, "macroNameEdit")->selectAll();
+    QTest::keyClicks(child<QLineEdit>(name, "macroNameEdit"), QStringLiteral("Other"));
+    QVERIFY(!child<QLabel>(name, "macroNameWarning")->isVisibleTo(editor));
     // An empty entry gives the unnamed name.
-    name->field()->clear();
-    QTest::keyClick(name->field(), Qt::Key_Return);
+    child<QLineEdit>(name, "macroNameEdit")->clear();
+    QTest::keyClick(child<QLineEdit>(name, "macroNameEdit"), Qt::Key_Return);
     QCOMPARE(editor->copy().name, MacroNameField::unnamed());
 }
 
@@ -529,7 +579,7 @@ void TestMacroEditor::leftButtonIsRefused()
     QVERIFY(f.opened);
     QVERIFY(f.seed({actionsMacro(QStringLiteral("M"), 0, 1)}));
     f.store()->setSelKeyIndex(0);
-    QTest::mouseClick(f.tab()->rows().at(0), Qt::LeftButton);
+    QTest::mouseClick(f.rows().at(0), Qt::LeftButton);
     QCOMPARE(f.toastTexts(ToastKind::Info),
              QStringList{QStringLiteral("Left button modification not allowed")});
     QCOMPARE(f.sent(), QList<int>{});

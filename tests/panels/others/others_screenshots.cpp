@@ -5,6 +5,9 @@
 
 #include "panels/others/others_card.h"
 #include "panels/others/others_tab.h"
+#include "panels/others/reset_dialog.h"
+#include "panels/others/update_dialog.h"
+#include "tests/support/find_child.h"
 #include "tests/support/page_fixture.h"
 #include "ui/primary_button.h"
 #include "ui/tab_frame.h"
@@ -12,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 
 using namespace zt;
 
@@ -35,21 +39,23 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     pages.host.grab().save(prefix + QStringLiteral("tab.png"));
 
-    tab->versionCard()->button()->click();
-    tab->updateDialog()->setUpdating(true);
-    tab->updateDialog()->setProgress(42.7);
+    const QList<OthersCard *> cards = tab->findChildren<OthersCard *>(QStringLiteral("othersCard"));
+    test::child<QPushButton>(cards.at(0), "othersCardButton")->click(); // the version card
+    auto *dialog = tab->findChild<UpdateDialog *>();
+    dialog->setUpdating(true);
+    dialog->setProgress(42.7);
     QApplication::processEvents();
-    tab->updateDialog()->grab().save(prefix + QStringLiteral("updating.png"));
+    dialog->grab().save(prefix + QStringLiteral("updating.png"));
     // Resuming an update the pulled cable cut at block 10 of 28.
-    tab->updateDialog()->setResuming(36, 40960);
-    tab->updateDialog()->setProgress(36.2);
+    dialog->setResuming(36, 40960);
+    dialog->setProgress(36.2);
     QApplication::processEvents();
-    tab->updateDialog()->grab().save(prefix + QStringLiteral("resuming.png"));
-    tab->updateDialog()->setUpdating(false);
-    tab->updateDialog()->reject();
+    dialog->grab().save(prefix + QStringLiteral("resuming.png"));
+    dialog->setUpdating(false);
+    dialog->reject();
 
-    tab->resetCard()->button()->click();
+    test::child<QPushButton>(cards.at(1), "othersCardButton")->click(); // the reset card
     QApplication::processEvents();
-    tab->resetDialog()->grab().save(prefix + QStringLiteral("reset.png"));
+    tab->findChild<ResetDialog *>()->grab().save(prefix + QStringLiteral("reset.png"));
     return 0;
 }

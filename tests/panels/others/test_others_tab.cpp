@@ -12,6 +12,7 @@
 #include "protocol/device_settings.h"
 #include "sim/simulated_updater.h"
 #include "state/state_store.h"
+#include "tests/support/find_child.h"
 #include "tests/support/page_fixture.h"
 #include "ui/primary_button.h"
 #include "ui/toast.h"
@@ -34,6 +35,31 @@ DevicePanels othersPanels()
         return new OthersTab(context, FirmwareUpdateTimeouts{300ms, 600ms, 5s});
     });
     return panels;
+}
+
+/// The tab's card `name` ("version" or "reset"); both carry the theme's one object name.
+OthersCard *card(const OthersTab *tab, const char *name)
+{
+    for (OthersCard *card : children<OthersCard>(tab, "othersCard"))
+        if (card->property("card").toString() == QLatin1String(name))
+            return card;
+    qFatal("no %s card in the Others tab", name);
+}
+
+PrimaryButton *cardButton(const OthersTab *tab, const char *name)
+{
+    return child<PrimaryButton>(card(tab, name), "othersCardButton");
+}
+
+QLabel *cardTitle(const OthersTab *tab, const char *name)
+{
+    return child<QLabel>(card(tab, name), "othersCardTitle");
+}
+
+/// The dialog open over the tab, if any.
+template <class T> T *dialogOf(const OthersTab *tab)
+{
+    return tab->findChild<T *>();
 }
 
 /// The device page with the Others tab over a mouse on both connections, the cable one with
@@ -102,18 +128,17 @@ private slots:
         Rig rig(version);
         OthersTab *tab = rig.open(connection);
         QVERIFY(tab);
-        const OthersCard *card = tab->versionCard();
-        QCOMPARE(card->titleLabel()->text(), rig.t("mouseFirmwareVersion") + version);
-        QCOMPARE(card->button()->text(), rig.t(buttonKey));
-        QCOMPARE(card->button()->isEnabled(), enabled);
-        QCOMPARE(card->isTipAccent(), accent);
-        QCOMPARE(card->tipLabel()->text(),
-                 accent
-                     ? rig.t("latestVersion") + QStringLiteral("：V3.2.2，") + rig.t("pleaseUpdate")
-                     : rig.t("noNeedUpdate"));
-        QCOMPARE(tab->resetCard()->button()->text(), rig.t("factoryRecovery"));
-        QVERIFY(tab->resetCard()->button()->isEnabled());
-        QCOMPARE(tab->upgradeNote()->text(), rig.t("upgradeTip"));
+        QCOMPARE(cardTitle(tab, "version")->text(), rig.t("mouseFirmwareVersion") + version);
+        QCOMPARE(cardButton(tab, "version")->text(), rig.t(buttonKey));
+        QCOMPARE(cardButton(tab, "version")->isEnabled(), enabled);
+        const auto *tip = child<QLabel>(card(tab, "version"), "othersCardTip");
+        QCOMPARE(tip->property("accent").toBool(), accent);
+        QCOMPARE(tip->text(), accent ? rig.t("latestVersion") + QStringLiteral("：V3.2.2，") +
+                                           rig.t("pleaseUpdate")
+                                     : rig.t("noNeedUpdate"));
+        QCOMPARE(cardButton(tab, "reset")->text(), rig.t("factoryRecovery"));
+        QVERIFY(cardButton(tab, "reset")->isEnabled());
+        QCOMPARE(child<QLabel>(tab, "upgradeTip")->text(), rig.t("upgradeTip"));
     }
 
     void followsTheLanguage()
@@ -122,9 +147,8 @@ private slots:
         OthersTab *tab = rig.open();
         QVERIFY(tab);
         rig.pages.document()->language()->setLanguage(QStringLiteral("tr_TR"));
-        QCOMPARE(tab->versionCard()->button()->text(), QStringLiteral("Güncelle"));
-        QCOMPARE(tab->resetCard()->titleLabel()->text(),
-                 QStringLiteral("Fabrika ayarlarını geri yükle"));
+        QCOMPARE(cardButton(tab, "version")->text(), QStringLiteral("Güncelle"));
+        QCOMPARE(cardTitle(tab, "reset")->text(), QStringLiteral("Fabrika ayarlarını geri yükle"));
     }
 
     void wholeUpdate()
@@ -132,8 +156,8 @@ private slots:
         Rig rig;
         OthersTab *tab = rig.open();
         QVERIFY(tab);
-        tab->versionCard()->button()->click();
-        UpdateDialog *dialog = tab->updateDialog();
+        cardButton(tab, "version")->click();
+        UpdateDialog *dialog = dialogOf<UpdateDialog>(tab);
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->confirmButton()->text(), rig.t("confirmUpgrade"));
         dialog->confirmButton()->click();
@@ -141,13 +165,13 @@ private slots:
         QVERIFY(dialog->isUpdating());
         QVERIFY(!dialog->confirmButton()->isVisibleTo(dialog));
 
-        QStringList texts{dialog->progressText()->text()};
+        QStringList texts{child<QLabel>(dialog, "updateProgressText")->text()};
         QList<int> values;
         bool guarded = true;
         bool stayedOpen = true;
         connect(tab->update(), &FirmwareUpdate::progress, dialog, [&](int) {
-            texts << dialog->progressText()->text();
-            values << dialog->progressBar()->value();
+            texts << child<QLabel>(dialog, "updateProgressText")->text();
+            values << child<StripedProgressBar>(dialog, "updateProgressBar")->value();
             guarded = guarded && isUpdateRunning(rig.pages.document()) &&
                       !rig.pages.bridge.sleepInhibitedFor.isEmpty();
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -166,12 +190,15 @@ private slots:
         QTRY_VERIFY(rig.pages.home());
         QVERIFY(!isUpdateRunning(rig.pages.document()));
 
-        // Found again, with its new version: nothing more to offer.
+        // Found again, with its new version: nothing more to offer. The page may go home before
+        // the mouse has restarted; open it once it is back with the new firmware.
+        SimulatedMouse *cable = rig.pages.backend.cable();
+        QTRY_VERIFY(cable->firmwareVersion() == QLatin1String("3.2.2") && cable->isPlugged());
         tab = rig.open();
         QVERIFY(tab);
         QCOMPARE(rig.pages.store()->deviceVersion(), QStringLiteral("3.2.2"));
-        QCOMPARE(tab->versionCard()->button()->text(), rig.t("latest"));
-        QVERIFY(!tab->versionCard()->button()->isEnabled());
+        QCOMPARE(cardButton(tab, "version")->text(), rig.t("latest"));
+        QVERIFY(!cardButton(tab, "version")->isEnabled());
     }
 
     void resumesAfterThePulledCable()
@@ -180,8 +207,8 @@ private slots:
         rig.setOptions({"ota-unplug-at-block=10", "ota-keep-received"});
         OthersTab *tab = rig.open();
         QVERIFY(tab);
-        tab->versionCard()->button()->click();
-        tab->updateDialog()->confirmButton()->click();
+        cardButton(tab, "version")->click();
+        dialogOf<UpdateDialog>(tab)->confirmButton()->click();
         // The cable is pulled as block 10 starts: the page goes home; the mouse comes back.
         QTRY_VERIFY_WITH_TIMEOUT(rig.pages.home(), 5000);
         QTRY_VERIFY(rig.pages.backend.cable()->isPlugged());
@@ -191,20 +218,20 @@ private slots:
         tab = rig.open();
         QVERIFY(tab);
         const qsizetype before = rig.updater->blockStarts().size();
-        tab->versionCard()->button()->click();
-        UpdateDialog *dialog = tab->updateDialog();
+        cardButton(tab, "version")->click();
+        UpdateDialog *dialog = dialogOf<UpdateDialog>(tab);
         QVERIFY(dialog);
-        QVERIFY(!dialog->noteLabel()->isVisibleTo(dialog));
+        QVERIFY(!child<QLabel>(dialog, "updateNote")->isVisibleTo(dialog));
         dialog->confirmButton()->click();
         QString english;
         QString turkish;
         connect(tab->update(), &FirmwareUpdate::progress, dialog, [&] {
-            if (!english.isEmpty() || !dialog->noteLabel()->isVisibleTo(dialog))
+            if (!english.isEmpty() || !child<QLabel>(dialog, "updateNote")->isVisibleTo(dialog))
                 return;
-            english = dialog->noteLabel()->text();
+            english = child<QLabel>(dialog, "updateNote")->text();
             LanguageService *language = rig.pages.document()->language();
             language->setLanguage(QStringLiteral("tr_TR"));
-            turkish = dialog->noteLabel()->text();
+            turkish = child<QLabel>(dialog, "updateNote")->text();
             language->setLanguage(QStringLiteral("en_US"));
         });
 
@@ -243,8 +270,8 @@ private slots:
         rig.setOptions(options);
         OthersTab *tab = rig.open();
         QVERIFY(tab);
-        tab->versionCard()->button()->click();
-        QPointer<UpdateDialog> dialog = tab->updateDialog();
+        cardButton(tab, "version")->click();
+        QPointer<UpdateDialog> dialog = dialogOf<UpdateDialog>(tab);
         QVERIFY(dialog);
         dialog->confirmButton()->click();
         QPointer<FirmwareUpdate> run = tab->update();
@@ -257,7 +284,7 @@ private slots:
         QTRY_VERIFY(!run); // and with it the update channel
         QVERIFY(!isUpdateRunning(rig.pages.document()));
         QVERIFY(rig.pages.bridge.sleepInhibitedFor.isEmpty());
-        QVERIFY(tab->versionCard()->button()->isEnabled());
+        QVERIFY(cardButton(tab, "version")->isEnabled());
 
         // The settings connection still answers and takes a change.
         SimulatedMouse *mouse = rig.pages.backend.cable();
@@ -274,14 +301,14 @@ private slots:
         Rig rig;
         OthersTab *tab = rig.open();
         QVERIFY(tab);
-        tab->versionCard()->button()->click();
-        QPointer<UpdateDialog> dialog = tab->updateDialog();
+        cardButton(tab, "version")->click();
+        QPointer<UpdateDialog> dialog = dialogOf<UpdateDialog>(tab);
         QVERIFY(dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!dialog);
         QVERIFY(!tab->isUpdating());
         QVERIFY(rig.updater->statuses().isEmpty());
-        QVERIFY(tab->versionCard()->button()->isEnabled());
+        QVERIFY(cardButton(tab, "version")->isEnabled());
     }
 
     void shellAsksOnlyWhileUpdating()
@@ -311,8 +338,8 @@ private slots:
         rig.pages.backend.cable()->setSettingsMemory(changed);
         OthersTab *tab = rig.open();
         QVERIFY(tab);
-        tab->resetCard()->button()->click();
-        QPointer<ResetDialog> dialog = tab->resetDialog();
+        cardButton(tab, "reset")->click();
+        QPointer<ResetDialog> dialog = dialogOf<ResetDialog>(tab);
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->restoreButton()->text(), rig.t("restore"));
         dialog->restoreButton()->click();

@@ -3,10 +3,13 @@
 // and the wheel direction, each checked in what the mouse received.
 #include "panels/performance/performance_panel.h"
 #include "state/state_store.h"
+#include "tests/support/find_child.h"
 #include "tests/support/panel_test_support.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
 #include <QSlider>
 #include <QTest>
 
@@ -33,12 +36,23 @@ struct PerformancePage
     PerformancePanel *panel() const { return pages.panel<PerformancePanel>(TabKey::MouseConfig); }
     void releaseSlider(int minutes) const
     {
-        QSlider *slider = panel()->sleepSlider();
+        QSlider *slider = sleepSlider();
         slider->setSliderDown(true);
         slider->setSliderPosition(minutes);
         slider->setSliderDown(false);
     }
-    void toggleNeverSleep() const { panel()->neverSleepBox()->click(); }
+    void toggleNeverSleep() const { neverSleepBox()->click(); }
+    QSlider *sleepSlider() const { return child<QSlider>(panel(), "sleepSlider"); }
+    QCheckBox *neverSleepBox() const { return child<QCheckBox>(panel(), "neverSleep"); }
+    /// The choices of the card `name`, in the order of their values (the report-rate choices
+    /// of an earlier connection mode, let go later by the panel, are gone first).
+    QList<QAbstractButton *> choices(const char *name) const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return children<QAbstractButton>(child<QFrame>(panel(), name), "performanceChoice");
+    }
+    /// Four through the receiver, "1000" alone on the cable.
+    QList<QAbstractButton *> rateChoices() const { return choices("rateCard"); }
 
     PageFixture pages;
 };
@@ -76,12 +90,12 @@ void TestPerformancePanel::showsTheRecord()
     record.wakeup_flag = 1;
     PerformancePage page(SimulatedBackend::Mode::Receiver, record);
     QVERIFY(page.panel());
-    QCOMPARE(page.panel()->sleepSlider()->value(), 30);
-    QVERIFY(!page.panel()->neverSleepBox()->isChecked());
-    QVERIFY(page.panel()->directionChoice(1)->isChecked());
-    QVERIFY(page.panel()->wakeUpChoice(1)->isChecked());
-    QCOMPARE(page.panel()->rateChoices().size(), 4);
-    QVERIFY(page.panel()->rateChoices().at(3)->isChecked());
+    QCOMPARE(page.sleepSlider()->value(), 30);
+    QVERIFY(!page.neverSleepBox()->isChecked());
+    QVERIFY(page.choices("directionCard").at(1)->isChecked());
+    QVERIFY(page.choices("wakeUpCard").at(1)->isChecked());
+    QCOMPARE(page.rateChoices().size(), 4);
+    QVERIFY(page.rateChoices().at(3)->isChecked());
 }
 
 void TestPerformancePanel::sleepSliderAndNeverSleep()
@@ -90,8 +104,8 @@ void TestPerformancePanel::sleepSliderAndNeverSleep()
     page.releaseSlider(25);
     QTRY_COMPARE(received(page.mouse()).sleep_light, 25);
     page.toggleNeverSleep();
-    QVERIFY(page.panel()->neverSleep());
-    QCOMPARE(page.panel()->sleepSlider()->value(), 0);
+    QVERIFY(page.neverSleepBox()->isChecked());
+    QCOMPARE(page.sleepSlider()->value(), 0);
     QTRY_COMPARE(received(page.mouse()).sleep_light, 0);
     page.toggleNeverSleep();
     QTRY_COMPARE(received(page.mouse()).sleep_light, 25);
@@ -102,15 +116,17 @@ void TestPerformancePanel::releasingAtZeroSetsNeverSleep()
 {
     PerformancePage page;
     page.releaseSlider(0);
-    QVERIFY(page.panel()->neverSleepBox()->isChecked());
-    QCOMPARE(page.panel()->rememberedSleepTime(), 10);
+    QVERIFY(page.neverSleepBox()->isChecked());
     QTRY_COMPARE(received(page.mouse()).sleep_light, 0);
+    // Remembered as 10: clearing "never sleep" writes that.
+    page.toggleNeverSleep();
+    QTRY_COMPARE(received(page.mouse()).sleep_light, 10);
 }
 
 void TestPerformancePanel::clearingNeverSleepFromZeroWritesTen()
 {
     PerformancePage page(SimulatedBackend::Mode::Cable, withSleep(0));
-    QVERIFY(page.panel()->neverSleepBox()->isChecked());
+    QVERIFY(page.neverSleepBox()->isChecked());
     page.toggleNeverSleep();
     QTRY_COMPARE(received(page.mouse()).sleep_light, 10);
 }
@@ -122,7 +138,7 @@ void TestPerformancePanel::laterRecordKeepsTheRememberedTime()
     loaded.defaultConfig.sleep_light = 45;
     auto loading = page.pages.store()->loadCustomProfile(loaded);
     QTRY_VERIFY(loading.isReady());
-    QCOMPARE(page.panel()->sleepSlider()->value(), 45);
+    QCOMPARE(page.sleepSlider()->value(), 45);
 
     page.toggleNeverSleep();
     QTRY_COMPARE(received(page.mouse()).sleep_light, 0);
@@ -135,7 +151,7 @@ void TestPerformancePanel::wiredRateWritesNothing()
     DeviceSettings record = DeviceSettings::productDefaults();
     record.report_rate = 0;
     PerformancePage page(SimulatedBackend::Mode::Cable, record);
-    const QList<QAbstractButton *> choices = page.panel()->rateChoices();
+    const QList<QAbstractButton *> choices = page.rateChoices();
     QCOMPARE(choices.size(), 1);
     QCOMPARE(choices.at(0)->text(), QStringLiteral("1000"));
     QVERIFY(choices.at(0)->isChecked());
@@ -162,7 +178,7 @@ void TestPerformancePanel::receiverRates()
     record.report_rate = choice == 3 ? 0 : 3;
     record.dpi4_value = 4200;
     PerformancePage page(SimulatedBackend::Mode::Receiver, record);
-    page.panel()->rateChoices().at(choice)->click();
+    page.rateChoices().at(choice)->click();
     QTRY_COMPARE(settingsWrites(page.mouse()), 1);
     QTRY_COMPARE(received(page.mouse()).report_rate, choice);
     // The whole record goes: the DPI stages as the store holds them.
@@ -173,7 +189,7 @@ void TestPerformancePanel::followsTheMousesRate()
 {
     PerformancePage page(SimulatedBackend::Mode::Receiver);
     page.mouse()->pushStatus(1, 1);
-    QTRY_VERIFY(page.panel()->rateChoices().at(1)->isChecked());
+    QTRY_VERIFY(page.rateChoices().at(1)->isChecked());
     QCOMPARE(settingsWrites(page.mouse()), 0);
 }
 
@@ -195,8 +211,7 @@ void TestPerformancePanel::wakeUpAndDirection()
     record.wakeup_flag = 1 - value;
     record.scroll_flag = 1 - value;
     PerformancePage page(SimulatedBackend::Mode::Cable, record);
-    QAbstractButton *button =
-        wakeUp ? page.panel()->wakeUpChoice(value) : page.panel()->directionChoice(value);
+    QAbstractButton *button = page.choices(wakeUp ? "wakeUpCard" : "directionCard").at(value);
     button->click();
     QTRY_COMPARE(settingsWrites(page.mouse()), 1);
     const DeviceSettings written = received(page.mouse());

@@ -13,10 +13,12 @@
 #include "state/profile_store.h"
 #include "state/state_store.h"
 #include "storage/storage.h"
+#include "tests/support/find_child.h"
 #include "tests/support/page_fixture.h"
 #include "ui/toast.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,11 +54,28 @@ struct ListPage
     ProfileList *list() const { return pages.sidePanel<ProfileList>(); }
     StateStore *store() const { return pages.store(); }
     LanguageService *language() const { return pages.document()->language(); }
-    ProfileRow *row(int position) const { return list()->rows().at(position); }
+    /// The rows, in list order; those the list let go of later are gone first.
+    QList<ProfileRow *> rows() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return children<ProfileRow>(list(), "profileRow");
+    }
+    ProfileRow *row(int position) const { return rows().at(position); }
+    /// The entry `name` ("renameAction", "exportAction", "deleteAction") of a row's menu.
+    QAction *entry(int position, const char *name) const
+    {
+        return child<QAction>(row(position), name);
+    }
+    QPushButton *createButton() const { return child<QPushButton>(list(), "createConfigButton"); }
+    QPushButton *importButton() const { return child<QPushButton>(list(), "importConfigButton"); }
     QString t(const QString &key) const { return language()->t(key); }
+    /// The configuration dialog shown over the window, if it is a `T`.
     template <typename T> T *dialog() const
     {
-        return qobject_cast<T *>(list()->actions()->openDialog());
+        for (ProfileDialogFrame *shown : pages.host.findChildren<ProfileDialogFrame *>())
+            if (shown->isVisible())
+                return qobject_cast<T *>(shown);
+        return nullptr;
     }
     QStringList names() const
     {
@@ -99,21 +118,21 @@ private slots:
     {
         ListPage page;
         QVERIFY(page.open());
-        QVERIFY(page.list()->createButton()->isEnabled());
+        QVERIFY(page.createButton()->isEnabled());
         page.add({"P1", "P2", "P3", "P4"});
-        QVERIFY(page.list()->importButton()->isEnabled());
+        QVERIFY(page.importButton()->isEnabled());
         page.add({"P5"});
-        QCOMPARE(page.list()->rows().size(), 6);
-        QVERIFY(!page.list()->createButton()->isEnabled());
-        QVERIFY(!page.list()->importButton()->isEnabled());
+        QCOMPARE(page.rows().size(), 6);
+        QVERIFY(!page.createButton()->isEnabled());
+        QVERIFY(!page.importButton()->isEnabled());
 
-        page.row(3)->menuButton()->deleteAction()->trigger();
+        page.entry(3, "deleteAction")->trigger();
         auto *dialog = page.dialog<ProfileDeleteDialog>();
         QVERIFY(dialog);
-        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
-        QCOMPARE(page.list()->rows().size(), 5);
-        QVERIFY(page.list()->createButton()->isEnabled());
-        QVERIFY(page.list()->importButton()->isEnabled());
+        QTest::mouseClick(child<QPushButton>(dialog, "profileDeleteConfirm"), Qt::LeftButton);
+        QCOMPARE(page.rows().size(), 5);
+        QVERIFY(page.createButton()->isEnabled());
+        QVERIFY(page.importButton()->isEnabled());
     }
 
     void createRulesAndRenameRules_data()
@@ -142,20 +161,22 @@ private slots:
         QVERIFY(page.open());
         page.add({"Game", "Work"});
 
-        QTest::mouseClick(page.list()->createButton(), Qt::LeftButton);
+        QTest::mouseClick(page.createButton(), Qt::LeftButton);
         auto *create = page.dialog<ProfileNameDialog>();
         QVERIFY(create);
-        QVERIFY(create->field()->text().isEmpty());
-        QTest::keyClicks(create->field(), name);
-        QCOMPARE(create->errorText(), createError.isEmpty() ? QString() : page.t(createError));
-        QCOMPARE(create->counter()->text(), QStringLiteral("%1/20").arg(name.size()));
-        QTest::mouseClick(create->okButton(), Qt::LeftButton);
+        QVERIFY(child<QLineEdit>(create, "profileNameField")->text().isEmpty());
+        QTest::keyClicks(child<QLineEdit>(create, "profileNameField"), name);
+        QCOMPARE(child<QLabel>(create, "profileDialogError")->text(),
+                 createError.isEmpty() ? QString() : page.t(createError));
+        QCOMPARE(child<QLabel>(create, "profileNameCounter")->text(),
+                 QStringLiteral("%1/20").arg(name.size()));
+        QTest::mouseClick(child<QPushButton>(create, "profileDialogOk"), Qt::LeftButton);
         if (createError.isEmpty()) {
             QVERIFY(!create->isVisible());
             QCOMPARE(page.names().last(), name);
             QCOMPARE(page.lastToast()->text(), page.t("createSuccess"));
             QCOMPARE(page.lastToast()->kind(), ToastKind::Success);
-            QVERIFY(page.lastToast()->closeButton());
+            QVERIFY(page.lastToast()->findChild<QToolButton *>(QStringLiteral("toastClose")));
             QCOMPARE(page.lastToast()->options().duration.count(), 3000);
             return;
         }
@@ -165,18 +186,19 @@ private slots:
         QVERIFY(!create->isVisible());
 
         // Renaming Game to the same name: only the rename rules hold.
-        page.row(1)->menuButton()->renameAction()->trigger();
+        page.entry(1, "renameAction")->trigger();
         auto *rename = page.dialog<ProfileNameDialog>();
         QVERIFY(rename);
-        QCOMPARE(rename->field()->text(), QStringLiteral("Game"));
-        rename->field()->clear();
-        QVERIFY(!rename->okButton()->isEnabled());
-        QTest::keyClicks(rename->field(), name);
-        QCOMPARE(rename->errorText(), renameError.isEmpty() ? QString() : page.t(renameError));
-        QCOMPARE(rename->okButton()->isEnabled(), renameError.isEmpty());
+        QCOMPARE(child<QLineEdit>(rename, "profileNameField")->text(), QStringLiteral("Game"));
+        child<QLineEdit>(rename, "profileNameField")->clear();
+        QVERIFY(!child<QPushButton>(rename, "profileDialogOk")->isEnabled());
+        QTest::keyClicks(child<QLineEdit>(rename, "profileNameField"), name);
+        QCOMPARE(child<QLabel>(rename, "profileDialogError")->text(),
+                 renameError.isEmpty() ? QString() : page.t(renameError));
+        QCOMPARE(child<QPushButton>(rename, "profileDialogOk")->isEnabled(), renameError.isEmpty());
         if (!renameError.isEmpty())
             return;
-        QTest::mouseClick(rename->okButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(rename, "profileDialogOk"), Qt::LeftButton);
         QCOMPARE(page.names().at(1), name);
         QCOMPARE(page.lastToast()->text(), page.t("succeededRename"));
         QVERIFY(!page.lastToast()->options().offset);
@@ -186,15 +208,16 @@ private slots:
     {
         ListPage page;
         QVERIFY(page.open());
-        QTest::mouseClick(page.list()->createButton(), Qt::LeftButton);
+        QTest::mouseClick(page.createButton(), Qt::LeftButton);
         auto *create = page.dialog<ProfileNameDialog>();
-        QTest::keyClicks(create->field(), QStringLiteral("a:b"));
-        const QString english = create->errorText();
+        QTest::keyClicks(child<QLineEdit>(create, "profileNameField"), QStringLiteral("a:b"));
+        const QString english = child<QLabel>(create, "profileDialogError")->text();
         page.language()->setLanguage(QStringLiteral("tr_TR"));
-        QCOMPARE(create->errorText(), page.t("nameNoSpecial"));
-        QVERIFY(create->errorText() != english);
+        QCOMPARE(child<QLabel>(create, "profileDialogError")->text(), page.t("nameNoSpecial"));
+        QVERIFY(child<QLabel>(create, "profileDialogError")->text() != english);
         page.language()->setLanguage(QStringLiteral("zh_CN"));
-        QCOMPARE(create->errorText(), QStringLiteral("配置名称不能包含特殊字符"));
+        QCOMPARE(child<QLabel>(create, "profileDialogError")->text(),
+                 QStringLiteral("配置名称不能包含特殊字符"));
     }
 
     void importNumbersATakenName()
@@ -213,7 +236,7 @@ private slots:
         const QString path = writeFile(dir, "game.json", QJsonDocument(file).toJson());
         page.pages.bridge.queueOpenPath(path);
 
-        QTest::mouseClick(page.list()->importButton(), Qt::LeftButton);
+        QTest::mouseClick(page.importButton(), Qt::LeftButton);
         QCOMPARE(page.pages.bridge.openDialogs.size(), 1);
         QCOMPARE(page.pages.bridge.openDialogs.first().filters.first().extensions,
                  QStringList{"json"});
@@ -246,7 +269,7 @@ private slots:
         QTemporaryDir dir;
         page.pages.bridge.queueOpenPath(writeFile(dir, "in.json", text));
         const QStringList before = page.names();
-        QTest::mouseClick(page.list()->importButton(), Qt::LeftButton);
+        QTest::mouseClick(page.importButton(), Qt::LeftButton);
         QCOMPARE(page.names(), before);
         if (title.isEmpty()) {
             QVERIFY(!page.lastToast());
@@ -256,7 +279,7 @@ private slots:
             description.isEmpty() ? page.t(title) : page.t(title) + '\n' + page.t(description);
         QCOMPARE(page.lastToast()->text(), shown);
         QCOMPARE(page.lastToast()->kind(), ToastKind::Error);
-        QVERIFY(page.lastToast()->closeButton());
+        QVERIFY(page.lastToast()->findChild<QToolButton *>(QStringLiteral("toastClose")));
     }
 
     void exportOfTheOnboardConfiguration()
@@ -264,7 +287,7 @@ private slots:
         ListPage page;
         QVERIFY(page.open());
         page.pages.bridge.queueSavePath(QStringLiteral("/chosen/Onboard configuration.json"));
-        page.row(0)->menuButton()->exportAction()->trigger();
+        page.entry(0, "exportAction")->trigger();
 
         QCOMPARE(page.pages.bridge.saveDialogs.size(), 1);
         const FileDialogOptions asked = page.pages.bridge.saveDialogs.first();
@@ -281,16 +304,16 @@ private slots:
         QVERIFY(!text.endsWith(QLatin1Char('\n')));
         QCOMPARE(page.lastToast()->kind(), ToastKind::Success);
         QVERIFY(page.lastToast()->text().startsWith(page.t("exportSuccess")));
-        QVERIFY(!page.lastToast()->closeButton());
+        QVERIFY(!page.lastToast()->findChild<QToolButton *>(QStringLiteral("toastClose")));
 
         // Cancelled: nothing written, nothing said; a failed write: exportFail for 5 s.
         page.toasts.clear();
-        page.row(0)->menuButton()->exportAction()->trigger();
+        page.entry(0, "exportAction")->trigger();
         QCOMPARE(page.pages.bridge.writes.size(), 1);
         QVERIFY(!page.lastToast());
         page.pages.bridge.queueSavePath(QStringLiteral("/nowhere/x.json"));
         page.pages.bridge.failNextWrite(QStringLiteral("no access"));
-        page.row(0)->menuButton()->exportAction()->trigger();
+        page.entry(0, "exportAction")->trigger();
         QCOMPARE(page.lastToast()->kind(), ToastKind::Error);
         QCOMPARE(page.lastToast()->options().duration.count(), 5000);
         QVERIFY(page.lastToast()->text().startsWith(page.t("exportFail")));
@@ -306,7 +329,7 @@ private slots:
 
         QTest::mouseClick(page.row(1)->nameButton(), Qt::LeftButton);
         QVERIFY(page.list()->isSwitching());
-        QVERIFY(page.row(0)->loadingLabel()->isVisibleTo(page.row(0)));
+        QVERIFY(child<QLabel>(page.row(0), "profileLoading")->isVisibleTo(page.row(0)));
         // A click while the switch runs is ignored.
         QTest::mouseClick(page.row(0)->nameButton(), Qt::LeftButton);
         QTRY_VERIFY(!page.list()->isSwitching());
@@ -314,7 +337,7 @@ private slots:
         QCOMPARE(page.store()->profileIndex(), 1);
         QVERIFY(page.row(1)->isActive());
         QVERIFY(!page.row(0)->isActive());
-        QVERIFY(!page.row(1)->loadingLabel()->isVisibleTo(page.row(1)));
+        QVERIFY(!child<QLabel>(page.row(1), "profileLoading")->isVisibleTo(page.row(1)));
 
         // The active row: nothing happens.
         QTest::mouseClick(page.row(1)->nameButton(), Qt::LeftButton);
@@ -332,16 +355,18 @@ private slots:
         QCOMPARE(page.store()->profileIndex(), 2);
 
         // The one in use cannot go: a toast, no dialog.
-        page.row(2)->menuButton()->deleteAction()->trigger();
-        QVERIFY(!page.list()->actions()->openDialog());
+        page.entry(2, "deleteAction")->trigger();
+        QVERIFY(!page.dialog<ProfileDialogFrame>());
         QCOMPARE(page.lastToast()->text(), page.t("noAllowDel"));
-        QVERIFY(!page.lastToast()->closeButton());
+        QVERIFY(!page.lastToast()->findChild<QToolButton *>(QStringLiteral("toastClose")));
 
-        page.row(1)->menuButton()->deleteAction()->trigger();
+        page.entry(1, "deleteAction")->trigger();
         auto *dialog = page.dialog<ProfileDeleteDialog>();
         QVERIFY(dialog);
-        QVERIFY(dialog->question()->text().contains(QStringLiteral("<b>A</b>")));
-        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+        QVERIFY(child<QLabel>(dialog, "profileDeleteText")
+                    ->text()
+                    .contains(QStringLiteral("<b>A</b>")));
+        QTest::mouseClick(child<QPushButton>(dialog, "profileDeleteConfirm"), Qt::LeftButton);
         QCOMPARE(page.names(), (QStringList{"onboardConfig", "B*"}));
         QCOMPARE(page.store()->profileIndex(), 1);
         QCOMPARE(page.lastToast()->text(), page.t("deleteSuccess"));
@@ -356,7 +381,7 @@ private slots:
         ProfileStore tool(&other);
         tool.initProfiles(page.store()->profile()->storageName());
         QVERIFY(tool.createProfile(QStringLiteral("FromTool"), 0).ok());
-        QTRY_COMPARE(page.list()->rows().size(), 2);
+        QTRY_COMPARE(page.rows().size(), 2);
         QCOMPARE(page.row(1)->displayName(), QStringLiteral("FromTool"));
     }
 
@@ -365,12 +390,11 @@ private slots:
         ListPage page;
         QVERIFY(page.open());
         page.add({"Game"});
-        ProfileMenuButton *first = page.row(0)->menuButton();
-        QVERIFY(!first->renameAction()->isEnabled());
-        QVERIFY(!first->deleteAction()->isEnabled());
-        QVERIFY(first->exportAction()->isEnabled());
-        QVERIFY(page.row(1)->menuButton()->renameAction()->isEnabled());
-        QVERIFY(page.row(1)->menuButton()->deleteAction()->isEnabled());
+        QVERIFY(!page.entry(0, "renameAction")->isEnabled());
+        QVERIFY(!page.entry(0, "deleteAction")->isEnabled());
+        QVERIFY(page.entry(0, "exportAction")->isEnabled());
+        QVERIFY(page.entry(1, "renameAction")->isEnabled());
+        QVERIFY(page.row(1)->isEnabled());
     }
 
     void earlierOnboardNamesBecomeTheKey()
@@ -383,7 +407,7 @@ private slots:
         page.language()->setLanguage(QStringLiteral("tr_TR"));
         QCOMPARE(page.names().at(1), QStringLiteral("onboardConfig"));
         QCOMPARE(page.row(1)->displayName(), page.t("onboardConfig"));
-        QCOMPARE(page.list()->createButton()->text(), page.t("createConfig"));
+        QCOMPARE(page.createButton()->text(), page.t("createConfig"));
 
         // Stored under an earlier name, the next page's list shows it as the on-board one.
         QVERIFY(page.store()->renameProfile(1, QStringLiteral("板载配置")).ok());
