@@ -50,6 +50,14 @@ std::optional<int> wholeNumber(const QJsonValue &v, int min, int max)
     return int(*n);
 }
 
+// The stored texts of a press and a release.
+QString pressText(MacroActionType type, bool press)
+{
+    if (type == MacroActionType::Key)
+        return press ? QStringLiteral("keydown") : QStringLiteral("keyup");
+    return press ? QStringLiteral("mousedown") : QStringLiteral("mouseup");
+}
+
 QString readDelay(const QJsonValue &delay, MacroAction *a)
 {
     // An inserted pause may still be unset; the encoder plays it as 10 ms.
@@ -63,22 +71,32 @@ QString readDelay(const QJsonValue &delay, MacroAction *a)
     return {};
 }
 
-/// Reads the key or button of a key or mouse button action and checks its press or release.
-QString readPress(const QJsonValue &code, MacroAction *a)
+/// Reads the key or button of a key or mouse button action and its press or release.
+QString readPress(const QJsonValue &code, const QString &action, MacroAction *a)
 {
     const bool key = a->type == MacroActionType::Key;
-    a->webCode = (code.isUndefined() || code.isNull()) ? QJsonValue(QString()) : code;
-    const bool unset = a->webCode.isString() && a->webCode.toString().isEmpty();
-    if (key && !unset && (!a->webCode.isString() || !keyCodeFromEventCode(a->webCode.toString())))
-        return QStringLiteral("webCode: %1 is no key code the mouse knows").arg(shown(code));
-    if (!key && !unset &&
-        (!(a->webCode.isString() || a->webCode.isDouble()) || a->buttonNumber() < 0))
-        return QStringLiteral("webCode: %1 is no mouse button (0 to 4)").arg(shown(code));
-    const QString press = key ? QStringLiteral("keydown") : QStringLiteral("mousedown");
-    const QString release = key ? QStringLiteral("keyup") : QStringLiteral("mouseup");
-    if (a->action != press && a->action != release)
+    const bool unset =
+        code.isUndefined() || code.isNull() || (code.isString() && code.toString().isEmpty());
+    if (key && !unset) {
+        if (!code.isString() || !keyCodeFromEventCode(code.toString()))
+            return QStringLiteral("webCode: %1 is no key code the mouse knows").arg(shown(code));
+        a->keyCode = code.toString();
+    }
+    if (!key && !unset) {
+        const auto n =
+            (code.isString() || code.isDouble()) ? wholeNumber(code, 0, 4) : std::optional<int>();
+        if (!n)
+            return QStringLiteral("webCode: %1 is no mouse button (0 to 4)").arg(shown(code));
+        a->button = n;
+        a->stored.buttonCode = code;
+        a->stored.buttonCodeNames = n;
+    }
+    const QString press = pressText(a->type, true);
+    const QString release = pressText(a->type, false);
+    if (action != press && action != release)
         return QStringLiteral("action: \"%1\" is neither %2 nor %3")
-            .arg(a->action.left(20), press, release);
+            .arg(action.left(20), press, release);
+    a->press = action == press;
     return {};
 }
 
@@ -89,8 +107,8 @@ MacroAction MacroAction::key(const QString &code, bool press)
     MacroAction a;
     a.id = newId();
     a.type = MacroActionType::Key;
-    a.webCode = code;
-    a.action = press ? QStringLiteral("keydown") : QStringLiteral("keyup");
+    a.keyCode = code;
+    a.press = press;
     return a;
 }
 
@@ -99,18 +117,21 @@ MacroAction MacroAction::mouseButton(int button, bool press)
     MacroAction a;
     a.id = newId();
     a.type = MacroActionType::MouseButton;
-    a.webCode = QString::number(button);
-    a.action = press ? QStringLiteral("mousedown") : QStringLiteral("mouseup");
+    a.button = button;
+    a.press = press;
+    // The recorder stores the button as decimal text.
+    a.stored.buttonCode = QString::number(button);
+    a.stored.buttonCodeNames = button;
     return a;
 }
 
-MacroAction MacroAction::pause(double ms, const QString &action)
+MacroAction MacroAction::pause(double ms, bool inserted)
 {
     MacroAction a;
     a.id = newId();
     a.type = MacroActionType::Delay;
-    a.action = action;
     a.delay = ms;
+    a.stored.delayAction = inserted ? QStringLiteral("time") : QString();
     return a;
 }
 
@@ -119,30 +140,47 @@ QString MacroAction::newId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-bool MacroAction::isPress() const
-{
-    return action == QLatin1String("keydown") || action == QLatin1String("mousedown");
-}
-
 int MacroAction::buttonNumber() const
 {
-    const auto n = readNumber(webCode);
-    if (!n || *n != static_cast<double>(static_cast<int>(*n)))
-        return -1;
-    const int b = static_cast<int>(*n);
-    return (b >= 0 && b <= 4) ? b : -1;
+    return button && *button >= 0 && *button <= 4 ? *button : -1;
+}
+
+bool MacroAction::isUnset() const
+{
+    switch (type) {
+    case MacroActionType::Key:
+        return keyCode.isEmpty();
+    case MacroActionType::MouseButton:
+        return !button;
+    case MacroActionType::Delay:
+        break;
+    }
+    return false;
 }
 
 QJsonObject MacroAction::toJson() const
 {
-    QJsonObject o{{QStringLiteral("id"), id},
-                  {QStringLiteral("type"), static_cast<int>(type)},
-                  {QStringLiteral("action"), action}};
-    if (type != MacroActionType::Delay)
-        o.insert(QStringLiteral("webCode"),
-                 webCode.isUndefined() ? QJsonValue(QString()) : webCode);
-    if (delay)
-        o.insert(QStringLiteral("delay"), *delay);
+    QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("type"), static_cast<int>(type)}};
+    switch (type) {
+    case MacroActionType::Key:
+        o.insert(QStringLiteral("action"), pressText(type, press));
+        o.insert(QStringLiteral("webCode"), keyCode);
+        break;
+    case MacroActionType::MouseButton: {
+        o.insert(QStringLiteral("action"), pressText(type, press));
+        // A button set in the editor is stored as a number; one read or recorded as it was.
+        QJsonValue code = QString();
+        if (button)
+            code = stored.buttonCodeNames == button ? stored.buttonCode : QJsonValue(*button);
+        o.insert(QStringLiteral("webCode"), code);
+        break;
+    }
+    case MacroActionType::Delay:
+        o.insert(QStringLiteral("action"), stored.delayAction);
+        if (delay)
+            o.insert(QStringLiteral("delay"), *delay);
+        break;
+    }
     return o;
 }
 
@@ -166,12 +204,13 @@ std::optional<MacroAction> MacroAction::fromJson(const QJsonValue &value, QStrin
     const QJsonValue action = o.value(QStringLiteral("action"));
     if (!action.isUndefined() && !action.isNull() && !action.isString())
         return failWith<MacroAction>(error, QStringLiteral("action: not a text"));
-    a.action = action.toString();
     QString fault;
-    if (a.type == MacroActionType::Delay)
+    if (a.type == MacroActionType::Delay) {
+        a.stored.delayAction = action.toString();
         fault = readDelay(o.value(QStringLiteral("delay")), &a);
-    else
-        fault = readPress(o.value(QStringLiteral("webCode")), &a);
+    } else {
+        fault = readPress(o.value(QStringLiteral("webCode")), action.toString(), &a);
+    }
     if (!fault.isEmpty())
         return failWith<MacroAction>(error, fault);
     return a;

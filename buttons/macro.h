@@ -23,28 +23,44 @@ struct MacroAction
 {
     QString id;
     MacroActionType type = MacroActionType::Key;
-    /// Key actions: the keyboard event code. Mouse button actions: the button number 0..4,
-    /// as decimal text when recorded and as a number when set in the editor. Empty text until
-    /// set; absent (undefined) for a delay action.
-    QJsonValue webCode;
-    /// "keydown"/"keyup", "mousedown"/"mouseup"; for a delay the empty text or "time".
-    QString action;
-    /// Pause in milliseconds (delay actions only).
+    /// Key and mouse button actions: a press, else a release.
+    bool press = true;
+    /// Key actions: the keyboard event code ("KeyA"); empty until set.
+    QString keyCode;
+    /// Mouse button actions: the button number (0 left, 1 middle, 2 right, 3 back, 4 forward);
+    /// nothing until set.
+    std::optional<int> button;
+    /// Delay actions: the pause in milliseconds; nothing until set.
     std::optional<double> delay;
+
+    /// How the stored form wrote what the members above say, so that a stored action is
+    /// written back as it was read. Only toJson and fromJson look at it.
+    struct StoredForm
+    {
+        /// The stored `webCode` of a mouse button action (decimal text as recorded, a number as
+        /// set in the editor) and the button it named; written again while the button is that.
+        QJsonValue buttonCode;
+        std::optional<int> buttonCodeNames;
+        /// The stored `action` text of a delay: empty as recorded, "time" as inserted.
+        QString delayAction;
+
+        friend bool operator==(const StoredForm &, const StoredForm &) = default;
+    };
+    StoredForm stored;
 
     /// A key action with a new id.
     static MacroAction key(const QString &code, bool press);
-    /// A mouse button action with a new id, the button as decimal text as the recorder keeps it.
+    /// A mouse button action with a new id, stored as the recorder stores it.
     static MacroAction mouseButton(int button, bool press);
-    /// A delay action with a new id.
-    static MacroAction pause(double ms, const QString &action = QString());
+    /// A delay action with a new id: recorded, or inserted in the editor.
+    static MacroAction pause(double ms, bool inserted = false);
     /// A fresh random identifier (UUID version 4, without braces).
     static QString newId();
 
-    /// Key actions: whether it is a press. Mouse button actions: likewise.
-    bool isPress() const;
-    /// The mouse button number, or -1 when it is not one of 0..4 (either form).
+    /// The mouse button number, or -1 when it is unset or not one of 0..4.
     int buttonNumber() const;
+    /// Whether a key or mouse button action still waits for its key or button.
+    bool isUnset() const;
 
     /// The longest pause the mouse plays: its pause field has 16 bits (the recorder holds
     /// longer ones at this).

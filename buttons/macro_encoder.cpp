@@ -21,10 +21,10 @@ QList<MacroEvent> MacroEncoder::buildEvents(const Macro &macro) const
     for (const auto &a : macro.actions) {
         switch (a.type) {
         case MacroActionType::Key: {
-            const auto usage = m_keyCode ? m_keyCode(a.webCode.toString()) : std::nullopt;
+            const auto usage = m_keyCode ? m_keyCode(a.keyCode) : std::nullopt;
             const int code = usage.value_or(0);
             MacroEvent e;
-            e.press = a.isPress();
+            e.press = a.press;
             if (code >= FirstModifierUsage) {
                 e.kind = MacroEvent::Modifier;
                 e.code = 1 << (code - FirstModifierUsage);
@@ -39,7 +39,7 @@ QList<MacroEvent> MacroEncoder::buildEvents(const Macro &macro) const
             const int button = a.buttonNumber();
             MacroEvent e;
             e.kind = MacroEvent::MouseButton;
-            e.press = a.isPress();
+            e.press = a.press;
             // A button that was never set (or is unknown) plays as the left button.
             e.code = button < 0 ? 1 : ButtonBits[button];
             events.append(e);

@@ -141,13 +141,13 @@ void MacroActionStrip::insert(int index, MacroActionType type)
     switch (type) {
     case MacroActionType::MouseButton:
         a = MacroAction::mouseButton(0, true);
-        a.webCode = QString();
+        a.button.reset();
         break;
     case MacroActionType::Key:
         a = MacroAction::key(QString(), true);
         break;
     case MacroActionType::Delay:
-        a = MacroAction::pause(0, QStringLiteral("time"));
+        a = MacroAction::pause(0, true);
         break;
     }
     QList<MacroAction> list = m_actions;

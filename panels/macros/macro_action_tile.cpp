@@ -54,8 +54,7 @@ MacroActionTile::MacroActionTile(const MacroAction &action, LanguageService *lan
     connect(m_badge, &QToolButton::clicked, this, &MacroActionTile::removeRequested);
     setHovered(false);
 
-    const bool unset = m_action.type != MacroActionType::Delay &&
-                       m_action.webCode.toVariant().toString().isEmpty();
+    const bool unset = m_action.isUnset();
     const bool zeroDelay =
         m_action.type == MacroActionType::Delay && m_action.delay.value_or(0) == 0;
     if (unset)
@@ -84,7 +83,7 @@ void MacroActionTile::buildBody()
     switch (m_action.type) {
     case MacroActionType::Key: {
         m_body->setObjectName(QStringLiteral("macroKeyTile"));
-        const QString code = m_action.webCode.toString();
+        const QString code = m_action.keyCode;
         const QString label = keyLabelFromEventCode(code);
         m_text = new QLabel(label.isEmpty() ? code : label, m_body);
         m_text->setObjectName(QStringLiteral("macroKeyLabel"));
@@ -118,7 +117,7 @@ void MacroActionTile::buildBody()
 
     if (m_action.type != MacroActionType::Delay) {
         m_marker = new QToolButton(this);
-        const bool press = m_action.isPress();
+        const bool press = m_action.press;
         m_marker->setObjectName(press ? QStringLiteral("macroPressMarker")
                                       : QStringLiteral("macroReleaseMarker"));
         m_marker->setText(press ? QStringLiteral("▼") : QStringLiteral("▲"));
@@ -221,10 +220,7 @@ void MacroActionTile::commitDelay()
 void MacroActionTile::toggleDirection()
 {
     MacroAction changed = m_action;
-    const bool key = changed.type == MacroActionType::Key;
-    const bool press = changed.isPress();
-    changed.action = key ? (press ? QStringLiteral("keyup") : QStringLiteral("keydown"))
-                         : (press ? QStringLiteral("mouseup") : QStringLiteral("mousedown"));
+    changed.press = !changed.press;
     emit actionChanged(changed);
 }
 
@@ -262,7 +258,7 @@ void MacroActionTile::keyPressEvent(QKeyEvent *event)
     if (code.isEmpty())
         return; // a key the mouse cannot play: keep waiting
     MacroAction changed = m_action;
-    changed.webCode = code;
+    changed.keyCode = code;
     setCapturing(false);
     emit actionChanged(changed);
 }
@@ -333,7 +329,7 @@ void MacroActionTile::resizeEvent(QResizeEvent *event)
     m_badge->raise();
     if (m_marker) {
         const int x = body.center().x() - m_marker->width() / 2;
-        m_marker->move(x, m_action.isPress() ? body.bottom() + 2 : body.top() - 13);
+        m_marker->move(x, m_action.press ? body.bottom() + 2 : body.top() - 13);
     }
 }
 
@@ -373,7 +369,7 @@ bool MacroActionTile::handleMouseCapture(QEvent *event)
         return true;
     m_swallowRelease = type != QEvent::MouseButtonRelease;
     MacroAction changed = m_action;
-    changed.webCode = button;
+    changed.button = button;
     setCapturing(false);
     emit actionChanged(changed);
     return true;

@@ -22,16 +22,16 @@ MacroAction key(const char *code, bool press)
     return MacroAction::key(QString::fromLatin1(code), press);
 }
 
-MacroAction button(const QJsonValue &number, bool press)
+MacroAction button(std::optional<int> number, bool press)
 {
     MacroAction a = MacroAction::mouseButton(0, press);
-    a.webCode = number;
+    a.button = number;
     return a;
 }
 
 MacroAction delay(std::optional<double> ms)
 {
-    MacroAction a = MacroAction::pause(0, QStringLiteral("time"));
+    MacroAction a = MacroAction::pause(0, true);
     a.delay = ms;
     return a;
 }
@@ -71,9 +71,8 @@ private slots:
     void emptyMacroThenModifierAndButton()
     {
         const Macro empty = macroOf({});
-        const Macro m =
-            macroOf({key("ShiftLeft", true), button(QStringLiteral("0"), true), delay(0),
-                     button(QStringLiteral("0"), false), key("ShiftLeft", false)});
+        const Macro m = macroOf({key("ShiftLeft", true), button(0, true), delay(0),
+                                 button(0, false), key("ShiftLeft", false)});
         const auto area = m_encoder.buildArea({empty, m});
         QVERIFY(area);
         QCOMPARE(area->left(4), hex("40 00 44 00"));
@@ -104,12 +103,12 @@ private slots:
         QTest::newRow("right GUI is bit 7") << QList{key("MetaRight", true)} << hex("02 00 c1 80");
         QTest::newRow("unknown key code is 0") << QList{key("Lang9", true)} << hex("02 00 c2 00");
         QTest::newRow("unset key code is 0") << QList{key("", false)} << hex("02 00 82 00");
-        QTest::newRow("buttons by number and text")
-            << QList{button(1, true), button(QStringLiteral("2"), true), button(3, false),
-                     button(QStringLiteral("4"), false)}
+        QTest::newRow("buttons by number")
+            << QList{button(1, true), button(2, true), button(3, false), button(4, false)}
             << hex("02 00 43 04 02 00 43 02 02 00 03 08 02 00 83 10");
         QTest::newRow("unset or unknown button plays left")
-            << QList{button(QString(), true), button(7, false)} << hex("02 00 43 01 02 00 83 01");
+            << QList{button(std::nullopt, true), button(7, false)}
+            << hex("02 00 43 01 02 00 83 01");
         QTest::newRow("long pause held at 65535")
             << QList{key("KeyA", true), delay(70000), key("KeyA", false)}
             << hex("ff ff 42 04 02 00 82 04");

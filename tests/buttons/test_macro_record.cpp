@@ -103,6 +103,54 @@ private slots:
         QCOMPARE(ids.size(), 3);
     }
 
+    void storedActionIsWrittenBackAsRead_data()
+    {
+        QTest::addColumn<QJsonObject>("stored");
+        auto action = [](int type, const QJsonValue &code, const char *what) {
+            QJsonObject o{{"id", "a"}, {"type", type}, {"action", what}};
+            if (type != 2)
+                o["webCode"] = code;
+            return o;
+        };
+        QTest::newRow("key press") << action(1, "KeyA", "keydown");
+        QTest::newRow("key waiting for its key") << action(1, "", "keyup");
+        QTest::newRow("button as recorded, in text") << action(3, "2", "mousedown");
+        QTest::newRow("button as set in the editor, a number") << action(3, 2, "mouseup");
+        QTest::newRow("button in padded text") << action(3, " 3", "mouseup");
+        QTest::newRow("button waiting for its button") << action(3, "", "mousedown");
+        QJsonObject recorded = action(2, {}, "");
+        recorded["delay"] = 40;
+        QTest::newRow("recorded pause") << recorded;
+        QJsonObject inserted = action(2, {}, "time");
+        inserted["delay"] = 0;
+        QTest::newRow("inserted pause") << inserted;
+        QTest::newRow("inserted pause not yet set") << action(2, {}, "time");
+    }
+    void storedActionIsWrittenBackAsRead()
+    {
+        QFETCH(QJsonObject, stored);
+        const auto action = MacroAction::fromJson(stored);
+        QVERIFY(action);
+        QCOMPARE(action->toJson(), stored);
+    }
+
+    void changedActionIsStoredInItsNewForm()
+    {
+        auto action = MacroAction::fromJson(
+            QJsonObject{{"id", "a"}, {"type", 3}, {"webCode", "2"}, {"action", "mousedown"}});
+        QVERIFY(action);
+        QCOMPARE(action->button, std::optional(2));
+        QVERIFY(action->press);
+        action->press = false;
+        QCOMPARE(action->toJson().value("webCode"), QJsonValue("2"));
+        QCOMPARE(action->toJson().value("action"), QJsonValue("mouseup"));
+        // The editor sets a button as a number.
+        action->button = 4;
+        QCOMPARE(action->toJson().value("webCode"), QJsonValue(4));
+        action->button.reset();
+        QCOMPARE(action->toJson().value("webCode"), QJsonValue(""));
+    }
+
     void acceptedRecordReadsBackFromTheStore()
     {
         QTemporaryDir dir;

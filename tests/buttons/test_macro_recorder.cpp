@@ -32,16 +32,23 @@ RecorderEvent mouseEvent(Kind kind, int button, double t, bool onControl = false
 }
 
 // "K:KeyA:down", "M:0:up", "D:120" for a compact view of an action list.
+// A member of the stored form, as the recorder's actions are stored (a button as text).
+QString stored(const MacroAction &a, const char *member)
+{
+    const QJsonValue v = a.toJson().value(QLatin1String(member));
+    return v.isString() ? v.toString() : QStringLiteral("<not text>");
+}
+
 QStringList describe(const QList<MacroAction> &actions)
 {
     QStringList out;
     for (const auto &a : actions) {
         switch (a.type) {
         case MacroActionType::Key:
-            out << QStringLiteral("K:%1:%2").arg(a.webCode.toString(), a.action);
+            out << QStringLiteral("K:%1:%2").arg(stored(a, "webCode"), stored(a, "action"));
             break;
         case MacroActionType::MouseButton:
-            out << QStringLiteral("M:%1:%2").arg(a.webCode.toString(), a.action);
+            out << QStringLiteral("M:%1:%2").arg(stored(a, "webCode"), stored(a, "action"));
             break;
         case MacroActionType::Delay:
             out << QStringLiteral("D:%1").arg(a.delay.value_or(-1));
@@ -132,7 +139,7 @@ private slots:
         QCOMPARE(a.size(), 3);
         QVERIFY(!a[0].id.isEmpty());
         QVERIFY(a[0].id != a[1].id && a[1].id != a[2].id && a[0].id != a[2].id);
-        QCOMPARE(a[1].action, QString());
+        QCOMPARE(a[1].toJson().value("action"), QJsonValue(QString()));
     }
 };
 

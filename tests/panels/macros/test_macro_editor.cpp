@@ -210,11 +210,11 @@ void TestMacroEditor::wizardRecordsAndSaves()
     recordA(wizard);
     const QList<MacroAction> actions = surfaceOf(wizard)->actions();
     QCOMPARE(actions.size(), 3);
-    QCOMPARE(actions.at(0).webCode.toString(), QStringLiteral("KeyA"));
-    QCOMPARE(actions.at(0).action, QStringLiteral("keydown"));
+    QCOMPARE(actions.at(0).keyCode, QStringLiteral("KeyA"));
+    QVERIFY(actions.at(0).press);
     QCOMPARE(actions.at(1).type, MacroActionType::Delay);
     QCOMPARE(actions.at(1).delay.value_or(-1), 50.0);
-    QCOMPARE(actions.at(2).action, QStringLiteral("keyup"));
+    QVERIFY(!actions.at(2).press);
 
     const int before = f.mouse()->macroWritesCommitted();
     auto saving = wizard->save();
@@ -270,11 +270,11 @@ void TestMacroEditor::fastTypingIsRecordedInFull()
         const QString code = QString::fromLatin1(keys[i % std::size(keys)].code);
         const MacroAction &press = actions.at(4 * i);
         const MacroAction &release = actions.at(4 * i + 2);
-        QCOMPARE(press.webCode.toString(), code);
-        QVERIFY(press.isPress());
+        QCOMPARE(press.keyCode, code);
+        QVERIFY(press.press);
         QCOMPARE(actions.at(4 * i + 1).delay.value_or(-1), double(HELD));
-        QCOMPARE(release.webCode.toString(), code);
-        QVERIFY(!release.isPress());
+        QCOMPARE(release.keyCode, code);
+        QVERIFY(!release.press);
         if (i + 1 < STROKES)
             QCOMPARE(actions.at(4 * i + 3).delay.value_or(-1), double(PERIOD - HELD));
     }
@@ -433,15 +433,15 @@ void TestMacroEditor::keyboardDeletesAndWalksTiles()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     QList<MacroAction> actions = surfaceOf(editor)->actions();
     QCOMPARE(actions.size(), 3);
-    QCOMPARE(actions.at(0).action, QStringLiteral("keydown"));
-    QCOMPARE(actions.at(1).action, QStringLiteral("keyup"));
+    QVERIFY(actions.at(0).press);
+    QVERIFY(!actions.at(1).press);
     QCOMPARE(focused(), 1);
 
     // A key tile waiting for its key takes Delete as the key, not as a removal.
     tilesOf(strip).at(0)->startEditing();
     QVERIFY(tilesOf(strip).at(0)->isCapturing());
     sendKey(QApplication::focusWidget(), QEvent::KeyPress, XKB_KEY_DELETE, Qt::Key_Delete, {});
-    QTRY_COMPARE(surfaceOf(editor)->actions().at(0).webCode.toString(), QStringLiteral("Delete"));
+    QTRY_COMPARE(surfaceOf(editor)->actions().at(0).keyCode, QStringLiteral("Delete"));
     QCOMPARE(surfaceOf(editor)->actions().size(), 3);
     QTRY_COMPARE(focused(), 0);
 
@@ -475,7 +475,7 @@ void TestMacroEditor::delayTileField()
     Fixture f;
     QVERIFY(f.opened);
     Macro m = actionsMacro(QStringLiteral("Delays"), 0, 1);
-    m.actions.append(MacroAction::pause(0, QStringLiteral("time")));
+    m.actions.append(MacroAction::pause(0, true));
     m.actions.append(MacroAction::key(QStringLiteral("KeyB"), false));
     QVERIFY(f.seed({m}));
     MacroEditor *editor = f.tab()->openEditor(0);
