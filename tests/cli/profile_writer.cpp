@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     profiles.initProfiles(args.at(2));
     macros.initMacro(args.at(2));
     const int count = args.at(3).toInt();
-    const zt::ProfileChange created = profiles.createProfile(QStringLiteral("Window"), 0);
+    const zt::OperationResult created = profiles.createProfile(QStringLiteral("Window"), 0);
     if (!created.ok())
         return 1;
     for (int n = 1; n <= count; ++n) {

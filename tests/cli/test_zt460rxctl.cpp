@@ -370,37 +370,31 @@ private slots:
     void setRefused_data()
     {
         QTest::addColumn<QString>("assignment");
+        QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown member") << "dpi7_value=800"
-                                        << "unknown member";
-        QTest::newRow("not MEMBER=VALUE") << "dpi1_value"
-                                          << "MEMBER=VALUE";
-        QTest::newRow("not a number") << "scroll_flag=up"
-                                      << "whole number";
-        QTest::newRow("DPI off the step") << "dpi1_value=1234"
-                                          << "200 to 10000 in steps of 50";
-        QTest::newRow("DPI below the limit") << "dpi2_value=150"
-                                             << "200 to 10000";
-        QTest::newRow("DPI above the limit") << "dpi6_value=12000"
-                                             << "200 to 10000";
-        QTest::newRow("report rate") << "report_rate=4"
-                                     << "0 to 3";
-        QTest::newRow("sleep") << "sleep_light=101"
-                               << "0 to 100";
-        QTest::newRow("stage beyond the count") << "dpi_index=6"
-                                                << "0 to 5";
-        QTest::newRow("stage count") << "dpi_count=0"
-                                     << "1 to 6";
-        QTest::newRow("dpi_flag is not written") << "dpi_flag=3"
-                                                 << "set dpi_count";
+        // A text that is no record is a usage error; a record that breaks the mouse's limits is
+        // the operation's refusal.
+        QTest::newRow("unknown member") << "dpi7_value=800" << 2 << "unknown member";
+        QTest::newRow("not MEMBER=VALUE") << "dpi1_value" << 2 << "MEMBER=VALUE";
+        QTest::newRow("not a number") << "scroll_flag=up" << 2 << "whole number";
+        QTest::newRow("DPI off the step")
+            << "dpi1_value=1234" << 1 << "200 to 10000 in steps of 50";
+        QTest::newRow("DPI below the limit") << "dpi2_value=150" << 1 << "200 to 10000";
+        QTest::newRow("DPI above the limit") << "dpi6_value=12000" << 1 << "200 to 10000";
+        QTest::newRow("report rate") << "report_rate=4" << 2 << "0 to 3";
+        QTest::newRow("sleep") << "sleep_light=101" << 2 << "0 to 100";
+        QTest::newRow("stage beyond the count") << "dpi_index=6" << 2 << "0 to 5";
+        QTest::newRow("stage count") << "dpi_count=0" << 2 << "1 to 6";
+        QTest::newRow("dpi_flag is not written") << "dpi_flag=3" << 2 << "set dpi_count";
     }
     void setRefused()
     {
         QFETCH(QString, assignment);
+        QFETCH(int, status);
         QFETCH(QString, message);
         // A good member before the bad one is not written either.
         const Run run = sim({QStringLiteral("set"), QStringLiteral("sleep_light=5"), assignment});
-        QCOMPARE(run.status, 2);
+        QCOMPARE(run.status, status);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(sent(15).isEmpty());
         QCOMPARE(storedText(PROFILES_KEY), QString()); // nothing changed: nothing stored

@@ -249,7 +249,7 @@ private slots:
                  QStringLiteral("mute"));
         QCOMPARE(page.store.mouseKeys().at(4).lang, QStringLiteral("106"));
 
-        QCoro::waitFor(page.store.resetSingleKey(page.store.connectedMouse(), 4));
+        QCoro::waitFor(page.store.resetSingleKey(4));
         QCOMPARE(page.mouse()->buttonTable(), SimulatedMouse::factoryButtonTable());
         QCOMPARE(page.store.mouseKeys().at(4).keyName, QStringLiteral("forward"));
     }
@@ -281,7 +281,7 @@ private slots:
         page.mouse()->setButtonTable(slotBytes({{32, 1, 0, 0}, {48, 226, 0, 0}}));
         QVERIFY(page.connect());
         QCOMPARE(page.mouse()->buttonTable().mid(4, 4), QByteArray::fromHex("30e20000"));
-        QCoro::waitFor(page.store.restoreFactorySettings(page.store.connectedMouse()));
+        QCoro::waitFor(page.store.restoreFactorySettings());
         QCOMPARE(tail(page.mouse()->receivedCommands(), 2), (QList<int>{15, 9}));
         QCOMPARE(page.mouse()->buttonTable(), SimulatedMouse::factoryButtonTable());
         // Frame byte 54 holds wakeup_flag << 4 | move_light_flag; the product has 0 and none.
