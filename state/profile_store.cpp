@@ -139,23 +139,6 @@ const QStringList &ProfileStore::onboardNames()
     return names;
 }
 
-OperationResult ProfileStore::setProfiles(const QList<Profile> &list)
-{
-    return changeProfiles([&list](QList<Profile> &onDisk) {
-        onDisk = list;
-        return done(-1);
-    });
-}
-
-OperationResult
-ProfileStore::setProfiles(const std::function<QList<Profile>(const QList<Profile> &)> &change)
-{
-    return changeProfiles([&change](QList<Profile> &onDisk) {
-        onDisk = change(onDisk);
-        return done(-1);
-    });
-}
-
 OperationResult ProfileStore::changeProfiles(const ListChange &change, WhenNothingStored when)
 {
     using State = StoredJson::Parsed::State;
@@ -373,13 +356,6 @@ OperationResult ProfileStore::updateMouseConfig(int position, const DeviceSettin
             p.defaultConfig.extra = kept;
         },
         when);
-}
-
-OperationResult ProfileStore::saveProfiles(const QList<Profile> &list)
-{
-    if (list.isEmpty())
-        return {};
-    return setProfiles(list);
 }
 
 bool ProfileStore::normalizeOnboardNames()

@@ -46,11 +46,6 @@ public:
     /// refusal, which leaves the store as it is.
     using ListChange = std::function<OperationResult(QList<Profile> &onDisk)>;
 
-    /// Replaces the stored list by `list`.
-    OperationResult setProfiles(const QList<Profile> &list);
-    /// Stores what `change` makes of the list on disk.
-    OperationResult
-    setProfiles(const std::function<QList<Profile>(const QList<Profile> &)> &change);
     /// One read-change-write of the stored list: `change` gets the list as it is on disk (the
     /// list in memory when nothing is stored; an unreadable text there is kept aside in the
     /// same write); the list written becomes the current one. Nothing is written when the list
@@ -65,8 +60,6 @@ public:
     /// list on disk; the position it got is in the result. Refused (rule "maxLimit", or "name"
     /// with "haveSameName") when the list on disk is full or holds the name.
     OperationResult createProfile(const QString &name, int sourcePosition);
-    /// Appends `profile` to the list on disk; refused ("maxLimit") when it is full.
-    OperationResult appendProfile(const Profile &profile);
     /// Sets the name of the configuration at `position`; refused (rule "name", "isHave") when
     /// another configuration on disk has it.
     OperationResult renameProfile(int position, const QString &name);
@@ -86,8 +79,6 @@ public:
     /// ignored.
     OperationResult updateMouseConfig(int position, const DeviceSettings &settings,
                                       WhenNothingStored when = WhenNothingStored::Store);
-    /// Stores `list` under the storage name; an empty list is never stored.
-    OperationResult saveProfiles(const QList<Profile> &list);
     /// Renames every configuration named by one of the earlier on-board names to
     /// "onboardConfig"; yields whether anything changed.
     bool normalizeOnboardNames();
@@ -95,8 +86,6 @@ public:
     /// position when the name there is its name, else the one with its name (names are
     /// unique); -1 when it is gone.
     int locate(const QList<Profile> &onDisk, int position) const;
-    /// Whether a list is stored for the device (else the list is the one held in memory).
-    bool isStored() const { return m_stored; }
 
     /// The first rule a new configuration's name breaks: a message key ("lengthNotAllowEmpty",
     /// "lengthLimit", "nameNoSpecial", "haveSameName"); empty when the name is accepted.
@@ -138,6 +127,8 @@ signals:
     void profilesChanged();
 
 private:
+    /// Appends `profile` to the list on disk; refused ("maxLimit") when it is full.
+    OperationResult appendProfile(const Profile &profile);
     bool validPosition(int position) const { return position >= 0 && position < m_profiles.size(); }
     struct StoredList;
     static StoredList parseStored(const std::optional<QString> &text);

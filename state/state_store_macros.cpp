@@ -25,26 +25,6 @@ bool loopModeExists(int mode)
                        [mode](const MacroLoopMode::Info &info) { return info.mode == mode; });
 }
 
-/// The list on disk with `macros` put in from `position` of the list the user saw (`seen`) on:
-/// each replaces the macro shown there, or is appended past the end of what was shown (and
-/// when the one shown is no longer on disk); a macro saved before its mode was chosen gets
-/// mode 0.
-QList<Macro> withMacrosAt(const MacroStore &store, QList<Macro> onDisk, int position,
-                          const QList<Macro> &macros)
-{
-    for (qsizetype i = 0; i < macros.size(); ++i) {
-        Macro m = macros.at(i);
-        if (m.type == MacroLoopMode::Unset)
-            m.type = MacroLoopMode::Repeat;
-        const int at = store.locate(onDisk, position + int(i));
-        if (at >= 0)
-            onDisk[at] = m;
-        else
-            onDisk.append(m);
-    }
-    return onDisk;
-}
-
 } // namespace
 
 OperationResult StateStore::checkMacros(const QList<Macro> &macros) const
@@ -104,7 +84,7 @@ QCoro::Task<OperationResult> StateStore::saveMacros(int position, QList<Macro> m
     const StorageUpdate stored =
         m_macro.setMacroList([&](const QList<Macro> &onDisk) -> std::optional<QList<Macro>> {
             before = onDisk;
-            QList<Macro> list = withMacrosAt(m_macro, onDisk, position, macros);
+            QList<Macro> list = m_macro.withMacrosAt(onDisk, position, macros);
             if (!MacroEncoder().buildArea(list, &tooLarge))
                 return std::nullopt;
             tooLarge.clear();

@@ -41,8 +41,10 @@ int main(int argc, char **argv)
         macro.name = QStringLiteral("window %1").arg(n);
         macro.type = 0;
         macro.actions = {zt::MacroAction::key(QStringLiteral("KeyB"), true)};
-        zt::StorageUpdate stored;
-        macros.changeMacro(int(macros.macroList().size()), macro, &stored);
+        const zt::StorageUpdate stored = macros.setMacroList([&](const QList<zt::Macro> &onDisk) {
+            return std::optional(
+                macros.withMacrosAt(onDisk, int(macros.macroList().size()), {macro}));
+        });
         if (!stored.kept())
             return 1;
     }

@@ -314,7 +314,7 @@ private slots:
         Page page(m_path);
         MacroStore seed(&page.storage);
         seed.initMacro(CableName);
-        seed.changeMacro(0, macroNamed("Burst", 2));
+        seed.setMacroList(QList{macroNamed("Burst", 2)});
         page.mouse()->setButtonTable(slotBytes({{32, 1, 0, 0}, {112, 0, 1, 0}, {112, 5, 1, 3}}));
         QVERIFY(page.connect());
         QCOMPARE(page.store.mouseKeys().at(1).keyName, QStringLiteral("Burst"));
