@@ -100,6 +100,8 @@ private slots:
         QCOMPARE(s.deviceVersion(), QStringLiteral("1.0.1"));
         QCOMPARE(s.dongleVersion(), QStringLiteral("1.0.1"));
         QCOMPARE(s.connectMode(), QStringLiteral("USB"));
+        QCOMPARE(s.connectionMode(), ConnectionMode::None);
+        QVERIFY(!s.isOnCable());
         QVERIFY(!s.mouseConfigInfo());
         QCOMPARE(s.dpiSyncData(), true);
         QCOMPARE(s.mouseDPIInfo()["max"].toInt(), 12000);
@@ -120,6 +122,8 @@ private slots:
         QVERIFY(s.deviceStatus());
         QVERIFY(s.connectedMouse());
         QCOMPARE(s.connectMode(), QStringLiteral("有线连接"));
+        QCOMPARE(s.connectionMode(), ConnectionMode::Cable);
+        QVERIFY(s.isOnCable());
         QCOMPARE(s.deviceName(), CableName);
         QCOMPARE(s.deviceId(), CableName);
         QCOMPARE(s.mouseStatus(), 1);
@@ -170,6 +174,9 @@ private slots:
         QCOMPARE(page.connect(name), opened);
         QCOMPARE(page.store.deviceStatus(), opened);
         QCOMPARE(page.store.connectMode(), connectMode);
+        QCOMPARE(page.store.isOnCable(), connectMode == QStringLiteral("有线连接"));
+        QCOMPARE(page.store.connectionMode() == ConnectionMode::Receiver,
+                 connectMode == QStringLiteral("2.4G连接"));
         if (!opened) {
             QVERIFY(page.backend.cable()->receivedCommands().isEmpty());
             QVERIFY(page.backend.receiver()->receivedCommands().isEmpty());
