@@ -566,11 +566,16 @@ QCoro::Task<OperationResult> StateStore::applyMouseConfig(DeviceSettings setting
 QCoro::Task<OperationResult> StateStore::applyMouseKeys(ButtonTable table)
 {
     // The left button keeps its action: without it the mouse could not be used to undo this.
-    if (const QString refusal = ButtonSlots::reassignRefusal(0);
-        !table.isEmpty() && !m_mouseKeys.isEmpty() &&
-        table.at(0).action() != m_mouseKeys.at(0).action())
-        co_return OperationResult::refused(refusal, QStringLiteral("leftButton"),
-                                           QStringLiteral("the left button keeps its action"), 0);
+    // A macro it plays may follow its macro's repeat count and mode (code2, code3).
+    if (!table.isEmpty() && !m_mouseKeys.isEmpty()) {
+        const ButtonAction next = table.at(0).action();
+        const ButtonAction now = m_mouseKeys.at(0).action();
+        if ((next.type != now.type || next.code1 != now.code1) &&
+            !ButtonSlots::isFactoryAction(0, next))
+            co_return OperationResult::refused(
+                ButtonSlots::reassignRefusal(0), QStringLiteral("leftButton"),
+                QStringLiteral("the left button keeps its action"), 0);
+    }
     const OperationResult stored = m_profile.updateMouseKeys(m_profileIndex, table);
     if (stored.is(OperationResult::Kind::NotStored))
         co_return notStored(stored);

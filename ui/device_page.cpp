@@ -4,7 +4,6 @@
 #include "device/device_monitor.h"
 #include "device/hid_discovery.h"
 #include "i18n/language_service.h"
-#include "protocol/mouse_device.h"
 #include "protocol/product_table.h"
 #include "state/state_store.h"
 #include "ui/focus_ring.h"
