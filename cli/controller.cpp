@@ -186,7 +186,8 @@ QCoro::Task<int> Controller::run()
             co_return status;
         }
     }
-    int status = co_await dispatch();
+    auto dispatching = dispatch(*command);
+    int status = co_await dispatching;
 
     if (m_simMemory) {
         QString error;
@@ -205,18 +206,18 @@ QCoro::Task<int> Controller::run()
     co_return status;
 }
 
-QCoro::Task<int> Controller::dispatch()
+QCoro::Task<int> Controller::dispatch(const CommandInfo &command)
 {
-    const CommandInfo *command = findCommand(m_options.command);
-    if (command->needs == CommandInfo::Needs::Mouse) {
-        if (const int status = co_await openMouse(); status != EXIT_OK)
+    if (command.needs == CommandInfo::Needs::Mouse) {
+        auto opening = openMouse();
+        if (const int status = co_await opening; status != EXIT_OK)
             co_return status;
     }
-    if (command->runAsync) {
-        auto running = (this->*(command->runAsync))();
+    if (command.runAsync) {
+        auto running = (this->*(command.runAsync))();
         co_return co_await running;
     }
-    co_return (this->*(command->run))();
+    co_return (this->*(command.run))();
 }
 
 int Controller::report(const OperationResult &result, const std::optional<Message> &refusal)

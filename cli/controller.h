@@ -25,6 +25,7 @@ struct OperationResult;
 namespace zt::cli {
 
 class Console;
+struct CommandInfo;
 class DeviceChoiceBackend;
 class SimMemory;
 
@@ -103,7 +104,8 @@ private:
     QString connectionLabel(int vendorId) const;
     QString deviceText() const;
 
-    QCoro::Task<int> dispatch();
+    /// Sets up what `command` needs and runs its handler.
+    QCoro::Task<int> dispatch(const CommandInfo &command);
 
     CliOptions m_options;
     Console *m_console;
