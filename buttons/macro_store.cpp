@@ -61,24 +61,20 @@ QList<Macro> MacroStore::initMacro(const QString &productName)
     return m_list;
 }
 
-QList<Macro> MacroStore::changeMacro(int position, const Macro &macro, StorageUpdate *stored)
+QList<Macro> MacroStore::withMacrosAt(QList<Macro> onDisk, int position,
+                                      const QList<Macro> &macros) const
 {
-    if (position < 0 || position > m_list.size())
-        return m_list;
-    Macro m = macro;
-    if (m.type < 0)
-        m.type = MacroLoopMode::Repeat;
-    const StorageUpdate result = setMacroList([&](QList<Macro> onDisk) {
-        const int at = position < m_list.size() ? locate(onDisk, position) : -1;
-        if (at < 0)
-            onDisk.append(m);
-        else
+    for (qsizetype i = 0; i < macros.size(); ++i) {
+        Macro m = macros.at(i);
+        if (m.type < 0)
+            m.type = MacroLoopMode::Repeat;
+        const int at = locate(onDisk, position + int(i));
+        if (at >= 0)
             onDisk[at] = m;
-        return onDisk;
-    });
-    if (stored)
-        *stored = result;
-    return m_list;
+        else
+            onDisk.append(m);
+    }
+    return onDisk;
 }
 
 bool MacroStore::checkName(const QString &name, int exceptPosition) const

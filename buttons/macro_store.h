@@ -42,11 +42,11 @@ public:
     /// current list and is yielded; otherwise yields an empty list and keeps the current one.
     /// An unreadable stored text counts as nothing stored and is kept under key + ".corrupt".
     QList<Macro> initMacro(const QString &productName);
-    /// Puts `macro` in place of the macro at `position` (the end of the list appends to the
-    /// list on disk, as does a macro that is no longer there; a position past the end is
-    /// ignored) and yields a copy of the new list. A macro without a loop mode gets mode 0.
-    /// `stored` receives whether it was stored.
-    QList<Macro> changeMacro(int position, const Macro &macro, StorageUpdate *stored = nullptr);
+    /// The list on disk with `macros` put in from `position` of the current list on: each
+    /// replaces the macro shown there, or is appended past the end of what was shown (and when
+    /// the one shown is no longer on disk); a macro without a loop mode gets mode 0. A change
+    /// for setMacroList; stores nothing.
+    QList<Macro> withMacrosAt(QList<Macro> onDisk, int position, const QList<Macro> &macros) const;
     /// Whether some macro other than the one at `exceptPosition` has exactly this name (an
     /// editor passes the position of the macro it edits).
     bool checkName(const QString &name, int exceptPosition = -1) const;

@@ -5,10 +5,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <qcoro/qcorotask.h>
 
 namespace zt::cli {
 
-/// One subcommand: its name, argument synopsis and count, and its help texts.
+class Controller;
+
+/// One subcommand: its name, argument synopsis and count, its help texts, and what runs it.
 struct CommandInfo
 {
     const char *name;
@@ -18,6 +21,17 @@ struct CommandInfo
     const char *group;
     const char *summary;
     const char *details; ///< the subcommand's own help, after its usage line
+    /// What is set up before the handler runs.
+    enum class Needs
+    {
+        Nothing, ///< the store and the language only
+        Devices, ///< the device link too, without opening a mouse
+        Mouse,   ///< the mouse opened, --device and --profile applied
+    };
+    Needs needs;
+    /// The handler: one of the two is set, for a subcommand that waits for the mouse or not.
+    QCoro::Task<int> (Controller::*runAsync)();
+    int (Controller::*run)();
 };
 
 /// Every subcommand, in the order the help lists them.

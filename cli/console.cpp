@@ -55,10 +55,10 @@ int Console::finish(int status)
     endProgress();
     // A failed run prints the error instead of a half-made result, so that a script reads one
     // document either way.
-    const QJsonValue value = status == 0
-                                 ? m_document.value_or(QJsonValue())
-                                 : QJsonValue(QJsonObject{{QStringLiteral("error"), m_error},
-                                                          {QStringLiteral("status"), status}});
+    QJsonObject failure = m_errorResult;
+    failure.insert(QStringLiteral("error"), m_error);
+    failure.insert(QStringLiteral("status"), status);
+    const QJsonValue value = status == 0 ? m_document.value_or(QJsonValue()) : QJsonValue(failure);
     if (value.isUndefined() || value.isNull())
         return status;
     // Records keep their members in their own order (the settings record as the mouse has it).
@@ -79,6 +79,13 @@ void Console::error(const QString &message)
     if (m_error.isEmpty())
         m_error = message;
     write(m_err, QStringLiteral("%1: %2\n").arg(QLatin1String(PROGRAM), message));
+}
+
+void Console::error(const QString &message, const QJsonObject &result)
+{
+    if (m_error.isEmpty())
+        m_errorResult = result;
+    error(message);
 }
 
 void Console::note(const QString &message)

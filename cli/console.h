@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <cstdio>
@@ -28,6 +29,9 @@ public:
     /// Writes an error message, prefixed with the program name, to standard error; in JSON
     /// mode the first one also becomes the error document that finish() writes.
     void error(const QString &message);
+    /// Writes the message of an operation that did not end done, as error() does; in JSON mode
+    /// the error document also carries `result`'s members (its stable "kind", the rule).
+    void error(const QString &message, const QJsonObject &result);
     /// Ends the run with `status`: in JSON mode, writes the kept document after a success and
     /// {"error": ..., "status": ...} on standard output after a failure. Yields `status`.
     int finish(int status);
@@ -51,6 +55,7 @@ private:
     bool m_barOpen = false;
     std::optional<QJsonValue> m_document;
     QString m_error;
+    QJsonObject m_errorResult;
 };
 
 } // namespace zt::cli

@@ -58,12 +58,7 @@ Controller::~Controller()
 
 int Controller::fail(int status, const Message &message)
 {
-    return failText(status, say(message));
-}
-
-int Controller::failText(int status, const QString &text)
-{
-    m_console->error(text);
+    m_console->error(say(message));
     return status;
 }
 
@@ -179,9 +174,11 @@ QCoro::Task<int> Controller::run()
 {
     if (const int status = setUpStorage(); status != EXIT_OK)
         co_return status;
-    const bool offline = m_options.command == QLatin1String("language") ||
-                         m_options.command == QLatin1String("actions");
-    if (!offline) {
+    const CommandInfo *command = findCommand(m_options.command);
+    if (!command)
+        co_return fail(EXIT_USAGE, {QStringLiteral("unknownSubcommand"),
+                                    {m_options.command, QLatin1String(PROGRAM)}});
+    if (command->needs != CommandInfo::Needs::Nothing) {
         if (const int status = setUpDevices(); status != EXIT_OK) {
             // The store was read already: what it kept aside is said even on this way out.
             for (const StorageRecovery &recovery : m_storage->recoveries())
@@ -189,7 +186,8 @@ QCoro::Task<int> Controller::run()
             co_return status;
         }
     }
-    int status = co_await dispatch();
+    auto dispatching = dispatch(*command);
+    int status = co_await dispatching;
 
     if (m_simMemory) {
         QString error;
@@ -208,58 +206,51 @@ QCoro::Task<int> Controller::run()
     co_return status;
 }
 
-QCoro::Task<int> Controller::dispatch()
+QCoro::Task<int> Controller::dispatch(const CommandInfo &command)
 {
-    const QString &c = m_options.command;
-    if (c == QLatin1String("language"))
-        co_return cmdLanguage();
-    if (c == QLatin1String("actions"))
-        co_return cmdActions();
-    if (c == QLatin1String("list"))
-        co_return co_await cmdList();
+    if (command.needs == CommandInfo::Needs::Mouse) {
+        auto opening = openMouse();
+        if (const int status = co_await opening; status != EXIT_OK)
+            co_return status;
+    }
+    if (command.runAsync) {
+        auto running = (this->*(command.runAsync))();
+        co_return co_await running;
+    }
+    co_return (this->*(command.run))();
+}
 
-    if (const int status = co_await openMouse(); status != EXIT_OK)
-        co_return status;
-
-    if (c == QLatin1String("info"))
-        co_return cmdInfo();
-    if (c == QLatin1String("settings"))
-        co_return cmdSettings();
-    if (c == QLatin1String("set"))
-        co_return co_await cmdSet();
-    if (c == QLatin1String("buttons"))
-        co_return cmdButtons();
-    if (c == QLatin1String("assign"))
-        co_return co_await cmdAssign();
-    if (c == QLatin1String("reset-buttons"))
-        co_return co_await cmdResetButtons();
-    if (c == QLatin1String("macros"))
-        co_return cmdMacros();
-    if (c == QLatin1String("macro-add"))
-        co_return co_await cmdMacroAdd();
-    if (c == QLatin1String("macro-delete"))
-        co_return co_await cmdMacroDelete();
-    if (c == QLatin1String("factory-reset"))
-        co_return co_await cmdFactoryReset();
-    if (c == QLatin1String("profiles"))
-        co_return cmdProfiles();
-    if (c == QLatin1String("profile-export"))
-        co_return cmdProfileExport();
-    if (c == QLatin1String("profile-import"))
-        co_return cmdProfileImport();
-    if (c == QLatin1String("profile-switch"))
-        co_return co_await cmdProfileSwitch();
-    if (c == QLatin1String("profile-create"))
-        co_return cmdProfileCreate();
-    if (c == QLatin1String("profile-rename"))
-        co_return cmdProfileRename();
-    if (c == QLatin1String("profile-delete"))
-        co_return cmdProfileDelete();
-    if (c == QLatin1String("firmware"))
-        co_return cmdFirmware();
-    if (c == QLatin1String("firmware-update"))
-        co_return co_await cmdFirmwareUpdate();
-    co_return fail(EXIT_USAGE, {QStringLiteral("unknownSubcommand"), {c, QLatin1String(PROGRAM)}});
+int Controller::report(const OperationResult &result, const std::optional<Message> &refusal)
+{
+    using Kind = OperationResult::Kind;
+    if (result.ok())
+        return EXIT_OK;
+    QString text;
+    switch (result.kind) {
+    case Kind::NotConfirmed:
+        text = say({QStringLiteral("mouseNotConfirmed"),
+                    {result.messageArgs.value(QStringLiteral("write")).toString()}});
+        break;
+    case Kind::NoMouse:
+        text = say({QStringLiteral("noMouse"), {}});
+        break;
+    case Kind::Refused:
+        if (refusal) {
+            text = say(*refusal);
+            break;
+        }
+        [[fallthrough]];
+    case Kind::NotStored:
+    case Kind::Done:
+        // The window's message, then what broke in the libraries' own words.
+        text = result.messageKey.isEmpty() ? result.detail
+               : result.detail.isEmpty()
+                   ? tr(result.messageKey)
+                   : tr(result.messageKey) + QStringLiteral(": ") + result.detail;
+        break;
+    }
+    m_console->error(text, result.toJson());
+    return EXIT_FAILED;
 }
 
 int Controller::chooseDevice()
@@ -313,7 +304,7 @@ int Controller::requireAnswer()
 
 Message Controller::notAnswering() const
 {
-    const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
+    const bool wired = m_store->isOnCable();
     return {wired ? QStringLiteral("wiredSilent") : QStringLiteral("receiverSilent"), {}};
 }
 
@@ -489,7 +480,7 @@ QString Controller::deviceText() const
 int Controller::cmdInfo()
 {
     const bool answering = m_store->mouseConfigInfo().has_value();
-    const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
+    const bool wired = m_store->isOnCable();
     if (m_console->json()) {
         QJsonObject info{
             {QStringLiteral("deviceName"), m_store->deviceName()},

@@ -19,11 +19,13 @@ class SimulatedBackend;
 class StateStore;
 class Storage;
 class TracingBackend;
+struct OperationResult;
 } // namespace zt
 
 namespace zt::cli {
 
 class Console;
+struct CommandInfo;
 class DeviceChoiceBackend;
 class SimMemory;
 
@@ -45,11 +47,37 @@ public:
     /// Runs the subcommand and yields the exit status.
     QCoro::Task<int> run();
 
+    // The subcommands, as the command table (commands()) runs them.
+    QCoro::Task<int> cmdList();
+    int cmdInfo();
+    int cmdLanguage();
+    int cmdActions();
+    int cmdSettings();
+    QCoro::Task<int> cmdSet();
+    int cmdButtons();
+    QCoro::Task<int> cmdAssign();
+    QCoro::Task<int> cmdResetButtons();
+    int cmdMacros();
+    QCoro::Task<int> cmdMacroAdd();
+    QCoro::Task<int> cmdMacroDelete();
+    QCoro::Task<int> cmdFactoryReset();
+    int cmdProfiles();
+    int cmdProfileExport();
+    int cmdProfileImport();
+    QCoro::Task<int> cmdProfileSwitch();
+    int cmdProfileCreate();
+    int cmdProfileRename();
+    int cmdProfileDelete();
+    int cmdFirmware();
+    QCoro::Task<int> cmdFirmwareUpdate();
+
 private:
+    /// Prints an operation's result: nothing and EXIT_OK when done; otherwise its message in
+    /// the run's language (`refusal`, when given, words a refusal in the tool's own terms),
+    /// with --json its kind and rule beside the error, and EXIT_FAILED.
+    int report(const OperationResult &result, const std::optional<Message> &refusal = {});
     /// Prints the tool's message in the run's language and yields `status`.
     int fail(int status, const Message &message);
-    /// Prints a text that is already in the run's language and yields `status`.
-    int failText(int status, const QString &text);
     /// The tool's message in the run's language.
     QString say(const Message &message) const;
     /// The run's language: the stored one, English before the store is open.
@@ -76,29 +104,8 @@ private:
     QString connectionLabel(int vendorId) const;
     QString deviceText() const;
 
-    QCoro::Task<int> dispatch();
-    QCoro::Task<int> cmdList();
-    int cmdInfo();
-    int cmdLanguage();
-    int cmdActions();
-    int cmdSettings();
-    QCoro::Task<int> cmdSet();
-    int cmdButtons();
-    QCoro::Task<int> cmdAssign();
-    QCoro::Task<int> cmdResetButtons();
-    int cmdMacros();
-    QCoro::Task<int> cmdMacroAdd();
-    QCoro::Task<int> cmdMacroDelete();
-    QCoro::Task<int> cmdFactoryReset();
-    int cmdProfiles();
-    int cmdProfileExport();
-    int cmdProfileImport();
-    QCoro::Task<int> cmdProfileSwitch();
-    int cmdProfileCreate();
-    int cmdProfileRename();
-    int cmdProfileDelete();
-    int cmdFirmware();
-    QCoro::Task<int> cmdFirmwareUpdate();
+    /// Sets up what `command` needs and runs its handler.
+    QCoro::Task<int> dispatch(const CommandInfo &command);
 
     CliOptions m_options;
     Console *m_console;

@@ -38,22 +38,18 @@ QString loopModeKey(int mode)
 
 /// The message for a refused macro save, from the rule it broke; `which` names the file (and
 /// the macro in it), `mode` the macro's loop mode, `version` the mouse's firmware.
-Message macroRefusal(const MacroSaveResult &result, const QString &which, int mode,
+Message macroRefusal(const OperationResult &result, const QString &which, int mode,
                      const QString &version)
 {
-    using Error = MacroSaveResult::Error;
-    switch (result.error) {
-    case Error::Name:
+    if (result.broke(QStringLiteral("macroName")))
         return {QStringLiteral("macroName"), {which, QString::number(Macro::MaxNameLength)}};
-    case Error::LoopMode:
+    if (result.broke(QStringLiteral("macroLoopMode")))
         return {QStringLiteral("macroLoopMode"), {which, QString::number(mode)}};
-    case Error::LoopMode4:
+    if (result.broke(QStringLiteral("macroLoopMode4")))
         return {QStringLiteral("macroLoopMode4"), {which, version}};
-    case Error::TooLarge:
+    if (result.broke(QStringLiteral("macroTooLarge")))
         return {QStringLiteral("macroTooLarge"), {which, QString::number(Macro::MaxCount)}};
-    default:
-        return {QStringLiteral("macroNotWritten"), {which}};
-    }
+    return {QStringLiteral("settingRefused"), {result.detail}};
 }
 
 } // namespace
@@ -85,14 +81,18 @@ QCoro::Task<int> Controller::cmdSet()
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
     QString error;
-    const auto record = applySettingsEdits(*m_store->mouseConfigInfo(), m_options.arguments,
-                                           DpiLimits::fromInfo(m_store->mouseDPIInfo()), &error);
+    // The text is read here; whether the DPI values keep the mouse's limits and steps is the
+    // operation's rule.
+    const DpiLimits anyDpi{1, 65535, 1, {}};
+    const auto record =
+        applySettingsEdits(*m_store->mouseConfigInfo(), m_options.arguments, anyDpi, &error);
     // The settings checks hand their reason as a text of their own.
     if (!record)
         co_return fail(EXIT_USAGE, {QStringLiteral("settingRefused"), {error}});
     auto write = m_store->applyMouseConfig(*record);
-    if (const EditResult written = co_await write; !written.ok())
-        co_return failText(EXIT_FAILED, written.message);
+    const OperationResult written = co_await write;
+    if (!written)
+        co_return report(written, Message{QStringLiteral("settingRefused"), {written.detail}});
     if (m_console->json()) {
         m_console->document(QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
                                         {QStringLiteral("settings"), record->toJson()}});
@@ -147,9 +147,6 @@ QCoro::Task<int> Controller::cmdAssign()
     const auto target = slot(m_options.arguments.at(0));
     if (!target)
         co_return EXIT_USAGE;
-    const QString refusal = ButtonSlots::reassignRefusal(*target);
-    if (!refusal.isEmpty())
-        co_return failText(EXIT_FAILED, tr(refusal));
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
 
@@ -166,12 +163,12 @@ QCoro::Task<int> Controller::cmdAssign()
         co_return fail(EXIT_USAGE, error);
 
     auto change = m_store->changeButton(*target, action->keyName, action->action);
-    const EditResult changed = co_await change;
-    if (changed.error == EditResult::Error::NotStored)
-        co_return failText(EXIT_FAILED, changed.message);
+    const OperationResult changed = co_await change;
     if (!changed)
-        co_return fail(EXIT_FAILED,
-                       {QStringLiteral("buttonNotChanged"), {QString::number(*target)}});
+        co_return report(changed, changed.broke(QStringLiteral("leftButton"))
+                                      ? std::nullopt
+                                      : std::optional<Message>({QStringLiteral("buttonNotChanged"),
+                                                                {QString::number(*target)}}));
     const QString shown =
         action->action.type == ButtonActionType::Macro ? action->keyName : display(action->keyName);
     if (m_console->json()) {
@@ -196,11 +193,9 @@ QCoro::Task<int> Controller::cmdResetButtons()
     }
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
-    QPointer<MouseDevice> device = mouse();
-    auto reset =
-        target ? m_store->resetSingleKey(device, *target) : m_store->resetAllMouseKeys(device);
-    if (const EditResult done = co_await reset; !done.ok())
-        co_return failText(EXIT_FAILED, done.message);
+    auto reset = target ? m_store->resetSingleKey(*target) : m_store->resetAllMouseKeys();
+    if (const OperationResult done = co_await reset; !done.ok())
+        co_return report(done);
     if (m_console->json()) {
         m_console->document(
             QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
@@ -266,9 +261,9 @@ QCoro::Task<int> Controller::cmdMacroAdd()
                                   : path;
         if (!macro)
             co_return fail(EXIT_FAILED, {QStringLiteral("noMacroRecord"), {which, error}});
-        if (const MacroSaveResult check = m_store->checkMacros({*macro}); !check.ok())
-            co_return fail(EXIT_FAILED,
-                           macroRefusal(check, which, macro->type, m_store->deviceVersion()));
+        if (const OperationResult check = m_store->checkMacros({*macro}); !check.ok())
+            co_return report(check,
+                             macroRefusal(check, which, macro->type, m_store->deviceVersion()));
         added << *macro;
     }
     if (const int status = requireAnswer(); status != EXIT_OK)
@@ -276,11 +271,9 @@ QCoro::Task<int> Controller::cmdMacroAdd()
 
     const qsizetype before = m_store->macro()->macroList().size();
     auto saving = m_store->saveMacros(int(before), added);
-    const MacroSaveResult saved = co_await saving;
-    if (saved.error == MacroSaveResult::Error::NotStored)
-        co_return failText(EXIT_FAILED, saved.message);
+    const OperationResult saved = co_await saving;
     if (!saved.ok())
-        co_return fail(EXIT_FAILED, macroRefusal(saved, path, -1, m_store->deviceVersion()));
+        co_return report(saved, macroRefusal(saved, path, -1, m_store->deviceVersion()));
 
     if (m_console->json()) {
         m_console->document(QJsonObject{
@@ -307,8 +300,8 @@ QCoro::Task<int> Controller::cmdMacroDelete()
         co_return status;
     const QString name = list.at(k).name;
     auto deleting = m_store->deleteMacro(k);
-    if (const EditResult deleted = co_await deleting; !deleted.ok())
-        co_return failText(EXIT_FAILED, deleted.message);
+    if (const OperationResult deleted = co_await deleting; !deleted.ok())
+        co_return report(deleted);
     if (m_console->json()) {
         m_console->document(QJsonObject{
             {QStringLiteral("macros"), macroListToJson(m_store->macro()->macroList())}});
@@ -322,10 +315,9 @@ QCoro::Task<int> Controller::cmdFactoryReset()
 {
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
-    QPointer<MouseDevice> device = mouse();
-    auto reset = m_store->restoreFactorySettings(device);
-    if (const EditResult done = co_await reset; !done.ok())
-        co_return failText(EXIT_FAILED, done.message);
+    auto reset = m_store->restoreFactorySettings();
+    if (const OperationResult done = co_await reset; !done.ok())
+        co_return report(done);
     if (m_console->json()) {
         const auto &record = m_store->mouseConfigInfo();
         m_console->document(QJsonObject{

@@ -18,8 +18,7 @@ namespace {
 
 FirmwareOffer offerFor(const StateStore &store, bool simulated, const AssetStore &assets)
 {
-    return FirmwareOffer::decide(store.connectMode() == MouseDevice::connectModeWired(),
-                                 store.deviceVersion(), simulated, assets);
+    return FirmwareOffer::decide(store.isOnCable(), store.deviceVersion(), simulated, assets);
 }
 
 } // namespace
@@ -32,7 +31,7 @@ int Controller::cmdFirmware()
     const QString refusal = answering
                                 ? offer.reasonText([this](const QString &key) { return tr(key); })
                                 : say(notAnswering());
-    const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
+    const bool wired = m_store->isOnCable();
     if (m_console->json()) {
         m_console->document(QJsonObject{
             {QStringLiteral("deviceVersion"), answering ? QJsonValue(version) : QJsonValue()},

@@ -105,35 +105,29 @@ int Controller::cmdProfileImport()
     const QByteArray text = readAtMost(file, ProfileStore::MaxImportSize + 1);
     const QString importFail = tr(QStringLiteral("importFail"));
     QString name;
-    QString why;
     QStringList warnings;
-    const auto result = m_store->importProfile(text, &name, &why, &warnings);
-    switch (result) {
-    case ProfileStore::ImportResult::Imported:
-        break;
-    case ProfileStore::ImportResult::NotStored:
-        return failText(EXIT_FAILED, why);
-    case ProfileStore::ImportResult::EmptyFile:
-        return fail(EXIT_FAILED, {QStringLiteral("importEmpty"), {importFail, path}});
-    case ProfileStore::ImportResult::ErrorType:
-        return fail(EXIT_FAILED,
-                    {QStringLiteral("importErrorType"), {tr(QStringLiteral("errorType")), path}});
-    case ProfileStore::ImportResult::MaxLimit:
-        return fail(EXIT_FAILED, {QStringLiteral("importMaxLimit"),
-                                  {importFail, tr(QStringLiteral("maxLimit")),
-                                   QString::number(ProfileStore::MaxProfiles)}});
-    case ProfileStore::ImportResult::FailTypeError:
+    const OperationResult imported = m_store->importProfile(text, &name, &warnings);
+    if (!imported) {
         // The list hands its reason as a text of its own; the size limit is the tool's to say.
-        if (text.size() > ProfileStore::MaxImportSize)
-            return fail(EXIT_FAILED, {QStringLiteral("importTooLarge"),
-                                      {importFail, tr(QStringLiteral("failTypeError")), path}});
-        return fail(EXIT_FAILED, {QStringLiteral("importFailType"),
-                                  {importFail, tr(QStringLiteral("failTypeError")), path, why}});
+        const auto refusal = [&]() -> Message {
+            const QString shown = tr(imported.messageKey);
+            if (imported.broke(QStringLiteral("emptyFile")))
+                return {QStringLiteral("importEmpty"), {importFail, path}};
+            if (imported.broke(QStringLiteral("errorType")))
+                return {QStringLiteral("importErrorType"), {shown, path}};
+            if (imported.broke(QStringLiteral("maxLimit")))
+                return {QStringLiteral("importMaxLimit"),
+                        {importFail, shown, QString::number(ProfileStore::MaxProfiles)}};
+            if (text.size() > ProfileStore::MaxImportSize)
+                return {QStringLiteral("importTooLarge"), {importFail, shown, path}};
+            return {QStringLiteral("importFailType"), {importFail, shown, path, imported.detail}};
+        };
+        return report(imported, refusal());
     }
     // Values the product's panels would not set are taken, and the user is told which.
     for (const QString &warning : std::as_const(warnings))
         m_console->note(warning);
-    const int position = int(m_store->profile()->profiles().size()) - 1;
+    const int position = imported.position;
     if (m_console->json())
         m_console->document(
             QJsonObject{{QStringLiteral("position"), position}, {QStringLiteral("name"), name}});
@@ -149,7 +143,7 @@ QCoro::Task<int> Controller::cmdProfileSwitch()
     const auto n = profilePosition(m_options.arguments.at(0));
     if (!n)
         co_return EXIT_USAGE;
-    if (m_store->checkSwitchProfile(*n).outcome == ProfileChange::Outcome::AlreadyActive) {
+    if (m_store->checkSwitchProfile(*n).broke(QStringLiteral("alreadyActive"))) {
         m_console->line(
             say({QStringLiteral("alreadyInUse"), {QString::number(*n), profileLabel(*n)}}));
         if (m_console->json())
@@ -160,8 +154,8 @@ QCoro::Task<int> Controller::cmdProfileSwitch()
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
     auto switching = m_store->switchProfile(*n);
-    if (const ProfileChange switched = co_await switching; !switched.ok())
-        co_return failText(EXIT_FAILED, switched.message);
+    if (const OperationResult switched = co_await switching; !switched.ok())
+        co_return report(switched);
     if (m_console->json())
         m_console->document(
             QJsonObject{{QStringLiteral("position"), *n}, {QStringLiteral("written"), true}});
@@ -173,15 +167,14 @@ QCoro::Task<int> Controller::cmdProfileSwitch()
 int Controller::cmdProfileCreate()
 {
     const QString name = m_options.arguments.at(0);
-    const ProfileChange created = m_store->createProfile(name);
-    if (created.outcome == ProfileChange::Outcome::NotStored)
-        return failText(EXIT_FAILED, created.message);
-    if (created.outcome == ProfileChange::Outcome::MaxLimit)
-        return fail(EXIT_FAILED,
-                    {QStringLiteral("createMaxLimit"),
-                     {tr(created.messageKey), QString::number(ProfileStore::MaxProfiles)}});
-    if (!created.ok())
-        return fail(EXIT_FAILED, {QStringLiteral("nameRefused"), {tr(created.messageKey)}});
+    const OperationResult created = m_store->createProfile(name);
+    if (!created)
+        return report(
+            created,
+            created.broke(QStringLiteral("maxLimit"))
+                ? Message{QStringLiteral("createMaxLimit"),
+                          {tr(created.messageKey), QString::number(ProfileStore::MaxProfiles)}}
+                : Message{QStringLiteral("nameRefused"), {tr(created.messageKey)}});
     if (m_console->json())
         m_console->document(QJsonObject{{QStringLiteral("position"), created.position},
                                         {QStringLiteral("name"), name},
@@ -200,13 +193,12 @@ int Controller::cmdProfileRename()
     if (!n)
         return EXIT_USAGE;
     const QString name = m_options.arguments.at(1);
-    const ProfileChange renamed = m_store->renameProfile(*n, name);
-    if (renamed.outcome == ProfileChange::Outcome::NotStored)
-        return failText(EXIT_FAILED, renamed.message);
-    if (renamed.outcome == ProfileChange::Outcome::OnBoard)
-        return fail(EXIT_FAILED, {QStringLiteral("onBoardRename"), {}});
-    if (!renamed.ok())
-        return fail(EXIT_FAILED, {QStringLiteral("nameRefused"), {tr(renamed.messageKey)}});
+    const OperationResult renamed = m_store->renameProfile(*n, name);
+    if (!renamed)
+        return report(renamed,
+                      renamed.broke(QStringLiteral("onBoard"))
+                          ? Message{QStringLiteral("onBoardRename"), {}}
+                          : Message{QStringLiteral("nameRefused"), {tr(renamed.messageKey)}});
     if (m_console->json())
         m_console->document(
             QJsonObject{{QStringLiteral("position"), *n}, {QStringLiteral("name"), name}});
@@ -222,15 +214,15 @@ int Controller::cmdProfileDelete()
     if (!n)
         return EXIT_USAGE;
     const QString label = profileLabel(*n);
-    const ProfileChange deleted = m_store->deleteProfile(*n);
-    if (deleted.outcome == ProfileChange::Outcome::NotStored)
-        return failText(EXIT_FAILED, deleted.message);
-    if (deleted.outcome == ProfileChange::Outcome::OnBoard)
-        return fail(EXIT_FAILED, {QStringLiteral("onBoardDelete"), {}});
-    if (deleted.outcome == ProfileChange::Outcome::InUse)
-        return fail(EXIT_FAILED, {QStringLiteral("inUseDelete"), {tr(deleted.messageKey)}});
-    if (!deleted.ok())
-        return failText(EXIT_FAILED, tr(deleted.messageKey));
+    const OperationResult deleted = m_store->deleteProfile(*n);
+    if (!deleted) {
+        std::optional<Message> refusal;
+        if (deleted.broke(QStringLiteral("onBoard")))
+            refusal = Message{QStringLiteral("onBoardDelete"), {}};
+        else if (deleted.broke(QStringLiteral("inUse")))
+            refusal = Message{QStringLiteral("inUseDelete"), {tr(deleted.messageKey)}};
+        return report(deleted, refusal);
+    }
     if (m_console->json())
         m_console->document(
             QJsonObject{{QStringLiteral("position"), *n}, {QStringLiteral("name"), label}});

@@ -148,6 +148,12 @@ constexpr std::array ENTRIES = {
     // Settings and buttons.
     Entry{"settingRefused", "%1; nothing was written", "%1; hiçbir şey yazılmadı",
           "%1；未写入任何内容"},
+    Entry{"mouseNotConfirmed",
+          "the mouse did not confirm the change (%1); it may still hold the earlier values: check "
+          "the connection and run the command again",
+          "fare değişikliği onaylamadı (%1); hâlâ önceki değerleri tutuyor olabilir: bağlantıyı "
+          "denetleyip komutu yeniden çalıştırın",
+          "鼠标未确认此更改（%1）；它可能仍保留之前的值：请检查连接后重新运行该命令"},
     Entry{"setDone", "Wrote %1 to the mouse and to configuration %2 (%3).",
           "%1 fareye ve %2. yapılandırmaya (%3) yazıldı.", "已将 %1 写入鼠标和配置 %2（%3）。"},
     Entry{"buttonNotChanged", "button %1 was not changed", "%1. tuş değiştirilmedi",

@@ -61,7 +61,8 @@ const QList<OptionInfo> OPTIONS = {
      "",
      {},
      "print one JSON document for scripts instead of text; after a\n"
-     "failure {\"error\": MESSAGE, \"status\": N}"},
+     "failure {\"error\": MESSAGE, \"status\": N}, and after a change that\n"
+     "failed also its \"kind\" (refused, not-stored, not-confirmed, no-mouse)"},
     {OptionId::Verbose,
      "-v",
      "--verbose",

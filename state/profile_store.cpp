@@ -40,14 +40,30 @@ bool isNothing(const QCborValue &v)
            (v.isDouble() && v.toDouble() == 0) || (v.isString() && v.toString().isEmpty());
 }
 
-ProfileChange done(int position)
+OperationResult done(int position)
 {
-    return {ProfileChange::Outcome::Done, {}, position, {}};
+    return OperationResult::done(position);
 }
 
-ProfileChange refusal(ProfileChange::Outcome outcome, int position, const QString &key = {})
+OperationResult noSuchPosition(int position)
 {
-    return {outcome, key, position, {}};
+    return OperationResult::refused(
+        {}, QStringLiteral("noSuchPosition"),
+        QStringLiteral("there is no configuration %1 in the list on disk").arg(position), position);
+}
+
+OperationResult maxLimit()
+{
+    return OperationResult::refused(
+        QStringLiteral("maxLimit"), QStringLiteral("maxLimit"),
+        QStringLiteral("a device keeps at most %1 configurations").arg(ProfileStore::MaxProfiles));
+}
+
+OperationResult nameTaken(const QString &key, int position)
+{
+    return OperationResult::refused(key, QStringLiteral("name"),
+                                    QStringLiteral("another configuration has this name"),
+                                    position);
 }
 
 int nameAt(const QList<Profile> &list, const QString &name)
@@ -123,27 +139,10 @@ const QStringList &ProfileStore::onboardNames()
     return names;
 }
 
-ProfileChange ProfileStore::setProfiles(const QList<Profile> &list)
-{
-    return changeProfiles([&list](QList<Profile> &onDisk) {
-        onDisk = list;
-        return done(-1);
-    });
-}
-
-ProfileChange
-ProfileStore::setProfiles(const std::function<QList<Profile>(const QList<Profile> &)> &change)
-{
-    return changeProfiles([&change](QList<Profile> &onDisk) {
-        onDisk = change(onDisk);
-        return done(-1);
-    });
-}
-
-ProfileChange ProfileStore::changeProfiles(const ListChange &change, WhenNothingStored when)
+OperationResult ProfileStore::changeProfiles(const ListChange &change, WhenNothingStored when)
 {
     using State = StoredJson::Parsed::State;
-    ProfileChange result;
+    OperationResult result;
     std::optional<QList<Profile>> current;
     bool stored = m_stored;
     const auto apply = [&](const StoredList &onDisk, StorageItems *items) {
@@ -159,10 +158,8 @@ ProfileChange ProfileStore::changeProfiles(const ListChange &change, WhenNothing
         // A list whose text would not read back would lose every configuration at the next
         // start; it is refused instead.
         if (QString why; !profileListReadsBack(list, &why)) {
-            result = {ProfileChange::Outcome::NotStored,
-                      {},
-                      result.position,
-                      QStringLiteral("the list would not read back: %1").arg(why)};
+            result = OperationResult::notStored(
+                QStringLiteral("the list would not read back: %1").arg(why));
             current.reset();
             return false;
         }
@@ -179,7 +176,7 @@ ProfileChange ProfileStore::changeProfiles(const ListChange &change, WhenNothing
             return apply(parseStored(items.value(storageKey())), &items);
         });
         if (!update.kept())
-            return {ProfileChange::Outcome::NotStored, {}, result.position, update.error};
+            return OperationResult::notStored(update.error);
     }
     m_stored = stored;
     if (current)
@@ -253,47 +250,47 @@ int ProfileStore::locate(const QList<Profile> &onDisk, int position) const
     return -1;
 }
 
-ProfileChange ProfileStore::createProfile(const QString &name, int sourcePosition)
+OperationResult ProfileStore::createProfile(const QString &name, int sourcePosition)
 {
     if (!validPosition(sourcePosition))
-        return refusal(ProfileChange::Outcome::NoSuchPosition, sourcePosition);
+        return noSuchPosition(sourcePosition);
     Profile copy = m_profiles.at(sourcePosition);
     copy.name = name;
     copy.active = false;
     return appendProfile(copy);
 }
 
-ProfileChange ProfileStore::appendProfile(const Profile &profile)
+OperationResult ProfileStore::appendProfile(const Profile &profile)
 {
     return changeProfiles([&profile](QList<Profile> &onDisk) {
         if (onDisk.size() >= MaxProfiles)
-            return refusal(ProfileChange::Outcome::MaxLimit, -1, QStringLiteral("maxLimit"));
+            return maxLimit();
         if (nameAt(onDisk, profile.name) >= 0)
-            return refusal(ProfileChange::Outcome::NameRefused, -1, QStringLiteral("haveSameName"));
+            return nameTaken(QStringLiteral("haveSameName"), -1);
         onDisk.append(profile);
         return done(int(onDisk.size()) - 1);
     });
 }
 
-ProfileChange ProfileStore::renameProfile(int position, const QString &name)
+OperationResult ProfileStore::renameProfile(int position, const QString &name)
 {
     return changeProfiles([&](QList<Profile> &onDisk) {
         const int at = locate(onDisk, position);
         if (at < 0)
-            return refusal(ProfileChange::Outcome::NoSuchPosition, position);
+            return noSuchPosition(position);
         if (const int other = nameAt(onDisk, name); other >= 0 && other != at)
-            return refusal(ProfileChange::Outcome::NameRefused, at, QStringLiteral("isHave"));
+            return nameTaken(QStringLiteral("isHave"), at);
         onDisk[at].name = name;
         return done(at);
     });
 }
 
-ProfileChange ProfileStore::delProfile(int position)
+OperationResult ProfileStore::delProfile(int position)
 {
     return changeProfiles([&](QList<Profile> &onDisk) {
         const int at = locate(onDisk, position);
         if (at < 0)
-            return refusal(ProfileChange::Outcome::NoSuchPosition, position);
+            return noSuchPosition(position);
         if (onDisk.at(at).active) {
             const int heir = at == 0 ? 1 : at - 1;
             if (heir < onDisk.size())
@@ -304,34 +301,35 @@ ProfileChange ProfileStore::delProfile(int position)
     });
 }
 
-ProfileChange ProfileStore::activeProfile(int position)
+OperationResult ProfileStore::activeProfile(int position)
 {
     return changeProfiles([&](QList<Profile> &onDisk) {
         const int at = locate(onDisk, position);
         if (at < 0)
-            return refusal(ProfileChange::Outcome::NoSuchPosition, position);
+            return noSuchPosition(position);
         for (int i = 0; i < onDisk.size(); ++i)
             onDisk[i].active = (i == at);
         return done(at);
     });
 }
 
-ProfileChange ProfileStore::updateProfile(int position, const std::function<void(Profile &)> &edit,
-                                          WhenNothingStored when)
+OperationResult ProfileStore::updateProfile(int position,
+                                            const std::function<void(Profile &)> &edit,
+                                            WhenNothingStored when)
 {
     return changeProfiles(
         [&](QList<Profile> &onDisk) {
             const int at = locate(onDisk, position);
             if (at < 0)
-                return refusal(ProfileChange::Outcome::NoSuchPosition, position);
+                return noSuchPosition(position);
             edit(onDisk[at]);
             return done(at);
         },
         when);
 }
 
-ProfileChange ProfileStore::updateMouseKeys(int position, const ButtonTable &table,
-                                            WhenNothingStored when)
+OperationResult ProfileStore::updateMouseKeys(int position, const ButtonTable &table,
+                                              WhenNothingStored when)
 {
     // Members of other programs in a stored record stay when the new record carries none (a
     // table read from the mouse knows only the program's own members).
@@ -347,8 +345,8 @@ ProfileChange ProfileStore::updateMouseKeys(int position, const ButtonTable &tab
         when);
 }
 
-ProfileChange ProfileStore::updateMouseConfig(int position, const DeviceSettings &settings,
-                                              WhenNothingStored when)
+OperationResult ProfileStore::updateMouseConfig(int position, const DeviceSettings &settings,
+                                                WhenNothingStored when)
 {
     return updateProfile(
         position,
@@ -358,13 +356,6 @@ ProfileChange ProfileStore::updateMouseConfig(int position, const DeviceSettings
             p.defaultConfig.extra = kept;
         },
         when);
-}
-
-ProfileChange ProfileStore::saveProfiles(const QList<Profile> &list)
-{
-    if (list.isEmpty())
-        return {};
-    return setProfiles(list);
 }
 
 bool ProfileStore::normalizeOnboardNames()
@@ -465,9 +456,9 @@ ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
         MaxImportSize)
         return failType(QStringLiteral("too large: its export would exceed 1 MiB"));
     // Numbered and appended against the list on disk, so that a parallel change stays.
-    const ProfileChange stored = changeProfiles([&profile](QList<Profile> &onDisk) {
+    const OperationResult stored = changeProfiles([&profile](QList<Profile> &onDisk) {
         if (onDisk.size() >= MaxProfiles)
-            return refusal(ProfileChange::Outcome::MaxLimit, -1, QStringLiteral("maxLimit"));
+            return maxLimit();
         QStringList taken;
         for (const auto &p : std::as_const(onDisk))
             taken << p.name;
@@ -475,11 +466,11 @@ ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
         onDisk.append(*profile);
         return done(int(onDisk.size()) - 1);
     });
-    if (stored.outcome == ProfileChange::Outcome::MaxLimit)
+    if (stored.broke(QStringLiteral("maxLimit")))
         return ImportResult::MaxLimit;
     if (!stored.ok()) {
         if (reason)
-            *reason = stored.message;
+            *reason = stored.detail;
         return ImportResult::NotStored;
     }
     if (importedName)

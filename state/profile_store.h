@@ -1,7 +1,7 @@
 #pragma once
 
+#include "state/operation_result.h"
 #include "state/profile.h"
-#include "state/profile_change.h"
 #include "state/profile_check.h"
 
 #include <QObject>
@@ -42,51 +42,43 @@ public:
         Store,       ///< the change is the first real change: the list is stored
         KeepInMemory ///< only the list in memory changes (the session's read of the mouse)
     };
-    /// What a change makes of the list on disk: Done to store `onDisk` as changed, or the
+    /// What a change makes of the list on disk: done to store `onDisk` as changed, or the
     /// refusal, which leaves the store as it is.
-    using ListChange = std::function<ProfileChange(QList<Profile> &onDisk)>;
+    using ListChange = std::function<OperationResult(QList<Profile> &onDisk)>;
 
-    /// Replaces the stored list by `list`.
-    ProfileChange setProfiles(const QList<Profile> &list);
-    /// Stores what `change` makes of the list on disk.
-    ProfileChange setProfiles(const std::function<QList<Profile>(const QList<Profile> &)> &change);
     /// One read-change-write of the stored list: `change` gets the list as it is on disk (the
     /// list in memory when nothing is stored; an unreadable text there is kept aside in the
     /// same write); the list written becomes the current one. Nothing is written when the list
     /// stays as it was; an empty list is never stored. NotStored when the store refuses.
-    ProfileChange changeProfiles(const ListChange &change,
-                                 WhenNothingStored when = WhenNothingStored::Store);
+    OperationResult changeProfiles(const ListChange &change,
+                                   WhenNothingStored when = WhenNothingStored::Store);
     /// Loads the list stored for `deviceName`: true when one was stored; otherwise the built-in
     /// list becomes current, held in memory until the first real change stores it. An
     /// unreadable stored text counts as nothing stored and is kept under the key + ".corrupt".
     bool initProfiles(const QString &deviceName);
     /// Appends a copy of the configuration at `sourcePosition` with `name`, not active, to the
-    /// list on disk; the position it got is in the result. Refused (MaxLimit, NameRefused
-    /// "haveSameName") when the list on disk is full or holds the name.
-    ProfileChange createProfile(const QString &name, int sourcePosition);
-    /// Appends `profile` to the list on disk; refused (MaxLimit) when it is full.
-    ProfileChange appendProfile(const Profile &profile);
-    /// Sets the name of the configuration at `position`; refused (NameRefused "isHave") when
+    /// list on disk; the position it got is in the result. Refused (rule "maxLimit", or "name"
+    /// with "haveSameName") when the list on disk is full or holds the name.
+    OperationResult createProfile(const QString &name, int sourcePosition);
+    /// Sets the name of the configuration at `position`; refused (rule "name", "isHave") when
     /// another configuration on disk has it.
-    ProfileChange renameProfile(int position, const QString &name);
+    OperationResult renameProfile(int position, const QString &name);
     /// Removes the configuration at `position`, first passing the active mark to a neighbour
     /// (the next one for position 0, else the previous one) when it holds it.
-    ProfileChange delProfile(int position);
+    OperationResult delProfile(int position);
     /// Marks the configuration at `position` active and every other one inactive.
-    ProfileChange activeProfile(int position);
+    OperationResult activeProfile(int position);
     /// Applies `edit` to the configuration at `position`; a position outside the list, or a
-    /// configuration no longer on disk, is ignored (NoSuchPosition).
-    ProfileChange updateProfile(int position, const std::function<void(Profile &)> &edit,
-                                WhenNothingStored when = WhenNothingStored::Store);
-    /// Puts `table` into the configuration at `position`; a position outside the list is ignored.
-    ProfileChange updateMouseKeys(int position, const ButtonTable &table,
+    /// configuration no longer on disk, is ignored (rule "noSuchPosition").
+    OperationResult updateProfile(int position, const std::function<void(Profile &)> &edit,
                                   WhenNothingStored when = WhenNothingStored::Store);
+    /// Puts `table` into the configuration at `position`; a position outside the list is ignored.
+    OperationResult updateMouseKeys(int position, const ButtonTable &table,
+                                    WhenNothingStored when = WhenNothingStored::Store);
     /// Puts `settings` into the configuration at `position`; a position outside the list is
     /// ignored.
-    ProfileChange updateMouseConfig(int position, const DeviceSettings &settings,
-                                    WhenNothingStored when = WhenNothingStored::Store);
-    /// Stores `list` under the storage name; an empty list is never stored.
-    ProfileChange saveProfiles(const QList<Profile> &list);
+    OperationResult updateMouseConfig(int position, const DeviceSettings &settings,
+                                      WhenNothingStored when = WhenNothingStored::Store);
     /// Renames every configuration named by one of the earlier on-board names to
     /// "onboardConfig"; yields whether anything changed.
     bool normalizeOnboardNames();
@@ -94,8 +86,6 @@ public:
     /// position when the name there is its name, else the one with its name (names are
     /// unique); -1 when it is gone.
     int locate(const QList<Profile> &onDisk, int position) const;
-    /// Whether a list is stored for the device (else the list is the one held in memory).
-    bool isStored() const { return m_stored; }
 
     /// The first rule a new configuration's name breaks: a message key ("lengthNotAllowEmpty",
     /// "lengthLimit", "nameNoSpecial", "haveSameName"); empty when the name is accepted.
@@ -137,6 +127,8 @@ signals:
     void profilesChanged();
 
 private:
+    /// Appends `profile` to the list on disk; refused ("maxLimit") when it is full.
+    OperationResult appendProfile(const Profile &profile);
     bool validPosition(int position) const { return position >= 0 && position < m_profiles.size(); }
     struct StoredList;
     static StoredList parseStored(const std::optional<QString> &text);

@@ -5,6 +5,7 @@
 #include "device/hid_connection.h"
 #include "i18n/language_service.h"
 #include "protocol/mouse_device.h"
+#include "protocol/settings_edit.h"
 #include "state/profile_check.h"
 #include "state/state_log.h"
 
@@ -24,22 +25,22 @@ QJsonObject initialDpiInfo()
         {QStringLiteral("sliderMarks"), QJsonArray{200, 400, 600, 800, 1000, 12000}}};
 }
 
-EditResult failure(EditResult::Error error, const QString &message)
+OperationResult notStored(const OperationResult &stored)
 {
-    return {error, message};
+    return OperationResult::notStored(QStringLiteral("nothing was changed: %1").arg(stored.detail));
 }
 
-EditResult notStored(const QString &why)
+OperationResult noDefaults()
 {
-    return failure(EditResult::Error::NotStored,
-                   QStringLiteral("nothing was changed: %1").arg(why));
+    return OperationResult::refused(
+        QStringLiteral("saveFail"), QStringLiteral("noDefaults"),
+        QStringLiteral("the product definition of the mouse cannot be loaded; the program's data "
+                       "files are damaged"));
 }
 
-EditResult noDefaults()
+OperationResult settingRefused(const QString &rule, const QString &detail)
 {
-    return failure(EditResult::Error::NoDefaults,
-                   QStringLiteral("the product definition of the mouse cannot be loaded; the "
-                                  "program's data files are damaged"));
+    return OperationResult::refused(QStringLiteral("saveFail"), rule, detail);
 }
 
 template <typename T, typename Signal>
@@ -146,9 +147,21 @@ void StateStore::setDeviceVersion(const QString &value)
 {
     assign(this, m_deviceVersion, value, &StateStore::deviceVersionChanged);
 }
-void StateStore::setConnectMode(const QString &value)
+void StateStore::setConnectionMode(ConnectionMode value)
 {
-    assign(this, m_connectMode, value, &StateStore::connectModeChanged);
+    assign(this, m_connectionMode, value, &StateStore::connectionModeChanged);
+}
+QString StateStore::connectMode() const
+{
+    switch (m_connectionMode) {
+    case ConnectionMode::Cable:
+        return MouseDevice::connectModeWired();
+    case ConnectionMode::Receiver:
+        return MouseDevice::connectModeWireless();
+    case ConnectionMode::None:
+        break;
+    }
+    return QStringLiteral("USB");
 }
 void StateStore::setMouseStatus(int value)
 {
@@ -367,7 +380,8 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
     const QList<Macro> macros = m_macro.initMacro(name);
     setDeviceName(name);
 
-    setConnectMode(device->getConnectMode());
+    setConnectionMode(device->vendorId() == CABLE_VENDOR_ID ? ConnectionMode::Cable
+                                                            : ConnectionMode::Receiver);
 
     auto versionQuery = device->getVersionInfo();
     const auto version = co_await versionQuery;
@@ -430,124 +444,203 @@ bool StateStore::takesSettingsRead(const DeviceSettings &settings) const
     return error.isEmpty();
 }
 
-QCoro::Task<EditResult> StateStore::restoreFactorySettings(MouseDevice *device)
+QCoro::Task<std::optional<ProductDefaults>> StateStore::resetDefaults(const char *what,
+                                                                      OperationResult *failure)
 {
     QPointer<StateStore> self(this);
-    QPointer<MouseDevice> guard(device);
-    auto loading = device->loadDefaultConfig();
-    const auto defaults = co_await loading;
-    if (!self || !guard)
-        co_return failure(EditResult::Error::Refused, QStringLiteral("the mouse is gone"));
-    if (!defaults) {
-        qCWarning(lcState) << "factory reset: product defaults not loaded";
-        co_return noDefaults();
+    QPointer<MouseDevice> device = m_connectedMouse.get();
+    if (!device) {
+        *failure = OperationResult::noMouse();
+        co_return std::nullopt;
     }
+    auto loading = device->loadDefaultConfig();
+    auto defaults = co_await loading;
+    if (!self || !device || device != m_connectedMouse.get()) {
+        *failure = OperationResult::noMouse();
+        co_return std::nullopt;
+    }
+    if (!defaults) {
+        qCWarning(lcState) << what << ": product defaults not loaded";
+        *failure = noDefaults();
+    }
+    co_return defaults;
+}
+
+QCoro::Task<OperationResult> StateStore::restoreFactorySettings()
+{
+    QPointer<StateStore> self(this);
+    OperationResult failure;
+    auto loading = resetDefaults("factory reset", &failure);
+    const auto defaults = co_await loading;
+    if (!defaults)
+        co_return failure;
     DeviceSettings record = defaults->config;
     record.dpi_flag = defaults->config.dpi_count;
     const ButtonTable keys = tableOf(*defaults);
-    const ProfileChange stored = m_profile.updateProfile(m_profileIndex, [&](Profile &p) {
+    const OperationResult stored = m_profile.updateProfile(m_profileIndex, [&](Profile &p) {
         p.defaultConfig = record;
         p.mouseKeys = keys;
     });
-    if (stored.outcome == ProfileChange::Outcome::NotStored)
-        co_return notStored(stored.message);
+    if (stored.is(OperationResult::Kind::NotStored))
+        co_return notStored(stored);
 
+    QPointer<MouseDevice> device = m_connectedMouse.get();
     applyProductDefaults(*defaults);
     setDpiSyncData(true);
     setMouseConfigInfo(record);
     auto settingsWrite = device->setMouseConfigData(record);
-    co_await settingsWrite;
-    if (!self || !guard)
-        co_return EditResult{};
+    const WriteResult settings = co_await settingsWrite;
+    if (!self || !device)
+        co_return OperationResult::notConfirmed(settings, QStringLiteral("the factory settings"));
     setMouseKeys(keys);
     auto keysReset = device->resetAllMouseKeys();
-    co_await keysReset;
-    co_return EditResult{};
+    const WriteResult reset = co_await keysReset;
+    if (!settings)
+        co_return OperationResult::notConfirmed(settings, QStringLiteral("the factory settings"));
+    if (!reset)
+        co_return OperationResult::notConfirmed(reset, QStringLiteral("the buttons' reset"));
+    co_return OperationResult::done();
 }
 
 // --- edits -------------------------------------------------------------------------------
 
-QCoro::Task<EditResult> StateStore::applyMouseConfig(DeviceSettings settings)
+OperationResult StateStore::checkMouseConfig(const DeviceSettings &settings) const
 {
-    const ProfileChange stored = m_profile.updateMouseConfig(m_profileIndex, settings);
-    if (stored.outcome == ProfileChange::Outcome::NotStored)
-        co_return notStored(stored.message);
+    const DpiLimits limits = DpiLimits::fromInfo(m_mouseDPIInfo);
+    const DeviceSettings current = m_mouseConfigInfo.value_or(DeviceSettings());
+    const int count = settings.dpi_count.value_or(6);
+    for (const auto &member : DeviceSettings::members()) {
+        const auto value = settings.*(member.field);
+        const QString name = QLatin1String(member.name);
+        if (!value || value == current.*(member.field) || name == QLatin1String("dpi_index"))
+            continue;
+        const auto range = settingRange(name, limits, count);
+        if (!range || range->contains(*value))
+            continue;
+        if (dpiStageOfMember(name) >= 0)
+            return settingRefused(QStringLiteral("dpiLimits"),
+                                  QStringLiteral("%1=%2: a DPI value is %3 to %4 in steps of %5")
+                                      .arg(name)
+                                      .arg(*value)
+                                      .arg(range->min)
+                                      .arg(range->max)
+                                      .arg(range->step));
+        return settingRefused(QStringLiteral("settingRange"),
+                              QStringLiteral("%1=%2: the value is %3 to %4")
+                                  .arg(name)
+                                  .arg(*value)
+                                  .arg(range->min)
+                                  .arg(range->max));
+    }
+    // The active stage is held to the stage count once either changes (a mouse may hold one
+    // past it).
+    if (settings.dpi_index &&
+        (settings.dpi_index != current.dpi_index || settings.dpi_count != current.dpi_count) &&
+        !settingRange(QStringLiteral("dpi_index"), limits, count)->contains(*settings.dpi_index))
+        return settingRefused(QStringLiteral("settingRange"),
+                              QStringLiteral("dpi_index=%1: with %2 DPI stages the active stage "
+                                             "is 0 to %3")
+                                  .arg(*settings.dpi_index)
+                                  .arg(count)
+                                  .arg(count - 1));
+    return OperationResult::done();
+}
+
+QCoro::Task<OperationResult> StateStore::applyMouseConfig(DeviceSettings settings)
+{
+    if (OperationResult check = checkMouseConfig(settings); !check.ok())
+        co_return check;
+    const OperationResult stored = m_profile.updateMouseConfig(m_profileIndex, settings);
+    if (stored.is(OperationResult::Kind::NotStored))
+        co_return notStored(stored);
     setMouseConfigInfo(settings);
     if (!m_connectedMouse)
-        co_return EditResult{};
+        co_return OperationResult::done();
     auto write = m_connectedMouse->setMouseConfigData(settings);
-    co_await write;
-    co_return EditResult{};
+    const WriteResult written = co_await write;
+    if (!written)
+        co_return OperationResult::notConfirmed(written, QStringLiteral("the settings"));
+    co_return OperationResult::done();
 }
 
-QCoro::Task<EditResult> StateStore::applyMouseKeys(ButtonTable table)
+QCoro::Task<OperationResult> StateStore::applyMouseKeys(ButtonTable table)
 {
-    const ProfileChange stored = m_profile.updateMouseKeys(m_profileIndex, table);
-    if (stored.outcome == ProfileChange::Outcome::NotStored)
-        co_return notStored(stored.message);
+    // The left button keeps its action: without it the mouse could not be used to undo this.
+    // A macro it plays may follow its macro's repeat count and mode (code2, code3).
+    if (!table.isEmpty() && !m_mouseKeys.isEmpty()) {
+        const ButtonAction next = table.at(0).action();
+        const ButtonAction now = m_mouseKeys.at(0).action();
+        if ((next.type != now.type || next.code1 != now.code1) &&
+            !ButtonSlots::isFactoryAction(0, next))
+            co_return OperationResult::refused(
+                ButtonSlots::reassignRefusal(0), QStringLiteral("leftButton"),
+                QStringLiteral("the left button keeps its action"), 0);
+    }
+    const OperationResult stored = m_profile.updateMouseKeys(m_profileIndex, table);
+    if (stored.is(OperationResult::Kind::NotStored))
+        co_return notStored(stored);
     setMouseKeys(table);
     if (!m_connectedMouse)
-        co_return EditResult{};
+        co_return OperationResult::done();
     auto write = m_connectedMouse->setMouseKeys(table);
-    co_await write;
-    co_return EditResult{};
+    const WriteResult written = co_await write;
+    if (!written)
+        co_return OperationResult::notConfirmed(written, QStringLiteral("the button table"));
+    co_return OperationResult::done();
 }
 
-QCoro::Task<EditResult> StateStore::changeButton(int index, QString keyName, ButtonAction action)
+QCoro::Task<OperationResult> StateStore::changeButton(int index, QString keyName,
+                                                      ButtonAction action)
 {
     if (index < 0 || index >= ButtonSlots::Count)
-        co_return failure(
-            EditResult::Error::Refused,
-            QStringLiteral("'%1' is no button slot: the slots are 0 to 9").arg(index));
+        co_return OperationResult::refused(
+            QStringLiteral("saveFail"), QStringLiteral("noSuchPosition"),
+            QStringLiteral("'%1' is no button slot: the slots are 0 to 9").arg(index), index);
     if (const QString refusal = ButtonSlots::reassignRefusal(index); !refusal.isEmpty())
-        co_return failure(EditResult::Error::Refused, refusal);
+        co_return OperationResult::refused(refusal, QStringLiteral("leftButton"),
+                                           QStringLiteral("the left button keeps its action"),
+                                           index);
     auto write =
         applyMouseKeys(ButtonSlots::withChangedButton(m_mouseKeys, index, keyName, action));
     co_return co_await write;
 }
 
-QCoro::Task<EditResult> StateStore::resetSingleKey(MouseDevice *device, int slot)
+QCoro::Task<OperationResult> StateStore::resetSingleKey(int slot)
 {
-    QPointer<StateStore> self(this);
-    QPointer<MouseDevice> guard(device);
-    auto loading = device->loadDefaultConfig();
+    OperationResult failure;
+    auto loading = resetDefaults("resetSingleKey", &failure);
     const auto defaults = co_await loading;
-    if (!self || !guard)
-        co_return failure(EditResult::Error::Refused, QStringLiteral("the mouse is gone"));
-    if (!defaults) {
-        qCWarning(lcState) << "resetSingleKey: product defaults not loaded";
-        co_return noDefaults();
-    }
+    if (!defaults)
+        co_return failure;
     const ButtonTable table = ButtonSlots::withFactoryButton(m_mouseKeys, tableOf(*defaults), slot);
-    const ProfileChange stored = m_profile.updateMouseKeys(m_profileIndex, table);
-    if (stored.outcome == ProfileChange::Outcome::NotStored)
-        co_return notStored(stored.message);
+    const OperationResult stored = m_profile.updateMouseKeys(m_profileIndex, table);
+    if (stored.is(OperationResult::Kind::NotStored))
+        co_return notStored(stored);
     setMouseKeys(table);
-    auto write = device->setMouseKeys(table);
-    co_await write;
-    co_return EditResult{};
+    auto write = m_connectedMouse->setMouseKeys(table);
+    const WriteResult written = co_await write;
+    if (!written)
+        co_return OperationResult::notConfirmed(written, QStringLiteral("the button table"));
+    co_return OperationResult::done();
 }
 
-QCoro::Task<EditResult> StateStore::resetAllMouseKeys(MouseDevice *device)
+QCoro::Task<OperationResult> StateStore::resetAllMouseKeys()
 {
-    QPointer<StateStore> self(this);
-    QPointer<MouseDevice> guard(device);
-    auto loading = device->loadDefaultConfig();
+    OperationResult failure;
+    auto loading = resetDefaults("resetAllMouseKeys", &failure);
     const auto defaults = co_await loading;
-    if (!self || !guard)
-        co_return failure(EditResult::Error::Refused, QStringLiteral("the mouse is gone"));
-    if (!defaults) {
-        qCWarning(lcState) << "resetAllMouseKeys: product defaults not loaded";
-        co_return noDefaults();
-    }
+    if (!defaults)
+        co_return failure;
     const ButtonTable table = tableOf(*defaults);
-    const ProfileChange stored = m_profile.updateMouseKeys(m_profileIndex, table);
-    if (stored.outcome == ProfileChange::Outcome::NotStored)
-        co_return notStored(stored.message);
+    const OperationResult stored = m_profile.updateMouseKeys(m_profileIndex, table);
+    if (stored.is(OperationResult::Kind::NotStored))
+        co_return notStored(stored);
     setMouseKeys(table);
-    auto reset = device->resetAllMouseKeys();
-    co_await reset;
-    co_return EditResult{};
+    auto reset = m_connectedMouse->resetAllMouseKeys();
+    const WriteResult written = co_await reset;
+    if (!written)
+        co_return OperationResult::notConfirmed(written, QStringLiteral("the buttons' reset"));
+    co_return OperationResult::done();
 }
 
 } // namespace zt

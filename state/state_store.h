@@ -7,9 +7,7 @@
 #include "device/hid_discovery.h"
 #include "protocol/device_settings.h"
 #include "protocol/product_table.h"
-#include "state/edit_result.h"
-#include "state/macro_save_result.h"
-#include "state/profile_change.h"
+#include "state/operation_result.h"
 #include "state/profile_store.h"
 
 #include <QJsonArray>
@@ -28,15 +26,26 @@ class LanguageService;
 class MouseDevice;
 class Storage;
 
+/// How the open mouse is connected: by its cable, or through its receiver; None before any
+/// opening. The texts shown for it come from the message tables.
+enum class ConnectionMode
+{
+    None,
+    Cable,
+    Receiver,
+};
+
 /// The page-wide shared state through which every panel sees the mouse, and the device
 /// session: opening a device, reading everything from it in a fixed order, keeping what the
 /// mouse pushes, and every operation that changes the mouse or the stored configurations and
 /// macros (the window's panels and the command line call the same ones). One per page; every
 /// field has its own change signal.
 ///
-/// The operations act on the connected mouse (connectedMouse); without one they change only
-/// the store and the stored data. Writes to the mouse are not verified: a write the mouse
-/// loses leaves the store showing the new values.
+/// Every operation checks its own rules and yields an OperationResult: Refused before anything
+/// is stored or sent, NotStored when the store refuses, NotConfirmed when the connected mouse
+/// (connectedMouse) did not confirm a write (the change stays stored unless the operation
+/// says otherwise), NoMouse for an operation that needs the mouse without one. The edits
+/// without a mouse change only the store and the stored data.
 class StateStore : public QObject
 {
     Q_OBJECT
@@ -60,8 +69,13 @@ public:
     QString deviceTimeId() const { return m_deviceTimeId; }
     QString deviceVersion() const { return m_deviceVersion; }
     QString dongleVersion() const { return m_dongleVersion; }
-    /// "有线连接" (cable), "2.4G连接" (receiver), or "USB" before any opening.
-    QString connectMode() const { return m_connectMode; }
+    /// How the mouse opened last is connected; None before any opening.
+    ConnectionMode connectionMode() const { return m_connectionMode; }
+    /// Whether the mouse opened last is on its cable.
+    bool isOnCable() const { return m_connectionMode == ConnectionMode::Cable; }
+    /// The connection mode as the device text names it, for display and the log: "有线连接"
+    /// (cable), "2.4G连接" (receiver), or "USB" before any opening.
+    QString connectMode() const;
     int mouseStatus() const { return m_mouseStatus; }
     int battery() const { return m_battery; }
     int chargeFlag() const { return m_chargeFlag; }
@@ -78,7 +92,6 @@ public:
     QString currentTab() const { return m_currentTab; }
     int profileIndex() const { return m_profileIndex; }
     bool hasMacroType4() const { return m_hasMacroType4; }
-    bool matchMode() const { return m_matchMode; }
     /// The configurations, read-only: every change goes through the operations below.
     const ProfileStore *profile() const { return &m_profile; }
     /// The macros, read-only: every change goes through saveMacros and deleteMacro.
@@ -119,97 +132,113 @@ public:
     QCoro::Task<> initAllMouseData(MouseDevice *device);
     /// Makes `profile` current (store only, not the list) and writes its table and settings to
     /// the connected mouse (9, then 15), waiting for both. Without a mouse only the store
-    /// changes; a lost write is not noticed.
-    QCoro::Task<> loadCustomProfile(Profile profile);
+    /// changes (done); NotConfirmed names the first write the mouse did not confirm.
+    QCoro::Task<OperationResult> loadCustomProfile(Profile profile);
     /// Stores the product's factory settings and buttons in the configuration at profileIndex,
-    /// then writes the settings (waited for) and the reset of every button (waited for) to
-    /// `device`, and puts both into the store. Product defaults that cannot be loaded, or a
-    /// store that refuses, change nothing and send nothing.
-    QCoro::Task<EditResult> restoreFactorySettings(MouseDevice *device);
+    /// then writes the settings (waited for) and the reset of every button (waited for) to the
+    /// connected mouse, and puts both into the store. NoMouse without one; product defaults
+    /// that cannot be loaded (Refused, "noDefaults"), or a store that refuses, change nothing
+    /// and send nothing; NotConfirmed names the first write the mouse did not confirm.
+    QCoro::Task<OperationResult> restoreFactorySettings();
     /// Compares dotted versions part by part as numbers: -1, 0 or 1. A part that `b` lacks,
     /// or that is no number, compares neither smaller nor larger.
     static int compareVersions(const QString &a, const QString &b);
 
-    /// The edit path of the settings panels: stores `settings` in the configuration at
-    /// profileIndex, puts them into the store, then writes the whole record to the connected
-    /// mouse (command 15) and waits for the write. A store that refuses changes nothing and
-    /// sends nothing (NotStored). Without a mouse only the store and the configuration change;
-    /// a lost write is not noticed.
-    QCoro::Task<EditResult> applyMouseConfig(DeviceSettings settings);
-    /// The same for the button table (command 9).
-    QCoro::Task<EditResult> applyMouseKeys(ButtonTable table);
+    /// The first rule a new settings record breaks, checked on the members that differ from
+    /// the current record (a value the mouse holds already stays, as its on-board records may
+    /// hold one off the product's steps): DPI values within the product's limits and on its
+    /// step (mouseDPIInfo), every other member within its range, the active stage below the
+    /// stage count. Done when it keeps every rule; Refused ("saveFail", rule "dpiLimits" or
+    /// "settingRange") otherwise.
+    OperationResult checkMouseConfig(const DeviceSettings &settings) const;
+    /// The edit path of the settings panels: checks `settings` (checkMouseConfig), stores them
+    /// in the configuration at profileIndex, puts them into the store, then writes the whole
+    /// record to the connected mouse (command 15) and waits for the write. A refused record or
+    /// a store that refuses changes nothing and sends nothing. Without a mouse only the store
+    /// and the configuration change.
+    QCoro::Task<OperationResult> applyMouseConfig(DeviceSettings settings);
+    /// The same for the button table (command 9); refused ("leftBtnNoChange", rule
+    /// "leftButton") when the left button loses its action.
+    QCoro::Task<OperationResult> applyMouseKeys(ButtonTable table);
     /// Gives slot `index` the label and action, then applyMouseKeys (waits for the table write
-    /// to the connected mouse). Refused, changing nothing, for a slot that keeps its action
-    /// (ButtonSlots::reassignRefusal: the left button) or one outside 0 to 9.
-    QCoro::Task<EditResult> changeButton(int index, QString keyName, ButtonAction action);
+    /// to the connected mouse). Refused, changing nothing, for the left button (slot 0,
+    /// "leftBtnNoChange", rule "leftButton") or a slot outside 0 to 9 (rule "noSuchPosition").
+    QCoro::Task<OperationResult> changeButton(int index, QString keyName, ButtonAction action);
     /// Stores slot `slot` back at its factory action in the configuration at profileIndex, puts
-    /// it into the store, and writes the whole table to `device`, waiting for the write.
-    /// Product defaults that cannot be loaded, or a store that refuses, change nothing.
-    QCoro::Task<EditResult> resetSingleKey(MouseDevice *device, int slot);
+    /// it into the store, and writes the whole table to the connected mouse, waiting for the
+    /// write. NoMouse without one; defaults that cannot be loaded, or a store that refuses,
+    /// change nothing.
+    QCoro::Task<OperationResult> resetSingleKey(int slot);
     /// Stores every slot back at its factory action in the configuration, puts them into the
-    /// store, and sends the reset frame to `device`, waiting for it. Defaults that cannot be
-    /// loaded, or a store that refuses, change nothing.
-    QCoro::Task<EditResult> resetAllMouseKeys(MouseDevice *device);
+    /// store, and sends the reset frame to the connected mouse, waiting for it. NoMouse without
+    /// one; defaults that cannot be loaded, or a store that refuses, change nothing.
+    QCoro::Task<OperationResult> resetAllMouseKeys();
 
     /// Checks macros for a save without changing anything: names of 1 to Macro::MaxNameLength
     /// characters that are not blank, loop modes that exist (a missing one counts as 0), mode 4
-    /// only on firmware 2.0.0 or later. Whether a name is taken is no refusal (checkName).
-    MacroSaveResult checkMacros(const QList<Macro> &macros) const;
+    /// only on firmware 2.0.0 or later. Whether a name is taken is no refusal. Refused with
+    /// "saveFail", the rule ("macroName", "macroLoopMode", "macroLoopMode4") and the position
+    /// in `macros` of the macro that broke it.
+    OperationResult checkMacros(const QList<Macro> &macros) const;
     /// Saves `macros` from `position` on, each replacing the macro there or, past the end of
     /// the list, appended (the command line appends several, the editor replaces or appends
-    /// one). Checked as checkMacros, and refused when the new list does not fit the mouse's
-    /// macro memory, before anything is stored or sent. Then the list is stored (a missing
+    /// one). Refused for a position outside 0 to the list's length (rule "noSuchPosition"), as
+    /// checkMacros says, and when the new list does not fit the mouse's macro memory (rule
+    /// "macroTooLarge"), before anything is stored or sent. Then the list is stored (a missing
     /// loop mode becomes 0), written into the connected mouse's macro memory (waited for), and
     /// every button that plays one of the macros that were there before takes its name,
-    /// repeat count and loop mode, the table going to the mouse (waited for). When the macro
-    /// write fails, the stored list is put back as it was and no button changes. Without a
-    /// mouse only the list is stored.
-    QCoro::Task<MacroSaveResult> saveMacros(int position, QList<Macro> macros);
+    /// repeat count and loop mode, the table going to the mouse (waited for). When the mouse
+    /// does not confirm the macro write (NotConfirmed), the stored list is put back as it was
+    /// (unless another program changed it meanwhile) and no button changes. Without a mouse
+    /// only the list is stored.
+    QCoro::Task<OperationResult> saveMacros(int position, QList<Macro> macros);
     /// Deletes macro `position`: the macro leaves the stored list, buttons that play it return
     /// to their factory actions, buttons that play a later macro follow it down one place, the
     /// table is stored and written to the connected mouse (waited for), and the macro memory is
     /// rewritten (waited for) so that every button keeps its macro. A position outside the
-    /// list is refused and a store that refuses fails, both before anything is sent; a failed
-    /// macro write is logged and leaves the deletion in place.
-    QCoro::Task<EditResult> deleteMacro(int position);
+    /// list is refused and a store that refuses fails, both before anything is sent; a write
+    /// the mouse does not confirm (NotConfirmed) leaves the deletion in place.
+    QCoro::Task<OperationResult> deleteMacro(int position);
 
     // The configuration list. None of these but switchProfile sends anything to the mouse.
     // Each is one change of the list as it is on disk (ProfileStore); the store's refusal
-    // comes back as NotStored with its reason.
+    // comes back as NotStored with its reason. A position outside the list is refused with
+    // rule "noSuchPosition" and no message key.
 
     /// Whether another configuration may be created or imported (fewer than six exist).
     bool canAddProfile() const;
     /// Appends a copy of the configuration being edited (profileIndex) named `name`, not
     /// active, to the list on disk; the result's position is the one it really got. Refused
-    /// when six exist (MaxLimit) or the name breaks a creation rule
-    /// (ProfileStore::createNameError), in that order, in the list shown or the one on disk.
-    ProfileChange createProfile(const QString &name);
-    /// Renames the configuration at `position`. Refused for the on-board configuration (0),
-    /// a position outside the list, or a name that breaks a rename rule (renameNameError).
-    ProfileChange renameProfile(int position, const QString &name);
-    /// Deletes the configuration at `position`. Refused for the on-board configuration (0),
-    /// the active one (InUse, "noAllowDel") and a position outside the list. profileIndex
-    /// keeps naming the configuration it named; when that one is deleted, it names the active
-    /// configuration.
-    ProfileChange deleteProfile(int position);
-    /// Whether switchProfile(position) would switch: AlreadyActive for the configuration in use
-    /// (nothing to write), NoSuchPosition outside the list.
-    ProfileChange checkSwitchProfile(int position) const;
+    /// when six exist ("maxLimit", rule "maxLimit") or the name breaks a creation rule
+    /// (ProfileStore::createNameError's key, rule "name"), in that order, in the list shown or
+    /// the one on disk.
+    OperationResult createProfile(const QString &name);
+    /// Renames the configuration at `position`. Refused for the on-board configuration (0,
+    /// rule "onBoard"), a position outside the list, or a name that breaks a rename rule
+    /// (renameNameError's key, rule "name").
+    OperationResult renameProfile(int position, const QString &name);
+    /// Deletes the configuration at `position`. Refused for the on-board configuration (0,
+    /// rule "onBoard"), the active one ("noAllowDel", rule "inUse") and a position outside the
+    /// list. profileIndex keeps naming the configuration it named; when that one is deleted,
+    /// it names the active configuration.
+    OperationResult deleteProfile(int position);
+    /// Whether switchProfile(position) would switch: refused with rule "alreadyActive" for the
+    /// configuration in use (nothing to write), "noSuchPosition" outside the list.
+    OperationResult checkSwitchProfile(int position) const;
     /// Stores the configuration at `position` as the one in use, makes it the one edited
     /// (profileIndex), then loadCustomProfile: its table and settings go to the connected
-    /// mouse, waited for. Refused as checkSwitchProfile says, and NotStored when the store
-    /// refuses, writing nothing.
-    QCoro::Task<ProfileChange> switchProfile(int position);
+    /// mouse, waited for (NotConfirmed when the mouse confirms either not). Refused as
+    /// checkSwitchProfile says, and NotStored when the store refuses, writing nothing.
+    QCoro::Task<OperationResult> switchProfile(int position);
     /// Imports a configuration file's text as ProfileStore::importProfile does, checked against
-    /// the open device's model and its product's DPI limits; `importedName` receives the name
-    /// it got, `reason` why a FailTypeError file was refused, `warnings` what was taken
-    /// although the panels would not set it. One read-change-write of the list on disk (the
-    /// name is numbered against it); NotStored with `reason` when the store refuses. Writes
-    /// nothing to the mouse.
-    ProfileStore::ImportResult importProfile(const QByteArray &text,
-                                             QString *importedName = nullptr,
-                                             QString *reason = nullptr,
-                                             QStringList *warnings = nullptr);
+    /// the open device's model and its product's DPI limits; done with the new configuration's
+    /// position, `importedName` receiving the name it got and `warnings` what was taken
+    /// although the panels would not set it. Refused by rule: "emptyFile" ("importFail"),
+    /// "errorType" ("errorType"), "maxLimit" ("maxLimit"), "failTypeError" ("failTypeError",
+    /// the reason in the detail); NotStored when the store refuses. One read-change-write of
+    /// the list on disk (the name is numbered against it). Writes nothing to the mouse.
+    OperationResult importProfile(const QByteArray &text, QString *importedName = nullptr,
+                                  QStringList *warnings = nullptr);
     /// The configuration file of the configuration at `position`, its device model the open
     /// device's name; empty outside the list.
     QByteArray exportProfile(int position) const;
@@ -236,7 +265,7 @@ signals:
     void deviceTimeIdChanged(const QString &deviceTimeId);
     void deviceVersionChanged(const QString &deviceVersion);
     void dongleVersionChanged(const QString &dongleVersion);
-    void connectModeChanged(const QString &connectMode);
+    void connectionModeChanged(zt::ConnectionMode connectionMode);
     void mouseStatusChanged(int mouseStatus);
     void batteryChanged(int battery);
     void chargeFlagChanged(int chargeFlag);
@@ -252,7 +281,6 @@ signals:
     void currentTabChanged(const QString &currentTab);
     void profileIndexChanged(int profileIndex);
     void hasMacroType4Changed(bool hasMacroType4);
-    void matchModeChanged(bool matchMode);
 
 private:
     /// A device this store made: owned by whoever still uses it (the connected field, a running
@@ -275,7 +303,11 @@ private:
     void setDeviceId(const QString &value);
     void setDeviceTimeId(const QString &value);
     void setDeviceVersion(const QString &value);
-    void setConnectMode(const QString &value);
+    void setConnectionMode(ConnectionMode value);
+    /// The product defaults of the connected mouse for a reset; NoMouse or Refused when there
+    /// are none (`what` names the reset in the log).
+    QCoro::Task<std::optional<ProductDefaults>> resetDefaults(const char *what,
+                                                              OperationResult *failure);
     void setMouseStatus(int value);
     void setBattery(int value);
     void setChargeFlag(int value);
@@ -299,7 +331,7 @@ private:
     QString m_deviceTimeId;
     QString m_deviceVersion = QStringLiteral("1.0.1");
     QString m_dongleVersion = QStringLiteral("1.0.1");
-    QString m_connectMode = QStringLiteral("USB");
+    ConnectionMode m_connectionMode = ConnectionMode::None;
     int m_mouseStatus = 0;
     int m_battery = 0;
     int m_chargeFlag = 0;
@@ -315,7 +347,6 @@ private:
     QString m_currentTab = QStringLiteral("home");
     int m_profileIndex = 0;
     bool m_hasMacroType4 = false;
-    bool m_matchMode = false;
     bool m_editActiveOnOpen = false;
 };
 

@@ -13,9 +13,10 @@ namespace zt {
 
 namespace {
 
-MacroSaveResult refused(MacroSaveResult::Error error, int macro, const QString &message)
+/// The window shows every refusal of a macro save as "saveFail"; the rule tells them apart.
+OperationResult refused(const char *rule, int macro, const QString &detail)
 {
-    return {error, macro, QStringLiteral("saveFail"), message};
+    return OperationResult::refused(QStringLiteral("saveFail"), QLatin1String(rule), detail, macro);
 }
 
 bool loopModeExists(int mode)
@@ -24,50 +25,29 @@ bool loopModeExists(int mode)
                        [mode](const MacroLoopMode::Info &info) { return info.mode == mode; });
 }
 
-/// The list on disk with `macros` put in from `position` of the list the user saw (`seen`) on:
-/// each replaces the macro shown there, or is appended past the end of what was shown (and
-/// when the one shown is no longer on disk); a macro saved before its mode was chosen gets
-/// mode 0.
-QList<Macro> withMacrosAt(const MacroStore &store, QList<Macro> onDisk, int position,
-                          const QList<Macro> &macros)
-{
-    for (qsizetype i = 0; i < macros.size(); ++i) {
-        Macro m = macros.at(i);
-        if (m.type == MacroLoopMode::Unset)
-            m.type = MacroLoopMode::Repeat;
-        const int at = store.locate(onDisk, position + int(i));
-        if (at >= 0)
-            onDisk[at] = m;
-        else
-            onDisk.append(m);
-    }
-    return onDisk;
-}
-
 } // namespace
 
-MacroSaveResult StateStore::checkMacros(const QList<Macro> &macros) const
+OperationResult StateStore::checkMacros(const QList<Macro> &macros) const
 {
-    using Error = MacroSaveResult::Error;
     for (qsizetype i = 0; i < macros.size(); ++i) {
         const Macro &m = macros.at(i);
         if (m.name.trimmed().isEmpty() || m.name.size() > Macro::MaxNameLength)
             return refused(
-                Error::Name, int(i),
+                "macroName", int(i),
                 QStringLiteral("a macro's name has 1 to %1 characters").arg(Macro::MaxNameLength));
         const int mode = m.type == MacroLoopMode::Unset ? MacroLoopMode::Repeat : m.type;
         if (!loopModeExists(mode))
-            return refused(Error::LoopMode, int(i),
+            return refused("macroLoopMode", int(i),
                            QStringLiteral("loop mode %1 does not exist; the modes are 0, 2, 3 "
                                           "and 4")
                                .arg(mode));
         if (mode == MacroLoopMode::UntilSameKey && !m_hasMacroType4)
-            return refused(Error::LoopMode4, int(i),
+            return refused("macroLoopMode4", int(i),
                            QStringLiteral("loop mode 4 needs firmware 2.0.0 or later (the mouse "
                                           "has %1)")
                                .arg(m_deviceVersion));
     }
-    return {};
+    return OperationResult::done();
 }
 
 ButtonTable StateStore::withMacroButtonsRefreshed(const QList<Macro> &list, qsizetype earlier) const
@@ -86,16 +66,15 @@ ButtonTable StateStore::withMacroButtonsRefreshed(const QList<Macro> &list, qsiz
     return table;
 }
 
-QCoro::Task<MacroSaveResult> StateStore::saveMacros(int position, QList<Macro> macros)
+QCoro::Task<OperationResult> StateStore::saveMacros(int position, QList<Macro> macros)
 {
-    using Error = MacroSaveResult::Error;
     const QList<Macro> shown = m_macro.macroList();
     if (position < 0 || position > shown.size())
-        co_return refused(Error::Position, -1,
+        co_return refused("noSuchPosition", -1,
                           QStringLiteral("position %1 is outside the macro list (0 to %2)")
                               .arg(position)
                               .arg(shown.size()));
-    if (MacroSaveResult check = checkMacros(macros); !check.ok())
+    if (OperationResult check = checkMacros(macros); !check.ok())
         co_return check;
 
     // Put into the list as it is on disk; refused there, before anything is stored or sent,
@@ -105,53 +84,50 @@ QCoro::Task<MacroSaveResult> StateStore::saveMacros(int position, QList<Macro> m
     const StorageUpdate stored =
         m_macro.setMacroList([&](const QList<Macro> &onDisk) -> std::optional<QList<Macro>> {
             before = onDisk;
-            QList<Macro> list = withMacrosAt(m_macro, onDisk, position, macros);
+            QList<Macro> list = m_macro.withMacrosAt(onDisk, position, macros);
             if (!MacroEncoder().buildArea(list, &tooLarge))
                 return std::nullopt;
             tooLarge.clear();
             return list;
         });
     if (!stored.kept())
-        co_return refused(Error::NotStored, -1,
-                          QStringLiteral("the macros were not stored: %1").arg(stored.error));
+        co_return OperationResult::notStored(
+            QStringLiteral("the macros were not stored: %1").arg(stored.error));
     if (!tooLarge.isEmpty())
-        co_return refused(Error::TooLarge, -1, tooLarge);
+        co_return refused("macroTooLarge", -1, tooLarge);
 
     const QList<Macro> list = m_macro.macroList();
     QPointer<MouseDevice> device = m_connectedMouse.get();
     if (!device)
-        co_return MacroSaveResult{};
+        co_return OperationResult::done();
     QPointer<StateStore> self(this);
-    const auto area = MacroEncoder().buildArea(list);
-    auto writing = device->setMacro(area.value_or(QByteArray()));
+    // The list was just encoded within the change: it fits.
+    const QByteArray area = MacroEncoder().buildArea(list).value_or(QByteArray());
+    auto writing = device->setMacro(area, 0);
     const MacroWriteResult macroWrite = co_await writing;
-    const bool written = area && macroWrite.ok();
-    const MacroSaveResult notWritten =
-        refused(Error::NotWritten, -1, QStringLiteral("the mouse's macro memory was not written"));
     if (!self)
-        co_return notWritten;
-    if (!written) {
+        co_return OperationResult::notConfirmed(macroWrite, QStringLiteral("the macro memory"));
+    if (!macroWrite.ok()) {
         // Put back only what this save stored: a list changed since by another program stays.
         m_macro.setMacroList([&](const QList<Macro> &onDisk) -> std::optional<QList<Macro>> {
             if (onDisk != list)
                 return std::nullopt;
             return before;
         });
-        qCWarning(lcState) << "macro save rolled back:" << notWritten.message;
-        co_return notWritten;
+        OperationResult unconfirmed =
+            OperationResult::notConfirmed(macroWrite, QStringLiteral("the macro memory"));
+        qCWarning(lcState).noquote() << "macro save rolled back:" << unconfirmed.detail;
+        co_return unconfirmed;
     }
     auto tableWrite = applyMouseKeys(withMacroButtonsRefreshed(list, before.size()));
-    const EditResult table = co_await tableWrite;
-    if (!table.ok())
-        co_return refused(Error::NotStored, -1, table.message);
-    co_return MacroSaveResult{};
+    co_return co_await tableWrite;
 }
 
-QCoro::Task<EditResult> StateStore::deleteMacro(int position)
+QCoro::Task<OperationResult> StateStore::deleteMacro(int position)
 {
     if (position < 0 || position >= m_macro.macroList().size())
-        co_return EditResult{EditResult::Error::Refused,
-                             QStringLiteral("there is no macro %1").arg(position)};
+        co_return refused("noSuchPosition", position,
+                          QStringLiteral("there is no macro %1").arg(position));
     QPointer<StateStore> self(this);
     const ButtonTable factory = factoryKeys();
     ButtonTable table = m_mouseKeys;
@@ -166,31 +142,49 @@ QCoro::Task<EditResult> StateStore::deleteMacro(int position)
             r.code1 -= 1;
         }
     }
-    const QList<Macro> before = m_macro.macroList();
-    const StorageUpdate deleted = m_macro.deleteMacro(position);
+    QList<Macro> before;
+    const StorageUpdate deleted =
+        m_macro.setMacroList([&](const QList<Macro> &onDisk) -> std::optional<QList<Macro>> {
+            const int at = m_macro.locate(onDisk, position);
+            if (at < 0)
+                return std::nullopt;
+            before = onDisk;
+            QList<Macro> list = onDisk;
+            list.removeAt(at);
+            return list;
+        });
     if (!deleted.kept())
-        co_return EditResult{EditResult::Error::NotStored,
-                             QStringLiteral("nothing was changed: %1").arg(deleted.error)};
+        co_return OperationResult::notStored(
+            QStringLiteral("nothing was changed: %1").arg(deleted.error));
+    const QList<Macro> after = m_macro.macroList();
     QPointer<MouseDevice> device = m_connectedMouse.get();
     auto tableWrite = applyMouseKeys(table);
-    const EditResult written = co_await tableWrite;
+    const OperationResult written = co_await tableWrite;
     if (!self)
         co_return written;
-    if (!written.ok()) {
-        // The stored buttons still name the macros by their old places: the list goes back.
-        if (written.error == EditResult::Error::NotStored)
-            m_macro.setMacroList(before);
+    if (written.is(OperationResult::Kind::NotStored)) {
+        // The stored buttons still name the macros by their old places: the list goes back,
+        // unless another program changed it meanwhile.
+        m_macro.setMacroList([&](const QList<Macro> &onDisk) -> std::optional<QList<Macro>> {
+            if (before.isEmpty() || onDisk != after)
+                return std::nullopt;
+            return before;
+        });
         co_return written;
     }
-    if (device) {
-        const auto area = MacroEncoder().buildArea(m_macro.macroList());
-        auto writing = device->setMacro(area.value_or(QByteArray()));
-        const MacroWriteResult macroWrite = co_await writing;
-        const bool macrosWritten = area && macroWrite.ok();
-        if (!macrosWritten)
-            qCWarning(lcState) << "macro memory not rewritten after deleting macro" << position;
+    if (!written.ok() || !device)
+        co_return written;
+    const QByteArray area = MacroEncoder().buildArea(after).value_or(QByteArray());
+    auto writing = device->setMacro(area, 0);
+    const MacroWriteResult macroWrite = co_await writing;
+    if (!macroWrite.ok()) {
+        OperationResult unconfirmed =
+            OperationResult::notConfirmed(macroWrite, QStringLiteral("the macro memory"));
+        qCWarning(lcState).noquote()
+            << "macro memory not rewritten after deleting macro" << position << unconfirmed.detail;
+        co_return unconfirmed;
     }
-    co_return EditResult{};
+    co_return OperationResult::done();
 }
 
 } // namespace zt

@@ -9,9 +9,25 @@ namespace zt {
 
 namespace {
 
-ProfileChange outcome(ProfileChange::Outcome kind, int position, const QString &key = {})
+OperationResult noSuchPosition(int position)
 {
-    return {kind, key, position, {}};
+    return OperationResult::refused(
+        {}, QStringLiteral("noSuchPosition"),
+        QStringLiteral("there is no configuration %1 in the list").arg(position), position);
+}
+
+OperationResult onBoard(const char *what)
+{
+    return OperationResult::refused(
+        {}, QStringLiteral("onBoard"),
+        QStringLiteral("the on-board configuration (0) is never %1").arg(QLatin1String(what)), 0);
+}
+
+OperationResult nameRefused(const QString &key, int position)
+{
+    return OperationResult::refused(key, QStringLiteral("name"),
+                                    QStringLiteral("the name breaks the rule \"%1\"").arg(key),
+                                    position);
 }
 
 /// The position of the configuration named `name` in `list`, or that of the active one.
@@ -34,95 +50,128 @@ bool StateStore::canAddProfile() const
     return m_profile.profiles().size() < ProfileStore::MaxProfiles;
 }
 
-ProfileChange StateStore::createProfile(const QString &name)
+OperationResult StateStore::createProfile(const QString &name)
 {
-    using Outcome = ProfileChange::Outcome;
     if (!canAddProfile())
-        return outcome(Outcome::MaxLimit, -1, QStringLiteral("maxLimit"));
+        return OperationResult::refused(QStringLiteral("maxLimit"), QStringLiteral("maxLimit"),
+                                        QStringLiteral("a device keeps at most %1 configurations")
+                                            .arg(ProfileStore::MaxProfiles));
     if (const QString rule = m_profile.createNameError(name); !rule.isEmpty())
-        return outcome(Outcome::NameRefused, -1, rule);
+        return nameRefused(rule, -1);
     return m_profile.createProfile(name, m_profileIndex);
 }
 
-ProfileChange StateStore::renameProfile(int position, const QString &name)
+OperationResult StateStore::renameProfile(int position, const QString &name)
 {
-    using Outcome = ProfileChange::Outcome;
     if (position < 0 || position >= m_profile.profiles().size())
-        return outcome(Outcome::NoSuchPosition, position);
+        return noSuchPosition(position);
     if (position == 0)
-        return outcome(Outcome::OnBoard, position);
+        return onBoard("renamed");
     if (const QString rule = m_profile.renameNameError(position, name); !rule.isEmpty())
-        return outcome(Outcome::NameRefused, position, rule);
+        return nameRefused(rule, position);
     return m_profile.renameProfile(position, name);
 }
 
-ProfileChange StateStore::deleteProfile(int position)
+OperationResult StateStore::deleteProfile(int position)
 {
-    using Outcome = ProfileChange::Outcome;
     const QList<Profile> &list = m_profile.profiles();
     if (position < 0 || position >= list.size())
-        return outcome(Outcome::NoSuchPosition, position);
+        return noSuchPosition(position);
     if (position == 0)
-        return outcome(Outcome::OnBoard, position);
+        return onBoard("deleted");
     if (list.at(position).active)
-        return outcome(Outcome::InUse, position, QStringLiteral("noAllowDel"));
+        return OperationResult::refused(QStringLiteral("noAllowDel"), QStringLiteral("inUse"),
+                                        QStringLiteral("the configuration in use is never "
+                                                       "deleted"),
+                                        position);
     const QString edited = m_profileIndex >= 0 && m_profileIndex < list.size()
                                ? list.at(m_profileIndex).name
                                : QString();
-    const ProfileChange deleted = m_profile.delProfile(position);
+    const OperationResult deleted = m_profile.delProfile(position);
     if (!deleted.ok())
         return deleted;
     // The configuration edited keeps its edits; when it is the one deleted, its edits had
     // nowhere to go, and the configuration in use takes them.
     setProfileIndex(positionOf(m_profile.profiles(), edited));
-    return outcome(Outcome::Done, position);
+    return OperationResult::done(position);
 }
 
-ProfileChange StateStore::checkSwitchProfile(int position) const
+OperationResult StateStore::checkSwitchProfile(int position) const
 {
-    using Outcome = ProfileChange::Outcome;
     if (position < 0 || position >= m_profile.profiles().size())
-        return outcome(Outcome::NoSuchPosition, position);
+        return noSuchPosition(position);
     if (m_profile.profiles().at(position).active)
-        return outcome(Outcome::AlreadyActive, position);
-    return outcome(Outcome::Done, position);
+        return OperationResult::refused({}, QStringLiteral("alreadyActive"),
+                                        QStringLiteral("the configuration is in use already"),
+                                        position);
+    return OperationResult::done(position);
 }
 
-QCoro::Task<ProfileChange> StateStore::switchProfile(int position)
+QCoro::Task<OperationResult> StateStore::switchProfile(int position)
 {
-    const ProfileChange check = checkSwitchProfile(position);
+    const OperationResult check = checkSwitchProfile(position);
     if (!check.ok())
         co_return check;
-    const ProfileChange stored = m_profile.activeProfile(position);
+    const OperationResult stored = m_profile.activeProfile(position);
     if (!stored.ok())
         co_return stored;
     // The configuration as it is on disk now, which another program may have changed.
     const Profile profile = m_profile.profiles().at(stored.position);
     setProfileIndex(stored.position);
     auto loading = loadCustomProfile(profile);
-    co_await loading;
-    co_return stored;
+    OperationResult loaded = co_await loading;
+    loaded.position = stored.position;
+    co_return loaded;
 }
 
-QCoro::Task<> StateStore::loadCustomProfile(Profile profile)
+QCoro::Task<OperationResult> StateStore::loadCustomProfile(Profile profile)
 {
     setMouseConfigInfo(profile.defaultConfig);
     setMouseKeys(profile.mouseKeys);
     setDpiSyncData(true);
     if (!m_connectedMouse)
-        co_return;
+        co_return OperationResult::done();
     // Both writes enter the queue now, table first; the queue keeps that order.
     QCoro::Task<WriteResult> keys = m_connectedMouse->setMouseKeys(profile.mouseKeys);
     QCoro::Task<WriteResult> config = m_connectedMouse->setMouseConfigData(profile.defaultConfig);
-    co_await keys;
-    co_await config;
+    const WriteResult keysWritten = co_await keys;
+    const WriteResult configWritten = co_await config;
+    if (!keysWritten)
+        co_return OperationResult::notConfirmed(keysWritten, QStringLiteral("the button table"));
+    if (!configWritten)
+        co_return OperationResult::notConfirmed(configWritten, QStringLiteral("the settings"));
+    co_return OperationResult::done();
 }
 
-ProfileStore::ImportResult StateStore::importProfile(const QByteArray &text, QString *importedName,
-                                                     QString *reason, QStringList *warnings)
+OperationResult StateStore::importProfile(const QByteArray &text, QString *importedName,
+                                          QStringList *warnings)
 {
+    using Result = ProfileStore::ImportResult;
     const ImportRules rules{m_deviceName, DpiLimits::fromInfo(m_mouseDPIInfo), m_language};
-    return m_profile.importProfile(text, importedName, reason, rules, warnings);
+    QString reason;
+    const Result result = m_profile.importProfile(text, importedName, &reason, rules, warnings);
+    const auto refusal = [](const char *key, const char *rule, const QString &detail) {
+        return OperationResult::refused(QLatin1String(key), QLatin1String(rule), detail);
+    };
+    switch (result) {
+    case Result::Imported:
+        return OperationResult::done(int(m_profile.profiles().size()) - 1);
+    case Result::EmptyFile:
+        return refusal("importFail", "emptyFile", QStringLiteral("the file is empty"));
+    case Result::ErrorType:
+        return refusal("errorType", "errorType",
+                       QStringLiteral("no configuration file: it needs deviceModel and "
+                                      "profileData"));
+    case Result::MaxLimit:
+        return refusal("maxLimit", "maxLimit",
+                       QStringLiteral("a device keeps at most %1 configurations")
+                           .arg(ProfileStore::MaxProfiles));
+    case Result::FailTypeError:
+        return refusal("failTypeError", "failTypeError", reason);
+    case Result::NotStored:
+        break;
+    }
+    return OperationResult::notStored(reason);
 }
 
 QByteArray StateStore::exportProfile(int position) const

@@ -95,7 +95,9 @@ Storage::Storage(QString filePath, QObject *parent, std::chrono::milliseconds lo
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { refresh(); });
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { refresh(); });
-    refresh();
+    // Opening the store is the first change of it: what cannot be read is repaired now.
+    watch();
+    load(false);
     m_loaded = true;
 }
 
@@ -202,20 +204,48 @@ Storage::ReadResult Storage::readFile(QJsonObject *items, QString *error) const
 }
 
 // Reads the file again when another process (or object) has replaced it since the last look.
-// Reading needs no lock: the file is only ever replaced whole.
+// Reading needs no lock: the file is only ever replaced whole. A read repairs nothing: a file
+// that cannot be parsed reads as empty and members that hold no text are skipped, until the
+// next change of the store (load) keeps them aside.
 void Storage::refresh() const
 {
     watch();
-    if (currentStamp() != m_stamp)
-        load(false);
-}
-
-// Brings the items up to the file on disk. False when the file as it is cannot be read
-// (m_readError says why).
-bool Storage::load(bool locked) const
-{
     const FileStamp stamp = currentStamp();
     if (stamp == m_stamp)
+        return;
+    QJsonObject items;
+    QString error;
+    const ReadResult result = readFile(&items, &error);
+    switch (result) {
+    case ReadResult::Ok:
+        m_needsRepair = !nonTextKeys(items).isEmpty();
+        adopt(items, stamp);
+        return;
+    case ReadResult::Missing:
+        m_needsRepair = false;
+        adopt(items, stamp);
+        return;
+    case ReadResult::Corrupt:
+    case ReadResult::TooLarge:
+        m_needsRepair = true;
+        adopt({}, stamp);
+        break;
+    case ReadResult::Failed:
+        break;
+    }
+    if (m_readError != error)
+        qCWarning(lcStorage).noquote() << error; // once per change of the file
+    m_readError = error;
+    m_stamp = stamp;
+}
+
+// Brings the items up to the file on disk and repairs what cannot be read: a file that cannot
+// be parsed is moved aside, members that hold no text are kept aside. False when the file as
+// it is cannot be read (m_readError says why). `locked`: the caller holds the store's lock.
+bool Storage::load(bool locked)
+{
+    const FileStamp stamp = currentStamp();
+    if (stamp == m_stamp && !m_needsRepair)
         return m_readError.isEmpty();
     QJsonObject items;
     QString error;
@@ -232,6 +262,7 @@ bool Storage::load(bool locked) const
         }
         return load(true);
     }
+    m_needsRepair = false;
     switch (result) {
     case ReadResult::Ok:
         if (spoilt && keepNonTextAside(&items)) {
@@ -264,7 +295,7 @@ bool Storage::load(bool locked) const
 // The store holds only texts; a member that holds none was put there by another program. It
 // is kept aside as its JSON text, so that the program reads on and nothing is lost. When the
 // file cannot be written, the members stay as they are.
-bool Storage::keepNonTextAside(QJsonObject *items) const
+bool Storage::keepNonTextAside(QJsonObject *items)
 {
     StorageItems repaired(*items);
     for (const QString &key : nonTextKeys(*items))
@@ -297,7 +328,7 @@ void Storage::adopt(const QJsonObject &items, const FileStamp &stamp) const
     m_readError.clear();
 }
 
-bool Storage::moveAside(const QString &reason) const
+bool Storage::moveAside(const QString &reason)
 {
     QString target = m_filePath + QStringLiteral(".corrupt");
     for (int n = 1; QFile::exists(target); ++n)

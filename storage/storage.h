@@ -26,9 +26,9 @@ namespace zt {
 /// a change changes something. Each write replaces the file whole (a new file beside it, synced,
 /// renamed over it), so that a process killed at any moment leaves the old file or the new one.
 /// A file that cannot be parsed or is larger than MaxFileSize is moved aside, never deleted, and
-/// a member that holds no text is kept aside under another key; both are reported
-/// (recoveries). Changes made by another program are noticed (a file watcher) and announced
-/// per key.
+/// a member that holds no text is kept aside under another key, both when the store opens and
+/// at the next change (a read changes nothing on disk); both are reported (recoveries). Changes
+/// made by another program are noticed (a file watcher) and announced per key.
 class Storage : public QObject
 {
     Q_OBJECT
@@ -52,7 +52,8 @@ public:
     explicit Storage(QString filePath = {}, QObject *parent = nullptr,
                      std::chrono::milliseconds lockTimeout = std::chrono::seconds(5));
 
-    /// Yields the text stored under key, or nothing when the key is absent.
+    /// Yields the text stored under key, or nothing when the key is absent (also while the file
+    /// cannot be read: the next change moves it aside). Changes nothing on disk.
     std::optional<QString> getItem(const QString &key) const;
     /// Stores value under key; writes the file only when that changes it.
     StorageUpdate setItem(const QString &key, const QString &value);
@@ -101,10 +102,10 @@ private:
     FileStamp currentStamp() const;
     ReadResult readFile(QJsonObject *items, QString *error) const;
     void refresh() const;
-    bool load(bool locked) const;
+    bool load(bool locked);
     void adopt(const QJsonObject &items, const FileStamp &stamp) const;
-    bool keepNonTextAside(QJsonObject *items) const;
-    bool moveAside(const QString &reason) const;
+    bool keepNonTextAside(QJsonObject *items);
+    bool moveAside(const QString &reason);
     void noteRecovery(const StorageRecovery &recovery) const;
     void announceLater() const;
     void watch() const;
@@ -122,6 +123,9 @@ private:
     mutable FileStamp m_stamp;
     /// Why the file as it is now cannot be read (too large, unreadable); empty when it can.
     mutable QString m_readError;
+    /// Whether the file as last read needs a repair (moved aside, members kept aside) at the
+    /// next change: reads never make one.
+    mutable bool m_needsRepair = false;
     mutable QList<StorageRecovery> m_recoveries;
     mutable QList<StorageRecovery> m_unannouncedRecoveries;
     mutable QSet<QString> m_changedOnDisk;

@@ -4,7 +4,6 @@
 #include "device/device_monitor.h"
 #include "device/hid_discovery.h"
 #include "i18n/language_service.h"
-#include "protocol/mouse_device.h"
 #include "protocol/product_table.h"
 #include "state/state_store.h"
 #include "ui/focus_ring.h"
@@ -51,7 +50,7 @@ DevicePage::DevicePage(PageDocument *document, const Route &route, const DeviceP
     StateStore *store = m_store.get();
     connect(store, &StateStore::deviceStatusChanged, this, &DevicePage::updateFrame);
     connect(store, &StateStore::deviceNameChanged, this, &DevicePage::updateTitle);
-    connect(store, &StateStore::connectModeChanged, this, &DevicePage::updateMode);
+    connect(store, &StateStore::connectionModeChanged, this, &DevicePage::updateMode);
     connect(store, &StateStore::deviceIdChanged, this, &DevicePage::loadProfilesIfNeeded);
     connect(store->profile(), &ProfileStore::profilesChanged, this,
             &DevicePage::loadProfilesIfNeeded);
@@ -273,8 +272,6 @@ void DevicePage::onArrival()
 void DevicePage::onRemoval()
 {
     // The removal of either of the mouse's connections counts, whichever one is open.
-    if (m_store->matchMode())
-        return;
     m_store->disconnectMouse();
     emit homeRequested();
 }
@@ -309,7 +306,7 @@ void DevicePage::updateMode()
 {
     if (!m_document)
         return;
-    const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
+    const bool wired = m_store->isOnCable();
     m_modeIcon->setPixmap(Theme::tintedIcon(
         m_document->assets(),
         wired ? QStringLiteral("/svgs/mode_usb.svg") : QStringLiteral("/svgs/mode_dongle.svg"),
@@ -346,7 +343,7 @@ QCoro::Task<HostDeviceState> DevicePage::getBatteryAndWired() const
     HostDeviceState state;
     if (m_store->deviceStatus() && m_store->connectedMouse()) {
         state.battery = m_store->battery() != 0 ? m_store->battery() : 100;
-        state.wired = m_store->connectMode() == MouseDevice::connectModeWired() ? 1 : 0;
+        state.wired = m_store->isOnCable() ? 1 : 0;
         state.charge = m_store->chargeFlag() != 0 ? 1 : 0;
         state.online = m_store->mouseStatus();
     }

@@ -8,19 +8,28 @@
 
 namespace zt {
 
+QString editFailureText(const OperationResult &result, const LanguageService *language)
+{
+    const QString message = result.message(language);
+    const bool withReason =
+        result.is(OperationResult::Kind::Refused) || result.is(OperationResult::Kind::NotStored);
+    if (!withReason || result.detail.isEmpty())
+        return message;
+    return message.isEmpty() ? result.detail : message + QStringLiteral(": ") + result.detail;
+}
+
 QCoro::Task<> reportEditFailure(QWidget *panel, LanguageService *language,
-                                QCoro::Task<EditResult> edit)
+                                QCoro::Task<OperationResult> edit)
 {
     QPointer<QWidget> guard(panel);
     QPointer<LanguageService> texts(language);
-    const EditResult result = co_await edit;
+    const OperationResult result = co_await edit;
     if (result.ok() || !guard)
         co_return;
     auto *toasts = guard->window()->findChild<ToastOverlay *>();
     if (!toasts)
         co_return;
-    const QString title = texts ? texts->t(QStringLiteral("saveFail")) : QStringLiteral("saveFail");
-    toasts->error(result.message.isEmpty() ? title : title + QStringLiteral(": ") + result.message);
+    toasts->error(editFailureText(result, texts));
 }
 
 } // namespace zt

@@ -71,9 +71,9 @@ void BM_ConfigurationWrite(benchmark::State &state)
         }
         DeviceSettings settings = profiles.profiles().at(0).defaultConfig;
         settings.sleep_light = 1 + n++ % 100;
-        const ProfileChange stored = profiles.updateMouseConfig(0, settings);
+        const OperationResult stored = profiles.updateMouseConfig(0, settings);
         if (!stored.ok())
-            state.SkipWithError(stored.message.toUtf8().constData());
+            state.SkipWithError(stored.detail.toUtf8().constData());
     }
     state.counters["file_bytes"] = double(QFileInfo(file).size());
 }

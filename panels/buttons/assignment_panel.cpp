@@ -10,6 +10,7 @@
 #include "panels/buttons/reset_keys_dialog.h"
 #include "state/state_store.h"
 #include "ui/device_panels.h"
+#include "ui/edit_failure_toast.h"
 #include "ui/page_document.h"
 #include "ui/toast.h"
 
@@ -184,7 +185,7 @@ void AssignmentPanel::dropOnSlot(int slot, const QMimeData &mime)
 void AssignmentPanel::restoreSlot(int slot)
 {
     m_context.store->setSelKeyIndex(-1);
-    auto edit = m_context.store->resetSingleKey(m_context.store->connectedMouse(), slot);
+    auto edit = m_context.store->resetSingleKey(slot);
     runEdit(std::move(edit), {}); // not awaited
 }
 
@@ -200,14 +201,15 @@ void AssignmentPanel::resetAll()
     if (!m_context.document->dialogs()->confirm(this, request))
         return;
     m_context.store->setSelKeyIndex(-1);
-    auto edit = m_context.store->resetAllMouseKeys(m_context.store->connectedMouse());
+    auto edit = m_context.store->resetAllMouseKeys();
     runEdit(std::move(edit), {}); // not awaited
 }
 
-QCoro::Task<> AssignmentPanel::runEdit(QCoro::Task<EditResult> edit, std::function<void()> done)
+QCoro::Task<> AssignmentPanel::runEdit(QCoro::Task<OperationResult> edit,
+                                       std::function<void()> done)
 {
     QPointer<AssignmentPanel> self(this);
-    const EditResult result = co_await edit;
+    const OperationResult result = co_await edit;
     if (!self)
         co_return;
     if (!result)
@@ -222,12 +224,10 @@ void AssignmentPanel::showInfo(const QString &text)
         toasts->info(text, ToastOptions{TOAST_DURATION, true, true});
 }
 
-void AssignmentPanel::showFailure(const EditResult &result)
+void AssignmentPanel::showFailure(const OperationResult &result)
 {
-    qCWarning(lcButtonPanel).noquote() << "button change failed:" << result.message;
-    QString text = m_language->t(QStringLiteral("saveFail"));
-    if (!result.message.isEmpty())
-        text += QStringLiteral(": ") + result.message;
+    qCWarning(lcButtonPanel).noquote() << "button change failed:" << result.detail;
+    const QString text = editFailureText(result, m_language);
     if (auto *toasts = window()->findChild<ToastOverlay *>())
         toasts->error(text, ToastOptions{TOAST_DURATION, true, true});
 }

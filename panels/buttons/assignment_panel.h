@@ -2,7 +2,7 @@
 
 #include "buttons/key_vocabulary.h"
 #include "panels/buttons/assignment_box.h"
-#include "state/edit_result.h"
+#include "state/operation_result.h"
 #include "ui/device_panels.h"
 
 #include <QPointer>
@@ -56,8 +56,8 @@ private:
     void retranslate();
     void fitBoxHeight();
     void showInfo(const QString &text);
-    void showFailure(const EditResult &result);
-    QCoro::Task<> runEdit(QCoro::Task<EditResult> edit, std::function<void()> done);
+    void showFailure(const OperationResult &result);
+    QCoro::Task<> runEdit(QCoro::Task<OperationResult> edit, std::function<void()> done);
 
     PanelContext m_context;
     LanguageService *m_language;

@@ -269,13 +269,16 @@ QCoro::Task<bool> MacroEditor::save()
     m_saving = true;
     QPointer<MacroEditor> self(this);
     auto saving = store->saveMacros(position, {macro});
-    const MacroSaveResult result = co_await saving;
+    const OperationResult result = co_await saving;
     if (!self)
         co_return result.ok();
     m_saving = false;
     if (!result.ok()) {
-        QString text = t(result.messageKey.isEmpty() ? "saveFail" : result.messageKey.toLatin1());
-        if (result.error == MacroSaveResult::Error::TooLarge)
+        QString text =
+            result.is(OperationResult::Kind::Refused) || result.is(OperationResult::Kind::NotStored)
+                ? t(result.messageKey.isEmpty() ? "saveFail" : result.messageKey.toLatin1())
+                : result.message(m_context.document->language());
+        if (result.broke(QStringLiteral("macroTooLarge")))
             text += QStringLiteral(": ") + macroMemoryText(*m_context.document->language(), use);
         showMacroError(this, text);
         co_return false;

@@ -9,6 +9,7 @@
 #include "panels/macros/macro_list_row.h"
 #include "panels/macros/macro_memory_text.h"
 #include "state/state_store.h"
+#include "ui/edit_failure_toast.h"
 #include "ui/page_document.h"
 
 #include <QLabel>
@@ -23,11 +24,12 @@ namespace zt {
 namespace {
 
 /// Waits for a button or list change the tab started and shows the store's refusal.
-QCoro::Task<> reportFailure(QPointer<QWidget> tab, QString failText, QCoro::Task<EditResult> edit)
+QCoro::Task<> reportFailure(QPointer<QWidget> tab, QPointer<LanguageService> language,
+                            QCoro::Task<OperationResult> edit)
 {
-    const EditResult result = co_await edit;
+    const OperationResult result = co_await edit;
     if (tab && !result.ok())
-        showMacroError(tab, failText + QStringLiteral(": ") + result.message);
+        showMacroError(tab, editFailureText(result, language));
 }
 
 } // namespace
@@ -149,7 +151,7 @@ void MacroTab::assign(int position)
     }
     const Macro &m = store->macro()->macroList().at(position);
     // Not awaited here: the table write finishes on its own and only a refusal is shown.
-    reportFailure(this, t("saveFail"),
+    reportFailure(this, m_context.document->language(),
                   store->changeButton(
                       slot, m.name,
                       ButtonAction{ButtonActionType::Macro, position, m.repeatCount(), m.type}));
@@ -158,7 +160,7 @@ void MacroTab::assign(int position)
 void MacroTab::remove(int position)
 {
     // Not awaited here: the list follows the store's change signal.
-    reportFailure(this, t("saveFail"), m_context.store->deleteMacro(position));
+    reportFailure(this, m_context.document->language(), m_context.store->deleteMacro(position));
 }
 
 } // namespace zt

@@ -48,7 +48,7 @@ OthersTab::OthersTab(const PanelContext &context, FirmwareUpdateTimeouts timeout
     row->addStretch();
 
     connect(m_store, &StateStore::deviceVersionChanged, this, &OthersTab::refresh);
-    connect(m_store, &StateStore::connectModeChanged, this, &OthersTab::refresh);
+    connect(m_store, &StateStore::connectionModeChanged, this, &OthersTab::refresh);
     connect(m_store, &StateStore::connectedMouseChanged, this, &OthersTab::refresh);
     connect(m_document->language(), &LanguageService::languageChanged, this, &OthersTab::refresh);
     connect(m_versionCard, &OthersCard::clicked, this, &OthersTab::onVersionClicked);
@@ -114,7 +114,7 @@ QString OthersTab::t(const char *key) const
 FirmwareOffer OthersTab::offer(bool withImage) const
 {
     const MouseDevice *mouse = m_store->connectedMouse();
-    const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
+    const bool wired = m_store->isOnCable();
     const bool simulated = mouse && mouse->isSimulated();
     if (withImage)
         return FirmwareOffer::decide(wired, m_store->deviceVersion(), simulated,
@@ -126,7 +126,7 @@ FirmwareOffer OthersTab::offer(bool withImage) const
 
 void OthersTab::refresh()
 {
-    const bool wired = m_store->connectMode() == MouseDevice::connectModeWired();
+    const bool wired = m_store->isOnCable();
     const VersionCardState card =
         VersionCardState::of(wired, m_store->deviceVersion(),
                              [this](const QString &key) { return m_document->language()->t(key); });
@@ -262,14 +262,17 @@ QCoro::Task<> OthersTab::runReset()
 {
     m_resetDialog->setBusy(true);
     QPointer<OthersTab> self(this);
-    auto resetting = m_store->restoreFactorySettings(m_store->connectedMouse());
-    const EditResult result = co_await resetting;
+    auto resetting = m_store->restoreFactorySettings();
+    const OperationResult result = co_await resetting;
     if (!self || !m_resetDialog)
         co_return;
     m_resetDialog->setBusy(false);
     if (!result) {
         // The dialog stays open, so that the user can try again or cancel.
-        showToast(ToastKind::Error, result.message, 5);
+        const bool refused = result.is(OperationResult::Kind::Refused) ||
+                             result.is(OperationResult::Kind::NotStored);
+        showToast(ToastKind::Error,
+                  refused ? result.detail : result.message(m_document->language()), 5);
         co_return;
     }
     showToast(ToastKind::Success, t("restoreFactorySetting") + QLatin1Char('\n') + t("mouseReset"),

@@ -72,7 +72,8 @@ PerformancePanel::PerformancePanel(StateStore *store, LanguageService *language,
     connect(m_store, &StateStore::mouseConfigInfoChanged, this, &PerformancePanel::applyRecord);
     connect(m_store, &StateStore::mouseReportRateChanged, this,
             &PerformancePanel::followReportRate);
-    connect(m_store, &StateStore::connectModeChanged, this, &PerformancePanel::rebuildRateChoices);
+    connect(m_store, &StateStore::connectionModeChanged, this,
+            &PerformancePanel::rebuildRateChoices);
     connect(m_language, &LanguageService::languageChanged, this, &PerformancePanel::retranslate);
     rebuildRateChoices();
     applyRecord();
@@ -169,7 +170,7 @@ void PerformancePanel::rebuildRateChoices()
         button->deleteLater();
     }
     QWidget *frame = m_rateRow->parentWidget();
-    const bool wired = m_store->connectMode() == WiredMode;
+    const bool wired = m_store->isOnCable();
     int at = 0;
     for (const auto &[label, value] : ReceiverRates) {
         if (wired && value != 3)
@@ -184,7 +185,7 @@ void PerformancePanel::rebuildRateChoices()
 void PerformancePanel::chooseRate(int value)
 {
     // On the cable the single 1000 Hz choice writes nothing.
-    if (m_store->connectMode() == WiredMode) {
+    if (m_store->isOnCable()) {
         showState();
         return;
     }
@@ -250,7 +251,7 @@ void PerformancePanel::showState()
     m_neverSleepBox->setChecked(m_neverSleep);
     m_sleepValue->setText(QString::number(m_sleepTime) + QLatin1Char(' ') +
                           m_language->t(QStringLiteral("minute")));
-    const bool wired = m_store->connectMode() == WiredMode;
+    const bool wired = m_store->isOnCable();
     if (QAbstractButton *rate = m_rates->button(wired ? 3 : m_reportRate))
         rate->setChecked(true);
     else if (QAbstractButton *checked = m_rates->checkedButton()) {

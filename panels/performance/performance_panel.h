@@ -28,9 +28,6 @@ class PerformancePanel : public QWidget
 {
     Q_OBJECT
 public:
-    /// The connection mode of a mouse on its cable, which offers only 1000 Hz.
-    static inline const QString WiredMode = QStringLiteral("有线连接");
-
     PerformancePanel(StateStore *store, LanguageService *language, QWidget *parent = nullptr);
 
     /// The sleep slider let go at `minutes`: remembered (10 for 0) and written to the mouse

@@ -51,9 +51,9 @@ void ProfileActions::create()
 void ProfileActions::confirmCreate(const QString &name)
 {
     auto *dialog = qobject_cast<ProfileNameDialog *>(m_dialog);
-    const ProfileChange created = m_store->createProfile(name);
-    if (created.outcome == ProfileChange::Outcome::NotStored) {
-        reportNotStored(created.message);
+    const OperationResult created = m_store->createProfile(name);
+    if (created.is(OperationResult::Kind::NotStored)) {
+        reportNotStored(created.detail);
         return;
     }
     if (!created.ok()) {
@@ -85,31 +85,27 @@ void ProfileActions::importFile()
         return;
     }
     QString name;
-    QString reason;
     QStringList warnings;
-    using Result = ProfileStore::ImportResult;
-    switch (m_store->importProfile(*text, &name, &reason, &warnings)) {
-    case Result::Imported:
+    const OperationResult imported = m_store->importProfile(*text, &name, &warnings);
+    if (imported.ok()) {
         for (const QString &warning : std::as_const(warnings))
             qCInfo(lcProfileList).noquote() << "import:" << warning;
         toast(ToastKind::Success, t(QStringLiteral("importSuccess")), IMPORT_RESULT);
         return;
-    case Result::EmptyFile:
-        return;
-    case Result::ErrorType:
-        toast(ToastKind::Error, t(QStringLiteral("errorType")), IMPORT_RESULT);
-        return;
-    case Result::MaxLimit:
-        toast(ToastKind::Error, importFail, t(QStringLiteral("maxLimit")), IMPORT_RESULT);
-        return;
-    case Result::FailTypeError:
-        qCWarning(lcProfileList).noquote() << "import refused:" << reason;
-        toast(ToastKind::Error, importFail, t(QStringLiteral("failTypeError")), IMPORT_RESULT);
-        return;
-    case Result::NotStored:
-        toast(ToastKind::Error, importFail, reason, NOT_STORED);
+    }
+    if (imported.is(OperationResult::Kind::NotStored)) {
+        toast(ToastKind::Error, importFail, imported.detail, NOT_STORED);
         return;
     }
+    if (imported.broke(QStringLiteral("emptyFile")))
+        return;
+    if (imported.broke(QStringLiteral("errorType"))) {
+        toast(ToastKind::Error, t(imported.messageKey), IMPORT_RESULT);
+        return;
+    }
+    if (imported.broke(QStringLiteral("failTypeError")))
+        qCWarning(lcProfileList).noquote() << "import refused:" << imported.detail;
+    toast(ToastKind::Error, importFail, t(imported.messageKey), IMPORT_RESULT);
 }
 
 void ProfileActions::exportProfile(int position)
@@ -156,9 +152,9 @@ void ProfileActions::rename(int position)
 void ProfileActions::confirmRename(int position, const QString &name)
 {
     auto *dialog = qobject_cast<ProfileNameDialog *>(m_dialog);
-    const ProfileChange renamed = m_store->renameProfile(position, name);
-    if (renamed.outcome == ProfileChange::Outcome::NotStored) {
-        reportNotStored(renamed.message);
+    const OperationResult renamed = m_store->renameProfile(position, name);
+    if (renamed.is(OperationResult::Kind::NotStored)) {
+        reportNotStored(renamed.detail);
         return;
     }
     if (!renamed.ok()) {
@@ -187,21 +183,16 @@ void ProfileActions::remove(int position)
 
 void ProfileActions::confirmDelete(int position)
 {
-    const ProfileChange deleted = m_store->deleteProfile(position);
-    switch (deleted.outcome) {
-    case ProfileChange::Outcome::Done:
+    const OperationResult deleted = m_store->deleteProfile(position);
+    if (deleted.ok()) {
         toast(ToastKind::Success, t(QStringLiteral("deleteSuccess")), RENAMED_OR_DELETED);
-        return;
-    case ProfileChange::Outcome::InUse:
+    } else if (deleted.broke(QStringLiteral("inUse"))) {
         toast(ToastKind::Error, t(deleted.messageKey), NO_ALLOW_DEL);
-        return;
-    case ProfileChange::Outcome::NotStored:
-        reportNotStored(deleted.message);
-        return;
-    default:
+    } else if (deleted.is(OperationResult::Kind::NotStored)) {
+        reportNotStored(deleted.detail);
+    } else {
         // The list changed under the dialog (another program): nothing to delete there.
         qCInfo(lcProfileList) << "delete: position" << position << "is no longer there";
-        return;
     }
 }
 

@@ -82,14 +82,21 @@ QCoro::Task<> ProfileList::switchTo(int position)
     refresh();
     QPointer<ProfileList> self(this);
     auto switching = m_store->switchProfile(position);
-    const ProfileChange switched = co_await switching;
+    const OperationResult switched = co_await switching;
     if (!self)
         co_return;
     m_switching = false;
     refresh();
-    if (switched.outcome == ProfileChange::Outcome::NotStored)
+    // A refusal (the list changed meanwhile) shows nothing; the store's or the mouse's failure
+    // does.
+    const QString text = switched.is(OperationResult::Kind::NotStored) ? switched.detail
+                         : switched.is(OperationResult::Kind::NotConfirmed) ||
+                                 switched.is(OperationResult::Kind::NoMouse)
+                             ? m_language->t(switched.messageKey, switched.messageArgs)
+                             : QString();
+    if (!text.isEmpty())
         if (auto *toasts = window()->findChild<ToastOverlay *>())
-            toasts->error(switched.message, ToastOptions{std::chrono::milliseconds(5000)});
+            toasts->error(text, ToastOptions{std::chrono::milliseconds(5000)});
 }
 
 bool ProfileList::eventFilter(QObject *watched, QEvent *event)

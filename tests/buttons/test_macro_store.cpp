@@ -24,6 +24,14 @@ class TestMacroStore : public QObject
         return m;
     }
 
+    /// Saves `macro` at `position` as the state store's macro save does.
+    static void put(MacroStore &store, int position, const Macro &macro)
+    {
+        store.setMacroList([&](const QList<Macro> &onDisk) {
+            return std::optional(store.withMacrosAt(onDisk, position, {macro}));
+        });
+    }
+
 private slots:
     void init() { m_storage = std::make_unique<Storage>(m_dir.filePath("s.json")); }
     void cleanup()
@@ -36,8 +44,8 @@ private slots:
     {
         MacroStore store(m_storage.get());
         QVERIFY(store.initMacro(QStringLiteral("ZT460RX")).isEmpty());
-        store.changeMacro(0, named("One", 2));
-        store.changeMacro(1, named("Two"));
+        put(store, 0, named("One", 2));
+        put(store, 1, named("Two"));
         const auto text = m_storage->getItem(QStringLiteral("macro_ZT460RX"));
         QVERIFY(text);
         QVERIFY(text->startsWith(QStringLiteral(R"([{"name":"One","type":2,"actions":[{"id":)")));
@@ -50,21 +58,25 @@ private slots:
         QCOMPARE(again.macroList(), loaded);
     }
 
-    void changeMacroYieldsAnIndependentCopy()
+    void withMacrosAtFollowsTheListOnDisk()
     {
         MacroStore store(m_storage.get());
         store.initMacro(QStringLiteral("X"));
-        QList<Macro> copy = store.changeMacro(0, named("One"));
-        copy[0].name = QStringLiteral("changed");
-        QCOMPARE(store.macroList().at(0).name, QStringLiteral("One"));
-        QCOMPARE(store.changeMacro(5, named("Far")).size(), 1);
+        const Macro a = named("A"), b = named("B"), z = named("Z");
+        const Macro a2 = named("A2"), b2 = named("B2"), c = named("C");
+        store.setMacroList(QList{a, b});
+        // Another program put a macro in front of the ones shown and removed B.
+        const QList<Macro> onDisk{z, a};
+        QCOMPARE(store.withMacrosAt(onDisk, 0, {a2}), (QList<Macro>{z, a2}));
+        QCOMPARE(store.withMacrosAt(onDisk, 1, {b2, c}), (QList<Macro>{z, a, b2, c}));
+        QCOMPARE(store.macroList(), (QList<Macro>{a, b})); // stores nothing
     }
 
     void macroSavedWithoutLoopModeGetsModeZero()
     {
         MacroStore store(m_storage.get());
         store.initMacro(QStringLiteral("X"));
-        store.changeMacro(0, named("One", MacroLoopMode::Unset));
+        put(store, 0, named("One", MacroLoopMode::Unset));
         QCOMPARE(store.macroList().at(0).type, 0);
     }
 
@@ -84,7 +96,7 @@ private slots:
     {
         MacroStore store(m_storage.get());
         store.initMacro(QStringLiteral("X"));
-        store.changeMacro(0, named("One"));
+        put(store, 0, named("One"));
         store.setMacroList(QList<Macro>{});
         QCOMPARE(m_storage->getItem(QStringLiteral("macro_X")),
                  std::optional(QStringLiteral("[]")));
@@ -96,8 +108,8 @@ private slots:
     {
         MacroStore store(m_storage.get());
         store.initMacro(QStringLiteral("X"));
-        store.changeMacro(0, named("One"));
-        store.changeMacro(1, named("Two"));
+        put(store, 0, named("One"));
+        put(store, 1, named("Two"));
         store.deleteMacro(0);
         QCOMPARE(store.macroList().at(0).name, QStringLiteral("Two"));
         store.deleteMacro(0);
@@ -129,7 +141,7 @@ private slots:
         if (keptAside)
             QCOMPARE(*m_storage->getItem(QStringLiteral("macro_X.corrupt")), stored);
         // A new save works as if nothing had been stored.
-        store.changeMacro(0, named("One"));
+        put(store, 0, named("One"));
         QVERIFY(m_storage->getItem(QStringLiteral("macro_X"))->contains(QStringLiteral("One")));
     }
 

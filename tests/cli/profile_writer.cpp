@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     profiles.initProfiles(args.at(2));
     macros.initMacro(args.at(2));
     const int count = args.at(3).toInt();
-    const zt::ProfileChange created = profiles.createProfile(QStringLiteral("Window"), 0);
+    const zt::OperationResult created = profiles.createProfile(QStringLiteral("Window"), 0);
     if (!created.ok())
         return 1;
     for (int n = 1; n <= count; ++n) {
@@ -41,8 +41,10 @@ int main(int argc, char **argv)
         macro.name = QStringLiteral("window %1").arg(n);
         macro.type = 0;
         macro.actions = {zt::MacroAction::key(QStringLiteral("KeyB"), true)};
-        zt::StorageUpdate stored;
-        macros.changeMacro(int(macros.macroList().size()), macro, &stored);
+        const zt::StorageUpdate stored = macros.setMacroList([&](const QList<zt::Macro> &onDisk) {
+            return std::optional(
+                macros.withMacrosAt(onDisk, int(macros.macroList().size()), {macro}));
+        });
         if (!stored.kept())
             return 1;
     }

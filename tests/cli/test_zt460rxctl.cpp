@@ -370,37 +370,31 @@ private slots:
     void setRefused_data()
     {
         QTest::addColumn<QString>("assignment");
+        QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown member") << "dpi7_value=800"
-                                        << "unknown member";
-        QTest::newRow("not MEMBER=VALUE") << "dpi1_value"
-                                          << "MEMBER=VALUE";
-        QTest::newRow("not a number") << "scroll_flag=up"
-                                      << "whole number";
-        QTest::newRow("DPI off the step") << "dpi1_value=1234"
-                                          << "200 to 10000 in steps of 50";
-        QTest::newRow("DPI below the limit") << "dpi2_value=150"
-                                             << "200 to 10000";
-        QTest::newRow("DPI above the limit") << "dpi6_value=12000"
-                                             << "200 to 10000";
-        QTest::newRow("report rate") << "report_rate=4"
-                                     << "0 to 3";
-        QTest::newRow("sleep") << "sleep_light=101"
-                               << "0 to 100";
-        QTest::newRow("stage beyond the count") << "dpi_index=6"
-                                                << "0 to 5";
-        QTest::newRow("stage count") << "dpi_count=0"
-                                     << "1 to 6";
-        QTest::newRow("dpi_flag is not written") << "dpi_flag=3"
-                                                 << "set dpi_count";
+        // A text that is no record is a usage error; a record that breaks the mouse's limits is
+        // the operation's refusal.
+        QTest::newRow("unknown member") << "dpi7_value=800" << 2 << "unknown member";
+        QTest::newRow("not MEMBER=VALUE") << "dpi1_value" << 2 << "MEMBER=VALUE";
+        QTest::newRow("not a number") << "scroll_flag=up" << 2 << "whole number";
+        QTest::newRow("DPI off the step")
+            << "dpi1_value=1234" << 1 << "200 to 10000 in steps of 50";
+        QTest::newRow("DPI below the limit") << "dpi2_value=150" << 1 << "200 to 10000";
+        QTest::newRow("DPI above the limit") << "dpi6_value=12000" << 1 << "200 to 10000";
+        QTest::newRow("report rate") << "report_rate=4" << 2 << "0 to 3";
+        QTest::newRow("sleep") << "sleep_light=101" << 2 << "0 to 100";
+        QTest::newRow("stage beyond the count") << "dpi_index=6" << 2 << "0 to 5";
+        QTest::newRow("stage count") << "dpi_count=0" << 2 << "1 to 6";
+        QTest::newRow("dpi_flag is not written") << "dpi_flag=3" << 2 << "set dpi_count";
     }
     void setRefused()
     {
         QFETCH(QString, assignment);
+        QFETCH(int, status);
         QFETCH(QString, message);
         // A good member before the bad one is not written either.
         const Run run = sim({QStringLiteral("set"), QStringLiteral("sleep_light=5"), assignment});
-        QCOMPARE(run.status, 2);
+        QCOMPARE(run.status, status);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(sent(15).isEmpty());
         QCOMPARE(storedText(PROFILES_KEY), QString()); // nothing changed: nothing stored
@@ -439,6 +433,73 @@ private slots:
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(sent(15).isEmpty());
         QVERIFY(sent(9).isEmpty());
+    }
+
+    void unconfirmedWrite_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("status");
+        // The opening's reads are frames 1 to 5: frame 6 is the change's first write.
+        const QStringList set = {QStringLiteral("set"), QStringLiteral("dpi1_value=1600")};
+        const QStringList macro = {QStringLiteral("macro-add"), QStringLiteral("macro.json")};
+        QTest::newRow("set: wrong echo") << set << "garble-after-frames=6,garble=echo"
+                                         << "an answer to another command";
+        QTest::newRow("set: short answer") << set << "garble-after-frames=6,garble=short"
+                                           << "a short answer";
+        QTest::newRow("set: mouse unplugged") << set << "unplug-after-frames=6"
+                                              << "the device went away";
+        QTest::newRow("macro-add: wrong echo") << macro << "garble-after-frames=6,garble=echo"
+                                               << "an answer to another command";
+        QTest::newRow("assign: wrong echo")
+            << QStringList{QStringLiteral("assign"), QStringLiteral("3"), QStringLiteral("F5")}
+            << "garble-after-frames=6,garble=echo"
+            << "an answer to another command";
+        QTest::newRow("factory-reset: wrong echo")
+            << QStringList{QStringLiteral("factory-reset")} << "garble-after-frames=6,garble=echo"
+            << "an answer to another command";
+    }
+    void unconfirmedWrite()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, fault);
+        QFETCH(QString, status);
+        writeFile(QStringLiteral("macro.json"), R"({"name":"m","type":0,"actions":[]})");
+        const QStringList simulate = {QStringLiteral("--simulate"), QStringLiteral("--sim"), fault};
+        const Run run = sim(args, simulate);
+        if (fault.endsWith(QLatin1String("short")))
+            QEXPECT_FAIL("", "the device layer takes a 7-byte answer for the command's", Abort);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QLatin1String("the mouse did not confirm the change")),
+                 qPrintable(run.err));
+        if (fault.startsWith(QLatin1String("unplug")))
+            QEXPECT_FAIL("", "the device layer reports a write to an unplugged mouse unanswered",
+                         Continue);
+        QVERIFY2(run.err.contains(status), qPrintable(run.err));
+        QVERIFY(!run.out.contains(QLatin1String("Wrote")));
+        if (args.first() == QLatin1String("macro-add"))
+            QVERIFY(stored(MACROS_KEY).toArray().isEmpty()); // put back
+
+        const Run asJson = sim(args + QStringList{QStringLiteral("--json")}, simulate);
+        QCOMPARE(asJson.status, 1);
+        const QJsonObject error = json(asJson);
+        QCOMPARE(error.value(QStringLiteral("kind")).toString(), QStringLiteral("not-confirmed"));
+        QCOMPARE(error.value(QStringLiteral("status")).toInt(), 1);
+        QVERIFY(error.value(QStringLiteral("error"))
+                    .toString()
+                    .contains(QLatin1String("the mouse did not confirm")));
+    }
+
+    void refusalKindInJson()
+    {
+        const Run run =
+            sim({QStringLiteral("profile-delete"), QStringLiteral("0"), QStringLiteral("--json")});
+        QCOMPARE(run.status, 1);
+        const QJsonObject error = json(run);
+        QCOMPARE(error.value(QStringLiteral("kind")).toString(), QStringLiteral("refused"));
+        QCOMPARE(error.value(QStringLiteral("rule")).toString(), QStringLiteral("onBoard"));
+        QVERIFY(
+            error.value(QStringLiteral("error")).toString().contains(QLatin1String("on-board")));
     }
 
     void assign_data()
@@ -850,6 +911,12 @@ private slots:
             << "bir tuş yuvası değil";
         QTest::newRow("Turkish, a wrong command line")
             << "tr" << QStringList{QStringLiteral("frobnicate")} << "bilinmeyen alt komut";
+        const QStringList unconfirmed = {QStringLiteral("set"), QStringLiteral("dpi1_value=1600"),
+                                         QStringLiteral("--simulate"), QStringLiteral("--sim"),
+                                         QStringLiteral("garble-after-frames=6,garble=echo")};
+        QTest::newRow("Turkish, a change the mouse did not confirm")
+            << "tr" << unconfirmed << "fare değişikliği onaylamadı";
+        QTest::newRow("Chinese, the same") << "zh" << unconfirmed << "鼠标未确认此更改";
         QTest::newRow("Chinese, a silent mouse")
             << "zh"
             << QStringList{QStringLiteral("settings"), QStringLiteral("--simulate=receiver"),

@@ -30,6 +30,16 @@ class TestProfileStore : public QObject
         }
         return list;
     }
+    /// Stores `list` as the list on disk.
+    static void seed(ProfileStore &store, const QList<Profile> &list)
+    {
+        QVERIFY(store
+                    .changeProfiles([&list](QList<Profile> &onDisk) {
+                        onDisk = list;
+                        return OperationResult::done();
+                    })
+                    .ok());
+    }
     static QStringList names(const ProfileStore &store)
     {
         QStringList out;
@@ -189,7 +199,7 @@ private slots:
         QFETCH(QStringList, expected);
         ProfileStore store(m_storage.get());
         store.initProfiles(QStringLiteral("X"));
-        store.setProfiles(listOf({"a", "b", "c"}, active));
+        seed(store, listOf({"a", "b", "c"}, active));
         store.delProfile(position);
         QCOMPARE(names(store), expected);
     }
@@ -198,7 +208,7 @@ private slots:
     {
         ProfileStore store(m_storage.get());
         store.initProfiles(QStringLiteral("X"));
-        store.setProfiles(listOf({"a", "b"}, 0));
+        seed(store, listOf({"a", "b"}, 0));
         const QList<Profile> before = store.profiles();
         DeviceSettings s = DeviceSettings::productDefaults();
         store.updateMouseConfig(-1, s);
@@ -485,7 +495,7 @@ private slots:
     {
         ProfileStore store(m_storage.get());
         store.initProfiles(QStringLiteral("X"));
-        store.setProfiles(listOf({"Onboard-Konfiguration", "板载配置x"}, 0));
+        seed(store, listOf({"Onboard-Konfiguration", "板载配置x"}, 0));
         QVERIFY(store.normalizeOnboardNames());
         QCOMPARE(names(store), (QStringList{"onboardConfig*", "板载配置x"}));
         QVERIFY(!store.normalizeOnboardNames());

@@ -100,6 +100,8 @@ private slots:
         QCOMPARE(s.deviceVersion(), QStringLiteral("1.0.1"));
         QCOMPARE(s.dongleVersion(), QStringLiteral("1.0.1"));
         QCOMPARE(s.connectMode(), QStringLiteral("USB"));
+        QCOMPARE(s.connectionMode(), ConnectionMode::None);
+        QVERIFY(!s.isOnCable());
         QVERIFY(!s.mouseConfigInfo());
         QCOMPARE(s.dpiSyncData(), true);
         QCOMPARE(s.mouseDPIInfo()["max"].toInt(), 12000);
@@ -120,6 +122,8 @@ private slots:
         QVERIFY(s.deviceStatus());
         QVERIFY(s.connectedMouse());
         QCOMPARE(s.connectMode(), QStringLiteral("有线连接"));
+        QCOMPARE(s.connectionMode(), ConnectionMode::Cable);
+        QVERIFY(s.isOnCable());
         QCOMPARE(s.deviceName(), CableName);
         QCOMPARE(s.deviceId(), CableName);
         QCOMPARE(s.mouseStatus(), 1);
@@ -170,6 +174,9 @@ private slots:
         QCOMPARE(page.connect(name), opened);
         QCOMPARE(page.store.deviceStatus(), opened);
         QCOMPARE(page.store.connectMode(), connectMode);
+        QCOMPARE(page.store.isOnCable(), connectMode == QStringLiteral("有线连接"));
+        QCOMPARE(page.store.connectionMode() == ConnectionMode::Receiver,
+                 connectMode == QStringLiteral("2.4G连接"));
         if (!opened) {
             QVERIFY(page.backend.cable()->receivedCommands().isEmpty());
             QVERIFY(page.backend.receiver()->receivedCommands().isEmpty());
@@ -249,7 +256,7 @@ private slots:
                  QStringLiteral("mute"));
         QCOMPARE(page.store.mouseKeys().at(4).lang, QStringLiteral("106"));
 
-        QCoro::waitFor(page.store.resetSingleKey(page.store.connectedMouse(), 4));
+        QCoro::waitFor(page.store.resetSingleKey(4));
         QCOMPARE(page.mouse()->buttonTable(), SimulatedMouse::factoryButtonTable());
         QCOMPARE(page.store.mouseKeys().at(4).keyName, QStringLiteral("forward"));
     }
@@ -281,7 +288,7 @@ private slots:
         page.mouse()->setButtonTable(slotBytes({{32, 1, 0, 0}, {48, 226, 0, 0}}));
         QVERIFY(page.connect());
         QCOMPARE(page.mouse()->buttonTable().mid(4, 4), QByteArray::fromHex("30e20000"));
-        QCoro::waitFor(page.store.restoreFactorySettings(page.store.connectedMouse()));
+        QCoro::waitFor(page.store.restoreFactorySettings());
         QCOMPARE(tail(page.mouse()->receivedCommands(), 2), (QList<int>{15, 9}));
         QCOMPARE(page.mouse()->buttonTable(), SimulatedMouse::factoryButtonTable());
         // Frame byte 54 holds wakeup_flag << 4 | move_light_flag; the product has 0 and none.
@@ -314,7 +321,7 @@ private slots:
         Page page(m_path);
         MacroStore seed(&page.storage);
         seed.initMacro(CableName);
-        seed.changeMacro(0, macroNamed("Burst", 2));
+        seed.setMacroList(QList{macroNamed("Burst", 2)});
         page.mouse()->setButtonTable(slotBytes({{32, 1, 0, 0}, {112, 0, 1, 0}, {112, 5, 1, 3}}));
         QVERIFY(page.connect());
         QCOMPARE(page.store.mouseKeys().at(1).keyName, QStringLiteral("Burst"));

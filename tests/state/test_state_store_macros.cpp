@@ -11,9 +11,6 @@
 
 using namespace zt;
 using zt::test::SessionFixture;
-using Error = MacroSaveResult::Error;
-
-Q_DECLARE_METATYPE(zt::MacroSaveResult::Error)
 
 namespace {
 
@@ -29,7 +26,7 @@ Macro macro(const QString &name, int mode = MacroLoopMode::Repeat, int keys = 2)
     return m;
 }
 
-MacroSaveResult save(SessionFixture &session, int position, const QList<Macro> &macros)
+OperationResult save(SessionFixture &session, int position, const QList<Macro> &macros)
 {
     return QCoro::waitFor(session.store.saveMacros(position, macros));
 }
@@ -101,29 +98,30 @@ private slots:
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("copies");
         QTest::addColumn<QString>("version");
-        QTest::addColumn<Error>("error");
+        QTest::addColumn<QString>("rule");
         QTest::addColumn<int>("macroIndex");
         QTest::addColumn<QString>("message");
         const QString now = QStringLiteral("3.1.9");
         QTest::newRow("position before the list")
-            << -1 << "M" << 0 << 2 << 1 << now << Error::Position << -1 << "outside the macro list";
+            << -1 << "M" << 0 << 2 << 1 << now << "noSuchPosition" << -1
+            << "outside the macro list";
         QTest::newRow("position past the end")
-            << 1 << "M" << 0 << 2 << 1 << now << Error::Position << -1 << "(0 to 0)";
+            << 1 << "M" << 0 << 2 << 1 << now << "noSuchPosition" << -1 << "(0 to 0)";
         QTest::newRow("empty name")
-            << 0 << "" << 0 << 2 << 1 << now << Error::Name << 0 << "1 to 20 characters";
+            << 0 << "" << 0 << 2 << 1 << now << "macroName" << 0 << "1 to 20 characters";
         QTest::newRow("blank name")
-            << 0 << "   " << 0 << 2 << 1 << now << Error::Name << 0 << "1 to 20 characters";
+            << 0 << "   " << 0 << 2 << 1 << now << "macroName" << 0 << "1 to 20 characters";
         QTest::newRow("21 characters") << 0 << QString(21, QLatin1Char('n')) << 0 << 2 << 1 << now
-                                       << Error::Name << 0 << "1 to 20 characters";
-        QTest::newRow("no such loop mode") << 0 << "M" << 7 << 2 << 2 << now << Error::LoopMode << 0
+                                       << "macroName" << 0 << "1 to 20 characters";
+        QTest::newRow("no such loop mode") << 0 << "M" << 7 << 2 << 2 << now << "macroLoopMode" << 0
                                            << "loop mode 7 does not exist";
         QTest::newRow("mode 4 before 2.0.0")
-            << 0 << "M" << 4 << 2 << 1 << "1.9.9" << Error::LoopMode4 << 0
-            << "needs firmware 2.0.0 or later (the mouse has 1.9.9)";
+            << 0 << "M" << 4 << 2 << 1 << "1.9.9"
+            << "macroLoopMode4" << 0 << "needs firmware 2.0.0 or later (the mouse has 1.9.9)";
         QTest::newRow("larger than a bank")
-            << 0 << "M" << 0 << 600 << 1 << now << Error::TooLarge << -1 << "2048";
+            << 0 << "M" << 0 << 600 << 1 << now << "macroTooLarge" << -1 << "2048";
         QTest::newRow("more than 32")
-            << 0 << "M" << 0 << 0 << 33 << now << Error::TooLarge << -1 << "32";
+            << 0 << "M" << 0 << 0 << 33 << now << "macroTooLarge" << -1 << "32";
     }
     void refused()
     {
@@ -133,7 +131,7 @@ private slots:
         QFETCH(int, keys);
         QFETCH(int, copies);
         QFETCH(QString, version);
-        QFETCH(Error, error);
+        QFETCH(QString, rule);
         QFETCH(int, macroIndex);
         QFETCH(QString, message);
         SimOptions options;
@@ -142,11 +140,12 @@ private slots:
         QVERIFY(session.connected());
         const QList<Macro> macros(copies, macro(name, mode, keys));
 
-        const MacroSaveResult result = save(session, position, macros);
-        QCOMPARE(result.error, error);
-        QCOMPARE(result.macro, macroIndex);
+        const OperationResult result = save(session, position, macros);
+        QVERIFY(result.is(OperationResult::Kind::Refused));
+        QCOMPARE(result.rule, rule);
+        QCOMPARE(result.position, macroIndex);
         QCOMPARE(result.messageKey, QStringLiteral("saveFail"));
-        QVERIFY2(result.message.contains(message), qPrintable(result.message));
+        QVERIFY2(result.detail.contains(message), qPrintable(result.detail));
         QVERIFY(session.commandsSinceConnection().isEmpty());
         QVERIFY(!session.stored(MacrosKey));
         QVERIFY(session.store.macro()->macroList().isEmpty());
@@ -173,10 +172,12 @@ private slots:
         // The mouse object goes away while the first chunk is on its way.
         auto saving = session.store.saveMacros(before, {macro("New", MacroLoopMode::WhileHolding)});
         delete session.store.connectedMouse();
-        const MacroSaveResult result = QCoro::waitFor(std::move(saving));
+        const OperationResult result = QCoro::waitFor(std::move(saving));
 
-        QCOMPARE(result.error, Error::NotWritten);
-        QCOMPARE(result.message, QStringLiteral("the mouse's macro memory was not written"));
+        QVERIFY(result.is(OperationResult::Kind::NotConfirmed));
+        QVERIFY2(result.detail.startsWith(
+                     QLatin1String("the mouse did not confirm the macro memory (command 13: ")),
+                 qPrintable(result.detail));
         QCOMPARE(session.store.macro()->macroList(), listBefore);
         QCOMPARE(storedList(session), listBefore);
         QCOMPARE(session.store.mouseKeys(), keysBefore);

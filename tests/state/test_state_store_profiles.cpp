@@ -9,11 +9,13 @@
 
 using namespace zt;
 using zt::test::SessionFixture;
-using Outcome = ProfileChange::Outcome;
-
-Q_DECLARE_METATYPE(zt::ProfileChange::Outcome)
-
 namespace {
+
+/// "done", or the rule a refusal broke.
+QString ruleOf(const OperationResult &result)
+{
+    return result.ok() ? QStringLiteral("done") : result.rule;
+}
 
 /// A session whose list holds the on-board configuration (in use) and `names` after it.
 void fill(SessionFixture &session, const QStringList &names)
@@ -46,7 +48,7 @@ private slots:
         QCoro::waitFor(session.store.applyMouseConfig(settings));
         const QList<int> commands = session.mouse()->receivedCommands();
 
-        const ProfileChange created = session.store.createProfile(QStringLiteral("Work"));
+        const OperationResult created = session.store.createProfile(QStringLiteral("Work"));
         QVERIFY(created.ok());
         QCOMPARE(created.position, 2);
         const Profile &work = session.store.profile()->profiles().at(2);
@@ -60,28 +62,34 @@ private slots:
     {
         QTest::addColumn<int>("existing");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("key");
-        QTest::newRow("six exist, whatever the name") << 5 << "" << Outcome::MaxLimit << "maxLimit";
-        QTest::newRow("blank") << 0 << "   " << Outcome::NameRefused << "lengthNotAllowEmpty";
-        QTest::newRow("21 characters")
-            << 0 << QString(21, QLatin1Char('n')) << Outcome::NameRefused << "lengthLimit";
-        QTest::newRow("special character")
-            << 0 << "a/b" << Outcome::NameRefused << QStringLiteral("nameNoSpecial");
-        QTest::newRow("taken") << 1 << "P1" << Outcome::NameRefused << "haveSameName";
+        QTest::newRow("six exist, whatever the name") << 5 << ""
+                                                      << "maxLimit"
+                                                      << "maxLimit";
+        QTest::newRow("blank") << 0 << "   "
+                               << "name"
+                               << "lengthNotAllowEmpty";
+        QTest::newRow("21 characters") << 0 << QString(21, QLatin1Char('n')) << "name"
+                                       << "lengthLimit";
+        QTest::newRow("special character") << 0 << "a/b"
+                                           << "name" << QStringLiteral("nameNoSpecial");
+        QTest::newRow("taken") << 1 << "P1"
+                               << "name"
+                               << "haveSameName";
     }
     void createRefused()
     {
         QFETCH(int, existing);
         QFETCH(QString, name);
-        QFETCH(Outcome, outcome);
+        QFETCH(QString, rule);
         QFETCH(QString, key);
         SessionFixture session;
         for (int i = 1; i <= existing; ++i)
             fill(session, {QStringLiteral("P%1").arg(i)});
         QCOMPARE(session.store.canAddProfile(), existing < 5);
-        const ProfileChange created = session.store.createProfile(name);
-        QCOMPARE(created.outcome, outcome);
+        const OperationResult created = session.store.createProfile(name);
+        QCOMPARE(ruleOf(created), rule);
         QCOMPARE(created.messageKey, key);
         QCOMPARE(session.store.profile()->profiles().size(), existing + 1);
     }
@@ -90,27 +98,39 @@ private slots:
     {
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("key");
-        QTest::newRow("special characters allowed") << 1 << "a/b" << Outcome::Done << "";
-        QTest::newRow("blank allowed") << 1 << "   " << Outcome::Done << "";
-        QTest::newRow("own name kept") << 1 << "Game" << Outcome::Done << "";
-        QTest::newRow("another's name") << 1 << "Work" << Outcome::NameRefused << "isHave";
-        QTest::newRow("too long") << 1 << QString(21, QLatin1Char('n')) << Outcome::NameRefused
+        QTest::newRow("special characters allowed") << 1 << "a/b"
+                                                    << "done"
+                                                    << "";
+        QTest::newRow("blank allowed") << 1 << "   "
+                                       << "done"
+                                       << "";
+        QTest::newRow("own name kept") << 1 << "Game"
+                                       << "done"
+                                       << "";
+        QTest::newRow("another's name") << 1 << "Work"
+                                        << "name"
+                                        << "isHave";
+        QTest::newRow("too long") << 1 << QString(21, QLatin1Char('n')) << QStringLiteral("name")
                                   << "lengthLimit";
-        QTest::newRow("on-board configuration") << 0 << "Mine" << Outcome::OnBoard << "";
-        QTest::newRow("outside the list") << 3 << "Mine" << Outcome::NoSuchPosition << "";
+        QTest::newRow("on-board configuration") << 0 << "Mine"
+                                                << "onBoard"
+                                                << "";
+        QTest::newRow("outside the list") << 3 << "Mine"
+                                          << "noSuchPosition"
+                                          << "";
     }
     void rename()
     {
         QFETCH(int, position);
         QFETCH(QString, name);
-        QFETCH(Outcome, outcome);
+        QFETCH(QString, rule);
         QFETCH(QString, key);
         SessionFixture session;
         fill(session, {"Game", "Work"});
-        const ProfileChange renamed = session.store.renameProfile(position, name);
-        QCOMPARE(renamed.outcome, outcome);
+        const OperationResult renamed = session.store.renameProfile(position, name);
+        QCOMPARE(ruleOf(renamed), rule);
         QCOMPARE(renamed.messageKey, key);
         if (renamed.ok())
             QCOMPARE(session.store.profile()->profiles().at(position).name, name);
@@ -148,11 +168,11 @@ private slots:
         SessionFixture session;
         fill(session, {"A", "B"});
         QVERIFY(QCoro::waitFor(session.store.switchProfile(2)).ok());
-        const ProfileChange inUse = session.store.deleteProfile(2);
-        QCOMPARE(inUse.outcome, Outcome::InUse);
+        const OperationResult inUse = session.store.deleteProfile(2);
+        QCOMPARE(ruleOf(inUse), QStringLiteral("inUse"));
         QCOMPARE(inUse.messageKey, QStringLiteral("noAllowDel"));
-        QCOMPARE(session.store.deleteProfile(0).outcome, Outcome::OnBoard);
-        QCOMPARE(session.store.deleteProfile(3).outcome, Outcome::NoSuchPosition);
+        QCOMPARE(ruleOf(session.store.deleteProfile(0)), QStringLiteral("onBoard"));
+        QCOMPARE(ruleOf(session.store.deleteProfile(3)), QStringLiteral("noSuchPosition"));
         QCOMPARE(namesOf(session), (QStringList{"onboardConfig", "A", "B*"}));
     }
 
@@ -169,7 +189,7 @@ private slots:
         QCoro::waitFor(session.store.loadCustomProfile(session.store.profile()->profiles().at(0)));
         const qsizetype sent = session.mouse()->receivedCommands().size();
 
-        const ProfileChange switched = QCoro::waitFor(session.store.switchProfile(1));
+        const OperationResult switched = QCoro::waitFor(session.store.switchProfile(1));
         QVERIFY(switched.ok());
         QCOMPARE(session.mouse()->receivedCommands().mid(sent), (QList<int>{9, 15}));
         QCOMPARE(session.mouse()->buttonTable().mid(8, 4), QByteArray::fromHex("10010600"));
@@ -179,8 +199,9 @@ private slots:
         QCOMPARE(namesOf(session), (QStringList{"onboardConfig", "Game*"}));
 
         // The configuration in use again: nothing to write.
-        QCOMPARE(session.store.checkSwitchProfile(1).outcome, Outcome::AlreadyActive);
-        QCOMPARE(QCoro::waitFor(session.store.switchProfile(1)).outcome, Outcome::AlreadyActive);
+        QCOMPARE(ruleOf(session.store.checkSwitchProfile(1)), QStringLiteral("alreadyActive"));
+        QCOMPARE(ruleOf(QCoro::waitFor(session.store.switchProfile(1))),
+                 QStringLiteral("alreadyActive"));
         QCOMPARE(session.mouse()->receivedCommands().size(), sent + 2);
     }
 
@@ -195,12 +216,15 @@ private slots:
         QCOMPARE(object[QStringLiteral("deviceModel")].toString(), session.store.deviceName());
 
         QString name;
-        QCOMPARE(session.store.importProfile(file, &name), ProfileStore::ImportResult::Imported);
+        const OperationResult imported = session.store.importProfile(file, &name);
+        QVERIFY(imported.ok());
+        QCOMPARE(imported.position, 2);
         QCOMPARE(name, QStringLiteral("Game(1)"));
-        QString reason;
-        QCOMPARE(session.store.importProfile("{\"deviceModel\": ", &name, &reason),
-                 ProfileStore::ImportResult::FailTypeError);
-        QVERIFY2(reason.startsWith(QLatin1String("not valid JSON")), qPrintable(reason));
+        const OperationResult refused = session.store.importProfile("{\"deviceModel\": ", &name);
+        QCOMPARE(ruleOf(refused), QStringLiteral("failTypeError"));
+        QCOMPARE(refused.messageKey, QStringLiteral("failTypeError"));
+        QVERIFY2(refused.detail.startsWith(QLatin1String("not valid JSON")),
+                 qPrintable(refused.detail));
         QCOMPARE(namesOf(session), (QStringList{"onboardConfig*", "Game", "Game(1)"}));
     }
 

@@ -69,6 +69,7 @@ private slots:
     void membersThatHoldNoTextAreKeptAside();
     void unparsableFileIsMovedAside_data();
     void unparsableFileIsMovedAside();
+    void readingRepairsNothing();
     void unreadableFileIsNeverOverwritten();
     void updateChangesWhatIsOnDisk();
     void changesByAnotherProgramAreAnnounced();
@@ -220,6 +221,26 @@ void TestStorage::unparsableFileIsMovedAside()
     QCOMPARE(fileBytes(path() + QStringLiteral(".corrupt-1")), QByteArray("{"));
     QCOMPARE(fileBytes(path() + QStringLiteral(".corrupt-2")), QByteArray("[]"));
     QCOMPARE(storage.recoveries().size(), 3);
+}
+
+void TestStorage::readingRepairsNothing()
+{
+    // Another program spoils the file while the store is open: a read finds nothing and leaves
+    // the file where it is; the next change moves it aside first.
+    Storage storage(path());
+    storage.setItem(QStringLiteral("language"), QStringLiteral("en_US"));
+    writeRaw(path(), R"({"language": "tr_)");
+    QCOMPARE(storage.getItem(QStringLiteral("language")), std::nullopt);
+    QCOMPARE(storage.keys(), QStringList());
+    QVERIFY(!QFile::exists(path() + QStringLiteral(".corrupt")));
+    QCOMPARE(storage.recoveries().size(), 0);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("cannot be read.*moved aside")));
+    QVERIFY(storage.setItem(QStringLiteral("b"), QStringLiteral("2")).kept());
+    QCOMPARE(fileBytes(path() + QStringLiteral(".corrupt")), QByteArray(R"({"language": "tr_)"));
+    QCOMPARE(storage.recoveries().size(), 1);
+    QCOMPARE(Storage(path()).keys(), QStringList({QStringLiteral("b")}));
 }
 
 void TestStorage::unreadableFileIsNeverOverwritten()
