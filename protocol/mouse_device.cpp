@@ -208,7 +208,10 @@ QCoro::Task<WriteResult> MouseDevice::sendWrite(QByteArray frame, bool idempoten
             result.attempts = 0;
             break;
         }
-        if (!self || result.status != WriteResult::Status::NoAnswer)
+        // The device object went while the frame was on its way: nothing more is known of it.
+        if (!self)
+            co_return WriteResult{WriteResult::Status::DeviceGone, command, result.attempts};
+        if (result.status != WriteResult::Status::NoAnswer)
             break;
     }
     if (!result.ok())

@@ -467,14 +467,9 @@ private slots:
         writeFile(QStringLiteral("macro.json"), R"({"name":"m","type":0,"actions":[]})");
         const QStringList simulate = {QStringLiteral("--simulate"), QStringLiteral("--sim"), fault};
         const Run run = sim(args, simulate);
-        if (fault.endsWith(QLatin1String("short")))
-            QEXPECT_FAIL("", "the device layer takes a 7-byte answer for the command's", Abort);
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(QLatin1String("the mouse did not confirm the change")),
                  qPrintable(run.err));
-        if (fault.startsWith(QLatin1String("unplug")))
-            QEXPECT_FAIL("", "the device layer reports a write to an unplugged mouse unanswered",
-                         Continue);
         QVERIFY2(run.err.contains(status), qPrintable(run.err));
         QVERIFY(!run.out.contains(QLatin1String("Wrote")));
         if (args.first() == QLatin1String("macro-add"))

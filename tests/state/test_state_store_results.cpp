@@ -178,15 +178,10 @@ private slots:
         injectAtNextFrame(session.mouse(), fault);
 
         const OperationResult result = run(session, operation, fault);
-        if (fault == Fault::Short)
-            QEXPECT_FAIL("", "the device layer takes a 7-byte answer for the command's", Abort);
         QCOMPARE(OperationResult::kindName(result.kind), QStringLiteral("not-confirmed"));
         QCOMPARE(result.messageKey, QStringLiteral("notConfirmed"));
         QVERIFY2(result.detail.startsWith(QStringLiteral("the mouse did not confirm ") + what),
                  qPrintable(result.detail));
-        if (fault == Fault::Unplugged)
-            QEXPECT_FAIL("", "the device layer reports a write to an unplugged mouse unanswered",
-                         Continue);
         QVERIFY2(result.detail.contains(status), qPrintable(result.detail));
 
         if (operation == Operation::Settings) {
