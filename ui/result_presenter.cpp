@@ -4,6 +4,7 @@
 #include "state/operation_result.h"
 
 #include <QLoggingCategory>
+#include <QWidget>
 
 Q_LOGGING_CATEGORY(lcPresenter, "zt.ui.results")
 
@@ -16,14 +17,34 @@ ResultPresenter::ResultPresenter(ToastOverlay *toasts, LanguageService *language
 
 QString ResultPresenter::text(const OperationResult &result) const
 {
-    if (result.messageKey.isEmpty())
-        return result.ok() ? QString() : result.detail;
-    const QString message =
-        m_language ? m_language->t(result.messageKey, result.messageArgs) : result.messageKey;
-    // The store's reason is the only clue to a refused write (a full disk, a locked file).
-    if (result.kind == OperationResult::Kind::NotStored && !result.detail.isEmpty())
-        return message + QStringLiteral(": ") + result.detail;
-    return message;
+    const QString message = result.message(m_language);
+    // The reason is the only clue to which rule a value broke, or why the store refused (a
+    // full disk, a locked file).
+    const bool withReason =
+        result.is(OperationResult::Kind::Refused) || result.is(OperationResult::Kind::NotStored);
+    if (!withReason || result.detail.isEmpty())
+        return message.isEmpty() && !result.ok() ? result.detail : message;
+    return message.isEmpty() ? result.detail : message + QStringLiteral(": ") + result.detail;
+}
+
+namespace {
+
+/// Holds its own copy of the presenter: the page that made it may go while the operation runs.
+QCoro::Task<> presentLater(ResultPresenter presenter, QPointer<QWidget> owner,
+                           QCoro::Task<OperationResult> operation, ToastOptions options)
+{
+    const OperationResult result = co_await operation;
+    if (owner)
+        presenter.present(result, options);
+}
+
+} // namespace
+
+QCoro::Task<> ResultPresenter::presentWhenDone(QWidget *owner,
+                                               QCoro::Task<OperationResult> operation,
+                                               ToastOptions options) const
+{
+    return presentLater(*this, owner, std::move(operation), options);
 }
 
 bool ResultPresenter::present(const OperationResult &result, ToastOptions options) const
@@ -33,7 +54,7 @@ bool ResultPresenter::present(const OperationResult &result, ToastOptions option
             show(ToastKind::Success, text(result), options);
         return true;
     }
-    qCInfo(lcPresenter).noquote() << OperationResult::kindName(result.kind) << result.detail;
+    qCInfo(lcPresenter).noquote() << result.kindName() << result.detail;
     show(ToastKind::Error, text(result), options);
     return false;
 }

@@ -3,6 +3,7 @@
 #include "ui/toast.h"
 
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 
 namespace zt {
 
@@ -17,13 +18,16 @@ class ResultPresenter
 public:
     ResultPresenter(ToastOverlay *toasts, LanguageService *language);
 
-    /// The text of `result` in the current language: the message of its key for a refusal,
-    /// "the mouse did not confirm" for an unconfirmed write, the save failure with its reason
-    /// for a change that was not stored; empty for a plain success.
+    /// The text of `result` in the current language: the message of its key, and after a
+    /// refusal or a store that refused, the reason in English; empty for a plain success.
     QString text(const OperationResult &result) const;
     /// Shows a failed result as an error toast; a success shows nothing. Yields whether the
     /// result was a success.
     bool present(const OperationResult &result, ToastOptions options = {}) const;
+    /// Waits for `operation` (started by `owner`, which does not wait for it itself) and
+    /// presents its result, unless `owner` went away meanwhile.
+    QCoro::Task<> presentWhenDone(QWidget *owner, QCoro::Task<OperationResult> operation,
+                                  ToastOptions options = {}) const;
     /// Shows a message of the panel's own (a success, a note).
     void show(ToastKind kind, const QString &text, ToastOptions options = {}) const;
 

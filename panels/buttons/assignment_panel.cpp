@@ -10,8 +10,8 @@
 #include "panels/buttons/reset_keys_dialog.h"
 #include "state/state_store.h"
 #include "ui/device_panels.h"
-#include "ui/edit_failure_toast.h"
 #include "ui/page_document.h"
+#include "ui/result_presenter.h"
 #include "ui/toast.h"
 
 #include <QHBoxLayout>
@@ -220,16 +220,13 @@ QCoro::Task<> AssignmentPanel::runEdit(QCoro::Task<OperationResult> edit,
 
 void AssignmentPanel::showInfo(const QString &text)
 {
-    if (auto *toasts = window()->findChild<ToastOverlay *>())
-        toasts->info(text, ToastOptions{TOAST_DURATION, true, true});
+    m_context.presenter->show(ToastKind::Info, text, ToastOptions{TOAST_DURATION, true, true});
 }
 
 void AssignmentPanel::showFailure(const OperationResult &result)
 {
     qCWarning(lcButtonPanel).noquote() << "button change failed:" << result.detail;
-    const QString text = editFailureText(result, m_language);
-    if (auto *toasts = window()->findChild<ToastOverlay *>())
-        toasts->error(text, ToastOptions{TOAST_DURATION, true, true});
+    m_context.presenter->present(result, ToastOptions{TOAST_DURATION, true, true});
 }
 
 void registerAssignmentPanel(DevicePanels &panels)

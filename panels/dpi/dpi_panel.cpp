@@ -7,8 +7,8 @@
 #include "panels/dpi/round_selector.h"
 #include "state/state_store.h"
 #include "ui/device_panels.h"
-#include "ui/edit_failure_toast.h"
 #include "ui/page_document.h"
+#include "ui/result_presenter.h"
 #include "ui/theme.h"
 
 #include <QButtonGroup>
@@ -30,8 +30,9 @@ constexpr int RestoreIconSize = 18;
 
 } // namespace
 
-DpiPanel::DpiPanel(StateStore *store, LanguageService *language, QWidget *parent)
-    : QWidget(parent), m_store(store), m_language(language)
+DpiPanel::DpiPanel(const PanelContext &context)
+    : QWidget(context.page), m_store(context.store), m_language(context.document->language()),
+      m_presenter(context.presenter)
 {
     setObjectName(QStringLiteral("dpiPanel"));
     buildLayout();
@@ -210,7 +211,7 @@ void DpiPanel::sendDpiRecord(const DeviceSettings &record)
     }
     // The store puts the record into itself and the configuration, then writes it; the panel
     // does not wait for the mouse.
-    reportEditFailure(this, m_language, m_store->applyMouseConfig(record));
+    m_presenter->presentWhenDone(this, m_store->applyMouseConfig(record)); // not awaited
 }
 
 void DpiPanel::syncColumns()
@@ -307,7 +308,7 @@ void DpiPanel::retranslate()
 void registerDpiPanel(DevicePanels &panels)
 {
     panels.setTabPanel(TabKey::MouseDpi, [](const PanelContext &context) -> QWidget * {
-        return new DpiPanel(context.store, context.document->language(), context.page);
+        return new DpiPanel(context);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/dpi/dpi_groups.h"
+#include "ui/device_panels.h"
 
 #include <QList>
 #include <QWidget>
@@ -17,6 +18,7 @@ class DpiTile;
 class LanguageService;
 class MarkedSlider;
 class RoundSelector;
+class ResultPresenter;
 class StateStore;
 
 /// The DPI tab: the DPI groups of the mouse with their selectors and tiles, the slider of the
@@ -26,7 +28,7 @@ class DpiPanel : public QWidget
 {
     Q_OBJECT
 public:
-    DpiPanel(StateStore *store, LanguageService *language, QWidget *parent = nullptr);
+    explicit DpiPanel(const PanelContext &context);
 
     /// Makes `position` the active group and writes the record with that dpi_index to the
     /// connected mouse (not waited for). Without a mouse or a record only the panel changes.
@@ -62,6 +64,7 @@ private:
 
     StateStore *m_store;
     LanguageService *m_language;
+    const ResultPresenter *m_presenter;
     DpiGroups m_groups;
     QList<Column> m_columns;
     QButtonGroup *m_selectorGroup = nullptr;

@@ -280,13 +280,13 @@ QCoro::Task<bool> MacroEditor::save()
                 : result.message(m_context.document->language());
         if (result.broke(QStringLiteral("macroTooLarge")))
             text += QStringLiteral(": ") + macroMemoryText(*m_context.document->language(), use);
-        showMacroError(this, text);
+        showMacroError(m_context.presenter, text);
         co_return false;
     }
     m_saved = true;
     m_position = position;
     updateMemory();
-    showMacroSuccess(this, t("saveSuccess"));
+    showMacroSuccess(m_context.presenter, t("saveSuccess"));
     co_return true;
 }
 
@@ -304,7 +304,7 @@ QCoro::Task<> MacroEditor::exit()
         co_return;
     if (answer == 0) {
         if (m_copy.name.isEmpty()) {
-            showMacroError(this, t("saveFail"));
+            showMacroError(m_context.presenter, t("saveFail"));
         } else {
             QPointer<MacroEditor> self(this);
             auto saving = save();
@@ -320,7 +320,7 @@ QCoro::Task<> MacroEditor::exit()
 void MacroEditor::resetActions()
 {
     m_surface->clearActions();
-    showMacroSuccess(this, t("haveReset"));
+    showMacroSuccess(m_context.presenter, t("haveReset"));
 }
 
 void MacroEditor::showResetPopup()

@@ -1,36 +1,23 @@
 #include "panels/macros/macro_feedback.h"
 
-#include "ui/toast.h"
-
-#include <QWidget>
+#include "ui/result_presenter.h"
 
 namespace zt {
 
-namespace {
-
-ToastOverlay *overlayOf(QWidget *widget)
+void showMacroSuccess(const ResultPresenter *presenter, const QString &text)
 {
-    return widget ? widget->window()->findChild<ToastOverlay *>() : nullptr;
+    presenter->show(ToastKind::Success, text,
+                    ToastOptions{std::chrono::milliseconds(2000), false, false});
 }
 
-} // namespace
-
-void showMacroSuccess(QWidget *widget, const QString &text)
+void showMacroError(const ResultPresenter *presenter, const QString &text)
 {
-    if (auto *toasts = overlayOf(widget))
-        toasts->success(text, ToastOptions{std::chrono::milliseconds(2000), false, false});
+    presenter->show(ToastKind::Error, text);
 }
 
-void showMacroError(QWidget *widget, const QString &text)
+void showMacroInfo(const ResultPresenter *presenter, const QString &text)
 {
-    if (auto *toasts = overlayOf(widget))
-        toasts->error(text);
-}
-
-void showMacroInfo(QWidget *widget, const QString &text)
-{
-    if (auto *toasts = overlayOf(widget))
-        toasts->info(text);
+    presenter->show(ToastKind::Info, text);
 }
 
 } // namespace zt

@@ -2,15 +2,15 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace zt {
 
-/// Shows the success toast of the macro views in `widget`'s window: 2 seconds at the top.
-void showMacroSuccess(QWidget *widget, const QString &text);
-/// Shows an error toast in `widget`'s window, 60 px below the top.
-void showMacroError(QWidget *widget, const QString &text);
-/// Shows an information toast in `widget`'s window, 60 px below the top.
-void showMacroInfo(QWidget *widget, const QString &text);
+class ResultPresenter;
+
+/// Shows the success toast of the macro views: 2 seconds at the top, without a close control.
+void showMacroSuccess(const ResultPresenter *presenter, const QString &text);
+/// Shows an error toast, 60 px below the top.
+void showMacroError(const ResultPresenter *presenter, const QString &text);
+/// Shows an information toast, 60 px below the top.
+void showMacroInfo(const ResultPresenter *presenter, const QString &text);
 
 } // namespace zt

@@ -9,8 +9,8 @@
 #include "panels/macros/macro_list_row.h"
 #include "panels/macros/macro_memory_text.h"
 #include "state/state_store.h"
-#include "ui/edit_failure_toast.h"
 #include "ui/page_document.h"
+#include "ui/result_presenter.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -20,19 +20,6 @@
 #include <QVBoxLayout>
 
 namespace zt {
-
-namespace {
-
-/// Waits for a button or list change the tab started and shows the store's refusal.
-QCoro::Task<> reportFailure(QPointer<QWidget> tab, QPointer<LanguageService> language,
-                            QCoro::Task<OperationResult> edit)
-{
-    const OperationResult result = co_await edit;
-    if (tab && !result.ok())
-        showMacroError(tab, editFailureText(result, language));
-}
-
-} // namespace
 
 MacroTab::MacroTab(const PanelContext &context, QWidget *parent)
     : QWidget(parent), m_context(context), m_hint(new QLabel(this)),
@@ -146,21 +133,23 @@ void MacroTab::assign(int position)
     if (slot < 0 || position >= store->macro()->macroList().size())
         return;
     if (const QString refusal = ButtonSlots::reassignRefusal(slot); !refusal.isEmpty()) {
-        showMacroInfo(this, t(refusal.toLatin1()));
+        showMacroInfo(m_context.presenter, t(refusal.toLatin1()));
         return;
     }
     const Macro &m = store->macro()->macroList().at(position);
     // Not awaited here: the table write finishes on its own and only a refusal is shown.
-    reportFailure(this, m_context.document->language(),
-                  store->changeButton(
-                      slot, m.name,
-                      ButtonAction{ButtonActionType::Macro, position, m.repeatCount(), m.type}));
+    // Not awaited: the presenter shows a refusal when the change ends.
+    m_context.presenter->presentWhenDone(
+        this, store->changeButton(
+                  slot, m.name,
+                  ButtonAction{ButtonActionType::Macro, position, m.repeatCount(), m.type}));
 }
 
 void MacroTab::remove(int position)
 {
     // Not awaited here: the list follows the store's change signal.
-    reportFailure(this, m_context.document->language(), m_context.store->deleteMacro(position));
+    m_context.presenter->presentWhenDone(this,
+                                         m_context.store->deleteMacro(position)); // not awaited
 }
 
 } // namespace zt

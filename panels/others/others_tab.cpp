@@ -14,6 +14,7 @@
 #include "ui/native_bridge.h"
 #include "ui/page_document.h"
 #include "ui/primary_button.h"
+#include "ui/result_presenter.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ constexpr QSize PICTURE_SIZE{245, 450};
 
 OthersTab::OthersTab(const PanelContext &context, FirmwareUpdateTimeouts timeouts)
     : QWidget(context.page), m_store(context.store), m_document(context.document),
-      m_timeouts(timeouts)
+      m_presenter(context.presenter), m_timeouts(timeouts)
 {
     setObjectName(QStringLiteral("othersTab"));
     auto *row = new QHBoxLayout(this);
@@ -269,10 +270,7 @@ QCoro::Task<> OthersTab::runReset()
     m_resetDialog->setBusy(false);
     if (!result) {
         // The dialog stays open, so that the user can try again or cancel.
-        const bool refused = result.is(OperationResult::Kind::Refused) ||
-                             result.is(OperationResult::Kind::NotStored);
-        showToast(ToastKind::Error,
-                  refused ? result.detail : result.message(m_document->language()), 5);
+        m_presenter->present(result, ToastOptions{std::chrono::seconds(5), true, false});
         co_return;
     }
     showToast(ToastKind::Success, t("restoreFactorySetting") + QLatin1Char('\n') + t("mouseReset"),
@@ -282,8 +280,7 @@ QCoro::Task<> OthersTab::runReset()
 
 void OthersTab::showToast(ToastKind kind, const QString &text, int seconds)
 {
-    if (auto *toasts = window()->findChild<ToastOverlay *>())
-        toasts->show(kind, text, ToastOptions{std::chrono::seconds(seconds), true, false});
+    m_presenter->show(kind, text, ToastOptions{std::chrono::seconds(seconds), true, false});
 }
 
 void registerOthersTab(DevicePanels &panels)

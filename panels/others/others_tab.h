@@ -18,6 +18,7 @@ namespace zt {
 class DevicePanels;
 
 class OthersCard;
+class ResultPresenter;
 class PageDocument;
 class StateStore;
 struct FirmwareOffer;
@@ -63,6 +64,7 @@ private:
 
     StateStore *m_store;
     PageDocument *m_document;
+    const ResultPresenter *m_presenter;
     FirmwareUpdateTimeouts m_timeouts;
     QLabel *m_picture = nullptr;
     QWidget *m_box = nullptr;

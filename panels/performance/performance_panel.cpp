@@ -3,8 +3,8 @@
 #include "i18n/language_service.h"
 #include "state/state_store.h"
 #include "ui/device_panels.h"
-#include "ui/edit_failure_toast.h"
 #include "ui/page_document.h"
+#include "ui/result_presenter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -39,8 +39,9 @@ QRadioButton *choice(QWidget *parent, QButtonGroup *group, int value)
 
 } // namespace
 
-PerformancePanel::PerformancePanel(StateStore *store, LanguageService *language, QWidget *parent)
-    : QWidget(parent), m_store(store), m_language(language)
+PerformancePanel::PerformancePanel(const PanelContext &context)
+    : QWidget(context.page), m_store(context.store), m_language(context.document->language()),
+      m_presenter(context.presenter)
 {
     setObjectName(QStringLiteral("performancePanel"));
     auto *columns = new QHBoxLayout(this);
@@ -240,7 +241,7 @@ void PerformancePanel::writeRecord(const std::function<void(DeviceSettings &)> &
         return;
     change(*record);
     // The panel does not wait for the mouse; a store that refuses is shown as a toast.
-    reportEditFailure(this, m_language, m_store->applyMouseConfig(*record));
+    m_presenter->presentWhenDone(this, m_store->applyMouseConfig(*record)); // not awaited
 }
 
 void PerformancePanel::showState()
@@ -293,7 +294,7 @@ void PerformancePanel::retranslate()
 void registerPerformancePanel(DevicePanels &panels)
 {
     panels.setTabPanel(TabKey::MouseConfig, [](const PanelContext &context) -> QWidget * {
-        return new PerformancePanel(context.store, context.document->language(), context.page);
+        return new PerformancePanel(context);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/device_settings.h"
+#include "ui/device_panels.h"
 
 #include <QWidget>
 #include <functional>
@@ -18,6 +19,7 @@ namespace zt {
 class DevicePanels;
 
 class LanguageService;
+class ResultPresenter;
 class StateStore;
 
 /// The performance tab: four cards for the sleep time, the report rate, the wake-up method and
@@ -28,7 +30,7 @@ class PerformancePanel : public QWidget
 {
     Q_OBJECT
 public:
-    PerformancePanel(StateStore *store, LanguageService *language, QWidget *parent = nullptr);
+    explicit PerformancePanel(const PanelContext &context);
 
     /// The sleep slider let go at `minutes`: remembered (10 for 0) and written to the mouse
     /// (not waited for).
@@ -52,6 +54,7 @@ private:
 
     StateStore *m_store;
     LanguageService *m_language;
+    const ResultPresenter *m_presenter;
     int m_sleepTime = 10;
     int m_remembered = 10;
     bool m_neverSleep = false;

@@ -5,6 +5,7 @@
 #include "state/state_store.h"
 #include "ui/native_bridge.h"
 #include "ui/page_document.h"
+#include "ui/result_presenter.h"
 
 #include <QLoggingCategory>
 
@@ -31,9 +32,10 @@ const FileFilter JSON_FILTER{QStringLiteral("JSON 文件"), {QStringLiteral("jso
 
 } // namespace
 
-ProfileActions::ProfileActions(StateStore *store, PageDocument *document, QWidget *view)
-    : QObject(view), m_store(store), m_document(document),
-      m_language(document ? document->language() : nullptr), m_view(view)
+ProfileActions::ProfileActions(const PanelContext &context, QWidget *view)
+    : QObject(view), m_store(context.store), m_document(context.document),
+      m_language(context.document ? context.document->language() : nullptr),
+      m_presenter(context.presenter), m_view(view)
 {
 }
 
@@ -203,8 +205,7 @@ QString ProfileActions::t(const QString &key) const
 
 void ProfileActions::toast(ToastKind kind, const QString &text, ToastOptions options) const
 {
-    if (auto *toasts = m_view->window()->findChild<ToastOverlay *>())
-        toasts->show(kind, text, options);
+    m_presenter->show(kind, text, options);
 }
 
 void ProfileActions::toast(ToastKind kind, const QString &title, const QString &description,

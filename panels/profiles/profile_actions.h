@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/device_panels.h"
 #include "ui/toast.h"
 
 #include <QDialog>
@@ -12,6 +13,7 @@ namespace zt {
 
 class LanguageService;
 class PageDocument;
+class ResultPresenter;
 class StateStore;
 
 /// The flows behind the configuration list's buttons and row menus: the create, rename and
@@ -21,8 +23,9 @@ class ProfileActions : public QObject
 {
     Q_OBJECT
 public:
-    /// The flows of the list `view` (dialogs open over its window, toasts go to its window).
-    ProfileActions(StateStore *store, PageDocument *document, QWidget *view);
+    /// The flows of the list `view` (dialogs open over its window, toasts through the page's
+    /// presenter).
+    ProfileActions(const PanelContext &context, QWidget *view);
 
     /// Opens the create dialog with an empty name; Confirm copies the configuration being
     /// edited under the name. Stored only, nothing is sent to the mouse.
@@ -53,6 +56,7 @@ private:
     StateStore *m_store;
     PageDocument *m_document;
     LanguageService *m_language;
+    const ResultPresenter *m_presenter;
     QWidget *m_view;
     QPointer<QDialog> m_dialog;
 };

@@ -7,6 +7,7 @@
 #include "ui/device_panels.h"
 #include "ui/page_document.h"
 #include "ui/primary_button.h"
+#include "ui/result_presenter.h"
 #include "ui/theme.h"
 #include "ui/toast.h"
 
@@ -32,7 +33,7 @@ QIcon lineIcon(const AssetStore &assets, const QString &path, const QColor &colo
 ProfileList::ProfileList(const PanelContext &context, QWidget *parent)
     : QWidget(parent), m_store(context.store),
       m_language(context.document ? context.document->language() : nullptr),
-      m_actions(new ProfileActions(context.store, context.document, this)),
+      m_presenter(context.presenter), m_actions(new ProfileActions(context, this)),
       m_create(new PrimaryButton(QString(), this)), m_import(new QPushButton(this)),
       m_rowLayout(new QVBoxLayout)
 {
@@ -89,14 +90,8 @@ QCoro::Task<> ProfileList::switchTo(int position)
     refresh();
     // A refusal (the list changed meanwhile) shows nothing; the store's or the mouse's failure
     // does.
-    const QString text = switched.is(OperationResult::Kind::NotStored) ? switched.detail
-                         : switched.is(OperationResult::Kind::NotConfirmed) ||
-                                 switched.is(OperationResult::Kind::NoMouse)
-                             ? m_language->t(switched.messageKey, switched.messageArgs)
-                             : QString();
-    if (!text.isEmpty())
-        if (auto *toasts = window()->findChild<ToastOverlay *>())
-            toasts->error(text, ToastOptions{std::chrono::milliseconds(5000)});
+    if (!switched.is(OperationResult::Kind::Refused))
+        m_presenter->present(switched, ToastOptions{std::chrono::milliseconds(5000)});
 }
 
 bool ProfileList::eventFilter(QObject *watched, QEvent *event)

@@ -13,6 +13,7 @@ class DevicePanels;
 
 class LanguageService;
 class ProfileActions;
+class ResultPresenter;
 class ProfileRow;
 class StateStore;
 struct PanelContext;
@@ -52,6 +53,7 @@ private:
 
     StateStore *m_store;
     LanguageService *m_language;
+    const ResultPresenter *m_presenter;
     ProfileActions *m_actions;
     QPushButton *m_create;
     QPushButton *m_import;

@@ -1,6 +1,7 @@
 // The DPI panel over the simulated mouse: committing typed and dragged values, selecting a
 // group, following the mouse's own DPI button, restoring the product's groups, taking a record
 // whose stage lies past its count, and what zt460rxctl reads back after a change in the window.
+#include "i18n/language_service.h"
 #include "panels/dpi/dpi_panel.h"
 #include "panels/dpi/dpi_tile.h"
 #include "panels/dpi/marked_slider.h"
@@ -97,6 +98,7 @@ private slots:
     void markOpacity_data();
     void markOpacity();
     void commandLineReadsTheChange();
+    void unconfirmedChangeIsShown();
 };
 
 void TestDpiPanel::showsTheMousesGroups()
@@ -295,6 +297,22 @@ void TestDpiPanel::commandLineReadsTheChange()
     const QJsonObject shown = QJsonDocument::fromJson(tool.readAllStandardOutput()).object();
     QCOMPARE(shown.value(QStringLiteral("dpi2_value")).toInt(), 4350);
     QCOMPARE(shown.value(QStringLiteral("dpi_index")).toInt(), 1);
+}
+
+void TestDpiPanel::unconfirmedChangeIsShown()
+{
+    // The mouse takes the record but its answer, and that of the record sent once more, is lost.
+    DpiPage page;
+    SimOptions lost = page.mouse()->options();
+    lost.dropAnswers = 2;
+    page.mouse()->setOptions(lost);
+    typeAndEnter(page.activeTile(), QStringLiteral("3000"));
+
+    QTRY_COMPARE(page.pages.toasts.toasts().size(), 1);
+    const Toast *toast = page.pages.toasts.toasts().first();
+    QCOMPARE(toast->kind(), ToastKind::Error);
+    QCOMPARE(toast->text(), page.pages.document()->language()->t(QStringLiteral("notConfirmed")));
+    QCOMPARE(settingsWrites(page.mouse()), 2);
 }
 
 QTEST_MAIN(TestDpiPanel)
