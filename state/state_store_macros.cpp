@@ -79,15 +79,20 @@ QCoro::Task<OperationResult> StateStore::saveMacros(int position, QList<Macro> m
 
     // Put into the list as it is on disk; refused there, before anything is stored or sent,
     // when the list no longer fits the mouse.
+    // The area is encoded here once and is what goes to the mouse.
     QString tooLarge;
     QList<Macro> before;
+    QList<Macro> list;
+    QByteArray area;
     const StorageUpdate stored =
         m_macro.setMacroList([&](const QList<Macro> &onDisk) -> std::optional<QList<Macro>> {
             before = onDisk;
-            QList<Macro> list = m_macro.withMacrosAt(onDisk, position, macros);
-            if (!MacroEncoder().buildArea(list, &tooLarge))
+            list = m_macro.withMacrosAt(onDisk, position, macros);
+            const std::optional<QByteArray> encoded = MacroEncoder().buildArea(list, &tooLarge);
+            if (!encoded)
                 return std::nullopt;
             tooLarge.clear();
+            area = *encoded;
             return list;
         });
     if (!stored.kept())
@@ -96,13 +101,10 @@ QCoro::Task<OperationResult> StateStore::saveMacros(int position, QList<Macro> m
     if (!tooLarge.isEmpty())
         co_return refused("macroTooLarge", -1, tooLarge);
 
-    const QList<Macro> list = m_macro.macroList();
     QPointer<MouseDevice> device = m_connectedMouse.get();
     if (!device)
         co_return OperationResult::done();
     QPointer<StateStore> self(this);
-    // The list was just encoded within the change: it fits.
-    const QByteArray area = MacroEncoder().buildArea(list).value_or(QByteArray());
     auto writing = device->setMacro(area, 0);
     const MacroWriteResult macroWrite = co_await writing;
     if (!self)
