@@ -81,12 +81,10 @@ QCoro::Task<int> Controller::cmdSet()
     if (const int status = requireAnswer(); status != EXIT_OK)
         co_return status;
     QString error;
-    // The text is read here; whether the DPI values keep the mouse's limits and steps is the
-    // operation's rule.
-    const DpiLimits anyDpi{1, 65535, 1, {}};
+    // The text is read here; whether the values keep their ranges is the operation's rule.
     const auto record =
-        applySettingsEdits(*m_store->mouseConfigInfo(), m_options.arguments, anyDpi, &error);
-    // The settings checks hand their reason as a text of their own.
+        parseSettingsEdits(*m_store->mouseConfigInfo(), m_options.arguments, &error);
+    // The parser hands its reason as a text of its own.
     if (!record)
         co_return fail(EXIT_USAGE, {QStringLiteral("settingRefused"), {error}});
     auto write = m_store->applyMouseConfig(*record);

@@ -29,9 +29,10 @@ const char STATUS_HELP[] =
     "Exit status:\n"
     "  0      done\n"
     "  1      the mouse or the data failed or refused: no mouse, a mouse that does not\n"
-    "         answer, an unreadable file, a name the rules refuse, a refused update\n"
+    "         answer or confirm, an unreadable file, a name or a setting the rules refuse,\n"
+    "         a refused update\n"
     "  2      the command line is wrong: an unknown subcommand, option or member, a\n"
-    "         missing argument, a value out of range\n"
+    "         missing argument, a value that is no number, a position out of range\n"
     "Errors go to standard error, and with --json also to standard output.\n";
 
 const char SIMULATOR_HELP[] =

@@ -56,16 +56,18 @@ std::optional<int> number(const QString &text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-QString rangeError(const QString &name, const QString &text, const SettingRange &range)
+QString rangeError(const QString &name, int value, const SettingRange &range)
 {
     if (dpiStageOfMember(name) >= 0)
         return QStringLiteral("%1=%2: a DPI value is %3 to %4 in steps of %5")
-            .arg(name, text)
+            .arg(name)
+            .arg(value)
             .arg(range.min)
             .arg(range.max)
             .arg(range.step);
     return QStringLiteral("%1=%2: the value is %3 to %4")
-        .arg(name, text)
+        .arg(name)
+        .arg(value)
         .arg(range.min)
         .arg(range.max);
 }
@@ -116,12 +118,9 @@ std::optional<SettingRange> settingRange(const QString &member, const DpiLimits 
     return std::nullopt;
 }
 
-std::optional<DeviceSettings> applySettingsEdits(DeviceSettings record,
-                                                 const QStringList &assignments,
-                                                 const DpiLimits &limits, QString *error)
+std::optional<DeviceSettings> parseSettingsEdits(DeviceSettings record,
+                                                 const QStringList &assignments, QString *error)
 {
-    bool indexGiven = false;
-    bool countGiven = false;
     for (const QString &assignment : assignments) {
         QString name;
         QString text;
@@ -131,34 +130,40 @@ std::optional<DeviceSettings> applySettingsEdits(DeviceSettings record,
             *error = fault;
             return std::nullopt;
         }
-        indexGiven = indexGiven || name == QLatin1String("dpi_index");
-        countGiven = countGiven || name == QLatin1String("dpi_count");
-        // The active stage waits for the count the record ends with.
-        const auto range = settingRange(name, limits, 6);
-        if (name != QLatin1String("dpi_index") && range && !range->contains(value)) {
-            *error = rangeError(name, text, *range);
-            return std::nullopt;
-        }
         record.*(findMember(name)->field) = value;
     }
-    const int count = record.dpi_count.value_or(6);
-    const int index = record.dpi_index.value_or(0);
-    if (indexGiven && !settingRange(QStringLiteral("dpi_index"), limits, count)->contains(index)) {
-        *error = QStringLiteral("dpi_index=%1: with %2 DPI stages the active stage is 0 to %3")
-                     .arg(index)
-                     .arg(count)
-                     .arg(count - 1);
-        return std::nullopt;
-    }
-    if (countGiven && !indexGiven && index >= count) {
-        *error = QStringLiteral("dpi_count=%1 leaves the active stage %2 outside; set dpi_index "
-                                "as well (0 to %3)")
-                     .arg(count)
-                     .arg(index)
-                     .arg(count - 1);
-        return std::nullopt;
-    }
     return record;
+}
+
+std::optional<SettingsFault> checkSettingsChange(const DeviceSettings &next,
+                                                 const DeviceSettings &current,
+                                                 const DpiLimits &limits)
+{
+    const int count = next.dpi_count.value_or(6);
+    for (const auto &member : DeviceSettings::members()) {
+        const auto value = next.*(member.field);
+        const QString name = QLatin1String(member.name);
+        if (!value || value == current.*(member.field) || name == QLatin1String("dpi_index"))
+            continue;
+        const auto range = settingRange(name, limits, count);
+        if (!range || range->contains(*value))
+            continue;
+        return SettingsFault{dpiStageOfMember(name) >= 0 ? QStringLiteral("dpiLimits")
+                                                         : QStringLiteral("settingRange"),
+                             rangeError(name, *value, *range)};
+    }
+    // The active stage is held to the stage count once either changes (a mouse may hold one
+    // past it).
+    if (next.dpi_index &&
+        (next.dpi_index != current.dpi_index || next.dpi_count != current.dpi_count) &&
+        !settingRange(QStringLiteral("dpi_index"), limits, count)->contains(*next.dpi_index))
+        return SettingsFault{QStringLiteral("settingRange"),
+                             QStringLiteral("dpi_index=%1: with %2 DPI stages the active stage "
+                                            "is 0 to %3")
+                                 .arg(*next.dpi_index)
+                                 .arg(count)
+                                 .arg(count - 1)};
+    return std::nullopt;
 }
 
 } // namespace zt

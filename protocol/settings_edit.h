@@ -27,11 +27,27 @@ std::optional<SettingRange> settingRange(const QString &member, const DpiLimits 
 /// The stage 0..5 whose value `member` names (dpi1_value .. dpi6_value), or -1.
 int dpiStageOfMember(const QString &member);
 
-/// Applies `MEMBER=VALUE` texts to a copy of `record` and checks every value against the
-/// member's range, and the active stage against the stage count the record ends with; nothing
-/// (and a message for the user in `error`) for the first bad one. Sends nothing.
-std::optional<DeviceSettings> applySettingsEdits(DeviceSettings record,
-                                                 const QStringList &assignments,
-                                                 const DpiLimits &limits, QString *error);
+/// Applies `MEMBER=VALUE` texts to a copy of `record`: known, writable members and whole
+/// numbers (decimal or 0x hexadecimal); nothing (and a message for the user in `error`) for the
+/// first assignment that is not one. Checks no range: that is checkSettingsChange's rule.
+std::optional<DeviceSettings> parseSettingsEdits(DeviceSettings record,
+                                                 const QStringList &assignments, QString *error);
+
+/// The first rule a change of the settings record from `current` to `next` breaks.
+struct SettingsFault
+{
+    /// "dpiLimits" for a DPI value off the product's limits or step, else "settingRange".
+    QString rule;
+    /// The member, its value and what it accepts, for the user ("dpi1_value=150: ...").
+    QString text;
+};
+
+/// Checks the members of `next` that differ from `current` (a value the mouse holds already
+/// stays: its on-board records may hold one off the product's steps) against their ranges,
+/// and the active stage against the stage count once either changes; nothing when `next`
+/// keeps every rule.
+std::optional<SettingsFault> checkSettingsChange(const DeviceSettings &next,
+                                                 const DeviceSettings &current,
+                                                 const DpiLimits &limits);
 
 } // namespace zt

@@ -506,44 +506,9 @@ QCoro::Task<OperationResult> StateStore::restoreFactorySettings()
 
 OperationResult StateStore::checkMouseConfig(const DeviceSettings &settings) const
 {
-    const DpiLimits limits = DpiLimits::fromInfo(m_mouseDPIInfo);
-    const DeviceSettings current = m_mouseConfigInfo.value_or(DeviceSettings());
-    const int count = settings.dpi_count.value_or(6);
-    for (const auto &member : DeviceSettings::members()) {
-        const auto value = settings.*(member.field);
-        const QString name = QLatin1String(member.name);
-        if (!value || value == current.*(member.field) || name == QLatin1String("dpi_index"))
-            continue;
-        const auto range = settingRange(name, limits, count);
-        if (!range || range->contains(*value))
-            continue;
-        if (dpiStageOfMember(name) >= 0)
-            return settingRefused(QStringLiteral("dpiLimits"),
-                                  QStringLiteral("%1=%2: a DPI value is %3 to %4 in steps of %5")
-                                      .arg(name)
-                                      .arg(*value)
-                                      .arg(range->min)
-                                      .arg(range->max)
-                                      .arg(range->step));
-        return settingRefused(QStringLiteral("settingRange"),
-                              QStringLiteral("%1=%2: the value is %3 to %4")
-                                  .arg(name)
-                                  .arg(*value)
-                                  .arg(range->min)
-                                  .arg(range->max));
-    }
-    // The active stage is held to the stage count once either changes (a mouse may hold one
-    // past it).
-    if (settings.dpi_index &&
-        (settings.dpi_index != current.dpi_index || settings.dpi_count != current.dpi_count) &&
-        !settingRange(QStringLiteral("dpi_index"), limits, count)->contains(*settings.dpi_index))
-        return settingRefused(QStringLiteral("settingRange"),
-                              QStringLiteral("dpi_index=%1: with %2 DPI stages the active stage "
-                                             "is 0 to %3")
-                                  .arg(*settings.dpi_index)
-                                  .arg(count)
-                                  .arg(count - 1));
-    return OperationResult::done();
+    const auto fault = checkSettingsChange(settings, m_mouseConfigInfo.value_or(DeviceSettings()),
+                                           DpiLimits::fromInfo(m_mouseDPIInfo));
+    return fault ? settingRefused(fault->rule, fault->text) : OperationResult::done();
 }
 
 QCoro::Task<OperationResult> StateStore::applyMouseConfig(DeviceSettings settings)

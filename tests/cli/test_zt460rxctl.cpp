@@ -372,8 +372,8 @@ private slots:
         QTest::addColumn<QString>("assignment");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        // A text that is no record is a usage error; a record that breaks the mouse's limits is
-        // the operation's refusal.
+        // A text that is no record is a usage error; a record that breaks a rule of the mouse's
+        // (its DPI limits, a member's range) is the operation's refusal.
         QTest::newRow("unknown member") << "dpi7_value=800" << 2 << "unknown member";
         QTest::newRow("not MEMBER=VALUE") << "dpi1_value" << 2 << "MEMBER=VALUE";
         QTest::newRow("not a number") << "scroll_flag=up" << 2 << "whole number";
@@ -381,10 +381,10 @@ private slots:
             << "dpi1_value=1234" << 1 << "200 to 10000 in steps of 50";
         QTest::newRow("DPI below the limit") << "dpi2_value=150" << 1 << "200 to 10000";
         QTest::newRow("DPI above the limit") << "dpi6_value=12000" << 1 << "200 to 10000";
-        QTest::newRow("report rate") << "report_rate=4" << 2 << "0 to 3";
-        QTest::newRow("sleep") << "sleep_light=101" << 2 << "0 to 100";
-        QTest::newRow("stage beyond the count") << "dpi_index=6" << 2 << "0 to 5";
-        QTest::newRow("stage count") << "dpi_count=0" << 2 << "1 to 6";
+        QTest::newRow("report rate") << "report_rate=4" << 1 << "0 to 3";
+        QTest::newRow("sleep") << "sleep_light=101" << 1 << "0 to 100";
+        QTest::newRow("stage beyond the count") << "dpi_index=6" << 1 << "0 to 5";
+        QTest::newRow("stage count") << "dpi_count=0" << 1 << "1 to 6";
         QTest::newRow("dpi_flag is not written") << "dpi_flag=3" << 2 << "set dpi_count";
     }
     void setRefused()

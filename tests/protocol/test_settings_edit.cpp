@@ -1,5 +1,5 @@
-// Edits of the settings record by member name: what is accepted, and the first fault that
-// refuses the whole edit.
+// Edits of the settings record by member name: what is read, and the first rule a change of
+// the record breaks.
 #include "protocol/settings_edit.h"
 
 #include <QTest>
@@ -27,8 +27,8 @@ private slots:
     void accepted()
     {
         QString error;
-        const auto edited = applySettingsEdits(
-            record(), {"dpi2_value=1250", "scroll_flag=0x1", " sleep_light = 0"}, Product, &error);
+        const auto edited = parseSettingsEdits(
+            record(), {"dpi2_value=1250", "scroll_flag=0x1", " sleep_light = 0"}, &error);
         QVERIFY2(edited, qPrintable(error));
         QCOMPARE(edited->dpi2_value, std::optional(1250));
         QCOMPARE(edited->scroll_flag, std::optional(1));
@@ -36,26 +36,78 @@ private slots:
         QCOMPARE(edited->dpi1_value, record().dpi1_value);
     }
 
-    void activeStageFollowsTheCountTheRecordEndsWith_data()
+    void unreadableAssignments_data()
     {
-        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QString>("assignment");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("stage before a larger count")
-            << QStringList{"dpi_index=5", "dpi_count=6"} << QString();
-        QTest::newRow("stage beyond the count") << QStringList{"dpi_index=4"} << "0 to 3";
-        QTest::newRow("count below the active stage")
-            << QStringList{"dpi_count=2"} << "set dpi_index as well";
-        QTest::newRow("count and stage together")
-            << QStringList{"dpi_count=2", "dpi_index=1"} << QString();
+        QTest::newRow("no value") << "dpi1_value"
+                                  << "is not MEMBER=VALUE";
+        QTest::newRow("unknown member") << "dpi7_value=800"
+                                        << "unknown member 'dpi7_value'";
+        QTest::newRow("never written") << "dpi_flag=3"
+                                       << "set dpi_count instead";
+        QTest::newRow("not a number") << "report_rate=fast"
+                                      << "must be a whole number";
     }
-    void activeStageFollowsTheCountTheRecordEndsWith()
+    void unreadableAssignments()
     {
-        QFETCH(QStringList, edits);
+        QFETCH(QString, assignment);
         QFETCH(QString, fault);
         QString error;
-        const auto edited = applySettingsEdits(record(), edits, Product, &error);
-        QCOMPARE(edited.has_value(), fault.isEmpty());
+        QVERIFY(!parseSettingsEdits(record(), {"dpi2_value=1250", assignment}, &error));
         QVERIFY2(error.contains(fault), qPrintable(error));
+    }
+
+    void rulesOfAChange_data()
+    {
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("values in range")
+            << QStringList{"dpi2_value=1250", "report_rate=3"} << QString() << QString();
+        QTest::newRow("DPI off the step") << QStringList{"dpi2_value=1234"} << "dpiLimits"
+                                          << "200 to 10000 in steps of 50";
+        QTest::newRow("DPI above the limit") << QStringList{"dpi2_value=10050"} << "dpiLimits"
+                                             << "200 to 10000";
+        QTest::newRow("report rate") << QStringList{"report_rate=4"} << "settingRange"
+                                     << "report_rate=4: the value is 0 to 3";
+        QTest::newRow("stage before a larger count")
+            << QStringList{"dpi_index=5", "dpi_count=6"} << QString() << QString();
+        QTest::newRow("stage beyond the count") << QStringList{"dpi_index=4"} << "settingRange"
+                                                << "0 to 3";
+        QTest::newRow("count below the active stage")
+            << QStringList{"dpi_count=2"} << "settingRange"
+            << "with 2 DPI stages";
+        QTest::newRow("count and stage together")
+            << QStringList{"dpi_count=2", "dpi_index=1"} << QString() << QString();
+    }
+    void rulesOfAChange()
+    {
+        QFETCH(QStringList, edits);
+        QFETCH(QString, rule);
+        QFETCH(QString, fault);
+        QString error;
+        const auto edited = parseSettingsEdits(record(), edits, &error);
+        QVERIFY2(edited, qPrintable(error));
+        const auto broken = checkSettingsChange(*edited, record(), Product);
+        QCOMPARE(broken.has_value(), !rule.isEmpty());
+        if (broken) {
+            QCOMPARE(broken->rule, rule);
+            QVERIFY2(broken->text.contains(fault), qPrintable(broken->text));
+        }
+    }
+
+    void valuesTheMouseHoldsAlreadyStay()
+    {
+        // An on-board record may hold a value off the product's steps; changing another member
+        // keeps it.
+        DeviceSettings onBoard = record();
+        onBoard.dpi6_value = 12000;
+        DeviceSettings next = onBoard;
+        next.report_rate = 2;
+        QVERIFY(!checkSettingsChange(next, onBoard, Product));
+        next.dpi6_value = 12050;
+        QCOMPARE(checkSettingsChange(next, onBoard, Product)->rule, QStringLiteral("dpiLimits"));
     }
 
     void ranges_data()
