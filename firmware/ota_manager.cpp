@@ -446,35 +446,23 @@ QCoro::Task<> OtaManager::sendBlock(bool resend)
         m_commandGenerator.markBlockStart();
         m_isReSend = false;
     }
-    QByteArray command = m_commandGenerator.getBlockStart(quint32(startAddress), quint32(length));
-    PacketData data =
-        packetData(*m_dataProvider, true, OtaCommandGenerator::BLOCK_START_HEADER_LENGTH);
-    if (!data.failure.isEmpty()) {
-        failBlock(data.failure);
-        co_return;
-    }
-    command += data.bytes;
-    // The timer is armed before the packet that completes the block: the status may come back
-    // before the send has finished.
-    if (m_dataProvider->isBlockSendFinish())
-        startTimer(m_answerTimeout);
-    auto starting = send(command);
-    if (!co_await starting) {
-        if (!stale())
-            failBlock(m_errorString);
-        co_return;
-    }
-    if (stale())
-        co_return;
-    notifyProgress();
-    while (m_allowedUpdate && m_dataProvider && !m_dataProvider->isBlockSendFinish()) {
-        command = m_commandGenerator.getSendData();
-        data = packetData(*m_dataProvider, false, OtaCommandGenerator::DATA_HEADER_LENGTH);
+    // The block start carries the first bytes; data packets follow until the block is sent.
+    for (bool start = true;
+         start || (m_allowedUpdate && m_dataProvider && !m_dataProvider->isBlockSendFinish());
+         start = false) {
+        QByteArray command =
+            start ? m_commandGenerator.getBlockStart(quint32(startAddress), quint32(length))
+                  : m_commandGenerator.getSendData();
+        const PacketData data = packetData(*m_dataProvider, start,
+                                           start ? OtaCommandGenerator::BLOCK_START_HEADER_LENGTH
+                                                 : OtaCommandGenerator::DATA_HEADER_LENGTH);
         if (!data.failure.isEmpty()) {
             failBlock(data.failure);
             co_return;
         }
         command += data.bytes;
+        // The timer is armed before the packet that completes the block: the status may come
+        // back before the send has finished.
         if (m_dataProvider->isBlockSendFinish())
             startTimer(m_answerTimeout);
         auto sending = send(command);
@@ -486,8 +474,8 @@ QCoro::Task<> OtaManager::sendBlock(bool resend)
         if (stale())
             co_return;
         notifyProgress();
-        // The wait paces the packets of a block; after its last one the status is awaited.
-        if (!resend && !m_dataProvider->isBlockSendFinish()) {
+        // The wait paces the data packets of a block; after its last one the status is awaited.
+        if (!start && !resend && !m_dataProvider->isBlockSendFinish()) {
             auto pausing = QCoro::sleepFor(DELAY_BETWEEN_DATA_PACKETS);
             co_await pausing;
             if (stale())
