@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/command_queue.h"
+#include "wire/mouse_wire.h"
 
 #include <QList>
 #include <QString>
@@ -48,7 +49,7 @@ struct MacroWriteResult
 {
     QList<WriteResult> chunks;
     /// The closing frame's result; NoAnswer with 0 attempts when it was never sent.
-    WriteResult closing{WriteResult::Status::NoAnswer, 16, 0};
+    WriteResult closing{WriteResult::Status::NoAnswer, wire::CMD_MACRO_END, 0};
 
     /// Whether every chunk and the closing frame were answered.
     bool ok() const;
