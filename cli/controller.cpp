@@ -161,9 +161,6 @@ int Controller::setUpDevices()
     m_link = std::make_unique<DeviceLink>(m_choice.get());
     m_store =
         std::make_unique<StateStore>(m_link.get(), m_storage.get(), m_language.get(), m_assets);
-    // Edits go where the mouse runs: a run after profile-switch edits the configuration the
-    // mouse then holds, and the mouse's settings read at opening land in that one too.
-    m_store->setEditActiveOnOpen(true);
     connect(m_store.get(), &StateStore::batteryChanged, this, [this] { m_batteryReported = true; });
     connect(m_store.get(), &StateStore::chargeFlagChanged, this,
             [this] { m_batteryReported = true; });
@@ -283,6 +280,7 @@ QCoro::Task<int> Controller::openMouse()
     if (const QString why = m_store->openError(); !why.isEmpty())
         co_return fail(EXIT_FAILED, {QStringLiteral("openFailed"), {why}});
 
+    reportOpening();
     // Without --profile the opening made the configuration in use the one edited.
     if (!m_options.profile)
         co_return EXIT_OK;
@@ -295,11 +293,42 @@ QCoro::Task<int> Controller::openMouse()
     co_return EXIT_OK;
 }
 
-int Controller::requireAnswer()
+void Controller::reportOpening()
+{
+    const OperationResult &opening = m_store->openingResult();
+    const int inUse = m_store->profileIndex();
+    const QString position = QString::number(inUse);
+    if (opening.messageKey == QLatin1String("storedWrittenAtOpening"))
+        m_console->note(say({QStringLiteral("writtenAtOpening"), {position, profileLabel(inUse)}}));
+    else if (opening.is(OperationResult::Kind::NotConfirmed))
+        m_console->note(say({QStringLiteral("notWrittenAtOpening"),
+                             {position, profileLabel(inUse), opening.detail}}));
+    else if (opening.broke(QStringLiteral("storedValues")))
+        m_console->note(say({QStringLiteral("storedValuesRefused"),
+                             {position, profileLabel(inUse), opening.detail}}));
+}
+
+int Controller::requireAnswer(Answer needed)
 {
     if (m_store->mouseConfigInfo())
         return EXIT_OK;
+    if (m_store->mouseValuesRefused()) {
+        // The factory reset is the way back for a mouse that holds values no panel sets.
+        if (needed == Answer::OrRefusedValues)
+            return EXIT_OK;
+        return fail(EXIT_FAILED,
+                    {QStringLiteral("mouseValuesRefused"), {m_store->openingResult().detail}});
+    }
     return fail(EXIT_FAILED, notAnswering());
+}
+
+void Controller::noteStoredOnly()
+{
+    if (m_store->editsGoToMouse())
+        return;
+    const int edited = m_store->profileIndex();
+    m_console->note(
+        say({QStringLiteral("notInUseStored"), {QString::number(edited), profileLabel(edited)}}));
 }
 
 Message Controller::notAnswering() const

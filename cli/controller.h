@@ -88,8 +88,19 @@ private:
     int setUpDevices();
     /// Opens the mouse through the session; EXIT_OK or the status to end with.
     QCoro::Task<int> openMouse();
-    /// EXIT_OK when the mouse answered the session's reads, else an error status.
-    int requireAnswer();
+    /// What a command needs of the opening's reads.
+    enum class Answer
+    {
+        Values,          ///< the mouse's values
+        OrRefusedValues, ///< an answer, even with values the program refuses (the factory reset)
+    };
+    /// EXIT_OK when the mouse answered the session's reads as `needed`, else an error status.
+    int requireAnswer(Answer needed = Answer::Values);
+    /// Prints what the opening did that the user must know (a configuration written to the
+    /// mouse because an earlier write was not confirmed).
+    void reportOpening();
+    /// Prints that an edit changed only the store, when the configuration edited is not in use.
+    void noteStoredOnly();
     /// Why the open mouse does not answer, with what to do about it.
     Message notAnswering() const;
     /// Parses a configuration position of the current list; nothing after a usage error.

@@ -91,13 +91,16 @@ QCoro::Task<int> Controller::cmdSet()
     const OperationResult written = co_await write;
     if (!written)
         co_return report(written, Message{QStringLiteral("settingRefused"), {written.detail}});
+    const bool toMouse = m_store->editsGoToMouse();
     if (m_console->json()) {
-        m_console->document(QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
-                                        {QStringLiteral("settings"), record->toJson()}});
+        m_console->document(
+            QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
+                        {QStringLiteral("writtenToMouse"), toMouse},
+                        {QStringLiteral("settings"), m_store->mouseConfigInfo()->toJson()}});
         co_return EXIT_OK;
     }
     m_console->line(
-        say({QStringLiteral("setDone"),
+        say({toMouse ? QStringLiteral("setDone") : QStringLiteral("setStored"),
              {m_options.arguments.join(QLatin1Char(' ')), QString::number(m_store->profileIndex()),
               profileLabel(m_store->profileIndex())}}));
     co_return EXIT_OK;
@@ -169,6 +172,7 @@ QCoro::Task<int> Controller::cmdAssign()
                                                                 {QString::number(*target)}}));
     const QString shown =
         action->action.type == ButtonActionType::Macro ? action->keyName : display(action->keyName);
+    noteStoredOnly();
     if (m_console->json()) {
         m_console->document(
             QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
@@ -194,6 +198,7 @@ QCoro::Task<int> Controller::cmdResetButtons()
     auto reset = target ? m_store->resetSingleKey(*target) : m_store->resetAllMouseKeys();
     if (const OperationResult done = co_await reset; !done.ok())
         co_return report(done);
+    noteStoredOnly();
     if (m_console->json()) {
         m_console->document(
             QJsonObject{{QStringLiteral("profileIndex"), m_store->profileIndex()},
@@ -311,7 +316,7 @@ QCoro::Task<int> Controller::cmdMacroDelete()
 
 QCoro::Task<int> Controller::cmdFactoryReset()
 {
-    if (const int status = requireAnswer(); status != EXIT_OK)
+    if (const int status = requireAnswer(Answer::OrRefusedValues); status != EXIT_OK)
         co_return status;
     auto reset = m_store->restoreFactorySettings();
     if (const OperationResult done = co_await reset; !done.ok())
@@ -325,7 +330,8 @@ QCoro::Task<int> Controller::cmdFactoryReset()
         co_return EXIT_OK;
     }
     m_console->line(
-        say({QStringLiteral("factoryResetDone"),
+        say({m_store->editsGoToMouse() ? QStringLiteral("factoryResetDone")
+                                       : QStringLiteral("factoryResetStored"),
              {QString::number(m_store->profileIndex()), profileLabel(m_store->profileIndex())}}));
     co_return EXIT_OK;
 }

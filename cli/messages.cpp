@@ -164,6 +164,45 @@ constexpr std::array ENTRIES = {
           "%1. tuş fabrika işlevine döndü.", "按键 %1 已恢复出厂功能。"},
     Entry{"resetAllDone", "Every button is back to its factory action.",
           "Tüm tuşlar fabrika işlevlerine döndü.", "所有按键已恢复出厂功能。"},
+    Entry{"setStored",
+          "Wrote %1 to configuration %2 (%3). It is not in use, so the mouse was not changed; "
+          "'profile-switch %2' puts it into the mouse.",
+          "%1, %2. yapılandırmaya (%3) yazıldı. Kullanımda olmadığı için fare değişmedi; "
+          "'profile-switch %2' onu fareye yazar.",
+          "已将 %1 写入配置 %2（%3）。该配置未在使用中，鼠标未更改；'profile-switch %2' 可将其写入鼠标。"},
+    Entry{"notInUseStored",
+          "configuration %1 (%2) is not in use: only the stored configuration changed, not the "
+          "mouse; 'profile-switch %1' puts it into the mouse",
+          "%1. yapılandırma (%2) kullanımda değil: fare değil, yalnızca kayıtlı yapılandırma "
+          "değişti; 'profile-switch %1' onu fareye yazar",
+          "配置 %1（%2）未在使用中：只更改了保存的配置，未更改鼠标；'profile-switch %1' 可将其写入鼠标"},
+    Entry{"writtenAtOpening",
+          "configuration %1 (%2) was not yet in the mouse (an earlier write was not confirmed); it "
+          "was written to the mouse now",
+          "%1. yapılandırma (%2) henüz farede değildi (önceki bir yazma onaylanmamıştı); şimdi "
+          "fareye yazıldı",
+          "配置 %1（%2）此前尚未写入鼠标（之前的写入未被确认）；现已写入鼠标"},
+    Entry{"notWrittenAtOpening",
+          "configuration %1 (%2) is not yet in the mouse and could not be written to it now (%3)",
+          "%1. yapılandırma (%2) henüz farede değil ve şimdi de yazılamadı (%3)",
+          "配置 %1（%2）尚未写入鼠标，现在也无法写入（%3）"},
+    Entry{"storedValuesRefused",
+          "configuration %1 (%2) holds values the mouse cannot take (%3); it was not written to "
+          "the mouse",
+          "%1. yapılandırma (%2) farenin alamayacağı değerler içeriyor (%3); fareye yazılmadı",
+          "配置 %1（%2）包含鼠标无法接受的值（%3）；未写入鼠标"},
+    Entry{"mouseValuesRefused",
+          "the mouse holds settings this program does not accept (%1); 'factory-reset' restores "
+          "the factory settings",
+          "fare bu programın kabul etmediği ayarlar tutuyor (%1); 'factory-reset' fabrika "
+          "ayarlarını geri yükler",
+          "鼠标中保存了本程序不接受的设置（%1）；'factory-reset' 可恢复出厂设置"},
+    Entry{"factoryResetStored",
+          "Wrote the factory settings and buttons to configuration %1 (%2). It is not in use, so "
+          "the mouse was not changed.",
+          "Fabrika ayarları ve tuşları %1. yapılandırmaya (%2) yazıldı. Kullanımda olmadığı için "
+          "fare değişmedi.",
+          "已将出厂设置和按键写入配置 %1（%2）。该配置未在使用中，鼠标未更改。"},
     Entry{"factoryResetDone",
           "Wrote the factory settings and buttons to the mouse and to configuration %1 (%2).",
           "Fabrika ayarları ve tuşları fareye ve %1. yapılandırmaya (%2) yazıldı.",

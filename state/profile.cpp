@@ -9,6 +9,8 @@ namespace {
 
 const QString NameKey = QStringLiteral("name");
 const QString ActiveKey = QStringLiteral("active");
+const QString IdKey = QStringLiteral("id");
+const QString NotInMouseKey = QStringLiteral("notInMouse");
 const QString KeysKey = QStringLiteral("mouseKeys");
 const QString ConfigKey = QStringLiteral("defaultConfig");
 
@@ -54,10 +56,22 @@ QCborMap Profile::toOrdered() const
     QCborMap o;
     o.insert(NameKey, name);
     o.insert(ActiveKey, active);
+    if (!id.isEmpty())
+        o.insert(IdKey, id);
+    if (!notInMouse.isEmpty())
+        o.insert(NotInMouseKey, notInMouse);
     o.insert(KeysKey, buttonTableToOrdered(mouseKeys));
     o.insert(ConfigKey, defaultConfig.toOrdered());
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         o.insert(it.key(), it.value());
+    return o;
+}
+
+QCborMap Profile::toExported() const
+{
+    QCborMap o = toOrdered();
+    o.remove(IdKey);
+    o.remove(NotInMouseKey);
     return o;
 }
 
@@ -72,6 +86,9 @@ std::optional<Profile> Profile::fromOrdered(const QCborValue &value, QString *er
         return fail<Profile>(error, QStringLiteral("name: not a text"));
     p.name = name.toString();
     p.active = o.take(ActiveKey).toBool();
+    // The store's own members: a value of another kind counts as none.
+    p.id = o.take(IdKey).toString();
+    p.notInMouse = o.take(NotInMouseKey).toString();
     const auto keys = readKeys(o.take(KeysKey), error);
     if (!keys)
         return std::nullopt;

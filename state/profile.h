@@ -16,14 +16,27 @@ struct Profile
 {
     QString name;
     bool active = false;
+    /// The configuration's identity in the store, given when it is first stored and never
+    /// changed: edits find their configuration by it (positions and names may change meanwhile
+    /// in another program). Not part of an exported file.
+    QString id;
+    /// Set on the configuration in use while its values may not be in the mouse: a write of them
+    /// is on its way or was not confirmed. The value names the change that set it, so that only
+    /// that change's confirmation clears it. Empty when the mouse holds the configuration. Not
+    /// part of an exported file.
+    QString notInMouse;
     ButtonTable mouseKeys;
     DeviceSettings defaultConfig;
     /// Members of an imported configuration that this program does not use, kept as they came
     /// and in their order.
     QCborMap extra;
 
-    /// The stored form: name, active, mouseKeys, defaultConfig, then the kept members.
+    /// The stored form: name, active, id, notInMouse (when set), mouseKeys, defaultConfig, then
+    /// the kept members.
     QCborMap toOrdered() const;
+    /// The form of a configuration file: the stored form without the store's own members (id,
+    /// notInMouse).
+    QCborMap toExported() const;
     /// The stored form as a JSON object (whose members Qt sorts by name).
     QJsonObject toJson() const { return toOrdered().toJsonObject(); }
     /// Reads a stored or imported configuration; nothing (and an error text naming the member,

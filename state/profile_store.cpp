@@ -9,6 +9,9 @@
 #include <QCborMap>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
+#include <QUuid>
+#include <algorithm>
 
 namespace zt {
 
@@ -64,6 +67,18 @@ OperationResult nameTaken(const QString &key, int position)
     return OperationResult::refused(key, QStringLiteral("name"),
                                     QStringLiteral("another configuration has this name"),
                                     position);
+}
+
+/// Gives every configuration without an identity, or with one an earlier configuration has
+/// (a list put together by hand), a new one.
+void giveIdentities(QList<Profile> &list)
+{
+    QSet<QString> seen;
+    for (Profile &p : list) {
+        if (p.id.isEmpty() || seen.contains(p.id))
+            p.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        seen.insert(p.id);
+    }
 }
 
 int nameAt(const QList<Profile> &list, const QString &name)
@@ -122,6 +137,9 @@ QList<Profile> ProfileStore::builtInProfiles()
         p.mouseKeys.append(r);
     }
     p.defaultConfig = DeviceSettings::onBoardDefaults();
+    // One identity for the list every program starts from, so that two programs that both
+    // still hold it name its configuration alike.
+    p.id = builtInId();
     return {p};
 }
 
@@ -150,7 +168,10 @@ OperationResult ProfileStore::changeProfiles(const ListChange &change, WhenNothi
         QList<Profile> list = stored ? onDisk.list : unstoredList();
         current = list;
         result = change(list);
-        if (!result.ok() || list == *current || list.isEmpty())
+        if (!result.ok() || list.isEmpty())
+            return false;
+        giveIdentities(list);
+        if (list == *current)
             return false;
         current = list;
         if (!items || (!stored && when == WhenNothingStored::KeepInMemory))
@@ -237,9 +258,34 @@ void ProfileStore::assign(const QList<Profile> &list)
     emit profilesChanged();
 }
 
+int ProfileStore::find(const QList<Profile> &list, const QString &id)
+{
+    if (id.isEmpty())
+        return -1;
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).id == id)
+            return i;
+    return -1;
+}
+
+int ProfileStore::activePosition(const QList<Profile> &list)
+{
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).active)
+            return i;
+    return list.isEmpty() ? -1 : 0;
+}
+
 int ProfileStore::locate(const QList<Profile> &onDisk, int position) const
 {
     if (!validPosition(position))
+        return -1;
+    // A list stored before configurations had identities is found by name, as it was.
+    if (const int at = find(onDisk, m_profiles.at(position).id); at >= 0)
+        return at;
+    if (!m_profiles.at(position).id.isEmpty() &&
+        std::any_of(onDisk.cbegin(), onDisk.cend(),
+                    [](const Profile &p) { return !p.id.isEmpty(); }))
         return -1;
     const QString &name = m_profiles.at(position).name;
     if (position < onDisk.size() && onDisk.at(position).name == name)
@@ -257,6 +303,8 @@ OperationResult ProfileStore::createProfile(const QString &name, int sourcePosit
     Profile copy = m_profiles.at(sourcePosition);
     copy.name = name;
     copy.active = false;
+    copy.id.clear();
+    copy.notInMouse.clear();
     return appendProfile(copy);
 }
 
@@ -405,7 +453,7 @@ QByteArray ProfileStore::exportProfile(int position, const QString &deviceModel)
         return {};
     QCborMap file;
     file.insert(QStringLiteral("deviceModel"), deviceModel);
-    file.insert(QStringLiteral("profileData"), m_profiles.at(position).toOrdered());
+    file.insert(QStringLiteral("profileData"), m_profiles.at(position).toExported());
     return OrderedJson::write(QCborValue(file), OrderedJson::Format::Indented);
 }
 
@@ -449,9 +497,12 @@ ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
                             .arg(rules.language ? rules.language->t(rule) : rule));
 
     profile->active = false;
+    // The store gives the copy its own identity; a mark of another store means nothing here.
+    profile->id.clear();
+    profile->notInMouse.clear();
     QCborMap exported;
     exported.insert(QStringLiteral("deviceModel"), model);
-    exported.insert(QStringLiteral("profileData"), profile->toOrdered());
+    exported.insert(QStringLiteral("profileData"), profile->toExported());
     if (OrderedJson::write(QCborValue(exported), OrderedJson::Format::Indented).size() >
         MaxImportSize)
         return failType(QStringLiteral("too large: its export would exceed 1 MiB"));

@@ -15,7 +15,8 @@ class Storage;
 /// name as compact JSON. The first is the on-board configuration.
 ///
 /// Every change is one read-change-write of the list as it is on disk (the other program may
-/// have changed it since it was shown), and the list written becomes the current one.
+/// have changed it since it was shown), and the list written becomes the current one. Each
+/// configuration gets an identity (Profile::id) when it is first stored.
 /// Positions name the configurations of the current list, the one the user saw. The list
 /// follows changes that another program makes to the stored list (profilesChanged).
 class ProfileStore : public QObject
@@ -31,6 +32,13 @@ public:
     static QString storageKeyPrefix() { return QStringLiteral("tvn_mouse_profiles_"); }
     /// The list used when nothing is stored for a device: the on-board configuration alone.
     static QList<Profile> builtInProfiles();
+    /// The identity of the built-in list's configuration.
+    static QString builtInId() { return QStringLiteral("onboard"); }
+    /// The position of the configuration with identity `id` in `list`; -1 when none has it.
+    static int find(const QList<Profile> &list, const QString &id);
+    /// The position of the configuration in use in `list` (the first when none is marked); -1
+    /// for an empty list.
+    static int activePosition(const QList<Profile> &list);
     /// The earlier translations of the on-board configuration's name.
     static const QStringList &onboardNames();
 
@@ -82,9 +90,9 @@ public:
     /// Renames every configuration named by one of the earlier on-board names to
     /// "onboardConfig"; yields whether anything changed.
     bool normalizeOnboardNames();
-    /// Where the configuration at `position` of the current list is in `onDisk`: at the same
-    /// position when the name there is its name, else the one with its name (names are
-    /// unique); -1 when it is gone.
+    /// Where the configuration at `position` of the current list is in `onDisk`: the one with
+    /// its identity; in a list stored without identities, at the same position when the name
+    /// there is its name, else the one with its name (names are unique); -1 when it is gone.
     int locate(const QList<Profile> &onDisk, int position) const;
 
     /// The first rule a new configuration's name breaks: a message key ("lengthNotAllowEmpty",

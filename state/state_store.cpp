@@ -1,5 +1,6 @@
 #include "state/state_store.h"
 
+#include "buttons/macro_encoder.h"
 #include "device/device_link.h"
 #include "device/device_transport.h"
 #include "device/hid_connection.h"
@@ -23,11 +24,6 @@ QJsonObject initialDpiInfo()
         {QStringLiteral("defaultCount"), 6},
         {QStringLiteral("defaultSelected"), 2},
         {QStringLiteral("sliderMarks"), QJsonArray{200, 400, 600, 800, 1000, 12000}}};
-}
-
-OperationResult notStored(const OperationResult &stored)
-{
-    return OperationResult::notStored(QStringLiteral("nothing was changed: %1").arg(stored.detail));
 }
 
 OperationResult noDefaults()
@@ -73,6 +69,8 @@ StateStore::StateStore(DeviceLink *link, Storage *storage, LanguageService *lang
     m_vocabulary = KeyVocabulary::load(m_assets, &error);
     if (!m_vocabulary)
         qCWarning(lcState) << "key vocabularies not loaded:" << error;
+    // Every change of the list, this store's own and another program's, reaches the fields.
+    connect(&m_profile, &ProfileStore::profilesChanged, this, &StateStore::followStoredProfiles);
 }
 
 StateStore::~StateStore() = default;
@@ -115,10 +113,6 @@ void StateStore::setSelKeyIndex(int index)
 void StateStore::setCurrentTab(const QString &tab)
 {
     assign(this, m_currentTab, tab, &StateStore::currentTabChanged);
-}
-void StateStore::setProfileIndex(int index)
-{
-    assign(this, m_profileIndex, index, &StateStore::profileIndexChanged);
 }
 void StateStore::setDeviceStatus(bool value)
 {
@@ -323,6 +317,7 @@ QCoro::Task<bool> StateStore::connectMouse(QList<HidFilter> filters, QString pro
         co_return false;
     setDpiSyncData(true);
     registerListeners(device.get());
+    emit openingFinished(m_openingResult);
     co_return true;
 }
 
@@ -362,6 +357,7 @@ void StateStore::disconnectMouse()
 {
     setDeviceStatus(false);
     setConnectedMouse({});
+    m_mouseHolds = {};
 }
 
 QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
@@ -370,13 +366,12 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
     QPointer<MouseDevice> guard(device);
     const QString name = HidDiscovery::normalizeProductName(device->productName());
     setDeviceId(name);
+    m_mouseHolds = {};
+    m_openingResult = OperationResult::done();
+    // Each opening edits the configuration in use.
+    m_editedId.clear();
     m_profile.initProfiles(name);
-    if (m_editActiveOnOpen) {
-        const QList<Profile> &list = m_profile.profiles();
-        const auto active =
-            std::find_if(list.cbegin(), list.cend(), [](const Profile &p) { return p.active; });
-        setProfileIndex(active == list.cend() ? 0 : int(active - list.cbegin()));
-    }
+    followStoredProfiles();
     const QList<Macro> macros = m_macro.initMacro(name);
     setDeviceName(name);
 
@@ -403,6 +398,67 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
     if (defaults)
         m_defaults = defaults;
 
+    const QList<Profile> &list = m_profile.profiles();
+    const int inUse = ProfileStore::activePosition(list);
+    if (inUse >= 0 && !list.at(inUse).notInMouse.isEmpty()) {
+        const OperationResult check = checkStoredProfile(list.at(inUse));
+        if (check.ok()) {
+            auto writing = writeMarkedAtOpening(device);
+            co_await writing;
+            co_return;
+        }
+        // A damaged configuration is not written; the mouse is read, but not into it.
+        qCWarning(lcState).noquote() << "configuration in use not written:" << check.detail;
+        m_openingResult = check;
+    }
+    auto reading = readMouseAtOpening(device, macros);
+    co_await reading;
+}
+
+QCoro::Task<> StateStore::writeMarkedAtOpening(MouseDevice *device)
+{
+    QPointer<StateStore> self(this);
+    QPointer<MouseDevice> guard(device);
+    const QList<Profile> &list = m_profile.profiles();
+    const Profile inUse = list.at(ProfileStore::activePosition(list));
+    // The write is this store's now: its confirmation clears the mark it found.
+    StoredEdit edit;
+    edit.result = OperationResult::done(ProfileStore::activePosition(list));
+    edit.toMouse = true;
+    edit.mark = inUse.notInMouse;
+    edit.parts = AllParts;
+    m_marksInFlight.insert(edit.mark);
+    auto writing = writeInUse(edit);
+    const OperationResult written = co_await writing;
+    if (!self || !guard)
+        co_return;
+    if (!written.ok()) {
+        qCWarning(lcState).noquote()
+            << "configuration in use not written at opening:" << written.detail;
+        m_openingResult = written;
+        co_return;
+    }
+    qCInfo(lcState) << "configuration in use written to the mouse at opening";
+    m_openingResult = OperationResult::done();
+    m_openingResult.messageKey = QStringLiteral("storedWrittenAtOpening");
+    m_openingResult.detail = QStringLiteral("the configuration in use was not yet in the mouse and "
+                                            "was written to it");
+    setDpiSyncData(true);
+    setMouseDpi(inUse.defaultConfig.dpi_index.value_or(0));
+    setMouseReportRate(inUse.defaultConfig.report_rate.value_or(0));
+    setMouseConfigInfo(inUse.defaultConfig);
+    followStoredProfiles();
+}
+
+QCoro::Task<> StateStore::readMouseAtOpening(MouseDevice *device, QList<Macro> macros)
+{
+    QPointer<StateStore> self(this);
+    QPointer<MouseDevice> guard(device);
+    // A configuration that could not be written keeps its values: the mouse's are shown only.
+    const bool takeIntoStore = m_openingResult.ok();
+    // The program never reads the macro memory: the mouse holds what was stored.
+    m_mouseHolds.macros = MacroEncoder().buildArea(macros);
+
     auto keysQuery = device->getMouseKeys();
     const auto keys = co_await keysQuery;
     if (!self || !guard)
@@ -410,29 +466,50 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
     if (keys) {
         const ButtonTable merged = ButtonSlots::mergeTable(
             factoryKeys(), *keys, [this](const ButtonAction &a) { return actionLabel(a); }, macros);
+        m_mouseHolds.keys = merged;
         setMouseKeys(merged);
         // What the mouse holds is no change of the user's: stored only where a list is.
-        m_profile.updateMouseKeys(m_profileIndex, merged,
-                                  ProfileStore::WhenNothingStored::KeepInMemory);
+        if (takeIntoStore)
+            m_profile.updateMouseKeys(m_profileIndex, merged,
+                                      ProfileStore::WhenNothingStored::KeepInMemory);
     }
 
     auto settingsQuery = device->getMouseConfigInfo();
-    const auto settings = co_await settingsQuery;
+    auto settings = co_await settingsQuery;
     if (!self || !guard)
         co_return;
+    QString refusal = settings ? settingsRefusal(*settings) : QString();
+    if (!refusal.isEmpty()) {
+        // A spoilt answer reads differently the next time; values the mouse holds do not.
+        auto again = device->getMouseConfigInfo();
+        settings = co_await again;
+        if (!self || !guard)
+            co_return;
+        refusal = settings ? settingsRefusal(*settings) : QString();
+    }
+    if (!settings)
+        co_return;
     // A damaged answer decodes to values no mouse holds: the earlier record stays.
-    if (settings && settings->dpi1_value.value_or(0) > 0 && *settings->dpi1_value < 65000 &&
-        takesSettingsRead(*settings)) {
-        setDpiSyncData(true);
-        setMouseDpi(settings->dpi_index.value_or(0));
-        setMouseReportRate(settings->report_rate.value_or(0));
-        setMouseConfigInfo(settings);
+    if (settings->dpi1_value.value_or(0) <= 0 || *settings->dpi1_value >= 65000)
+        co_return;
+    if (!refusal.isEmpty()) {
+        // The detail is the value found, which the message asks to put right.
+        m_openingResult = OperationResult::refused(QStringLiteral("mouseValuesRefused"),
+                                                   QStringLiteral("mouseValues"), refusal, -1,
+                                                   {{QStringLiteral("reason"), refusal}});
+        co_return;
+    }
+    m_mouseHolds.settings = settings;
+    setDpiSyncData(true);
+    setMouseDpi(settings->dpi_index.value_or(0));
+    setMouseReportRate(settings->report_rate.value_or(0));
+    setMouseConfigInfo(settings);
+    if (takeIntoStore)
         m_profile.updateMouseConfig(m_profileIndex, *settings,
                                     ProfileStore::WhenNothingStored::KeepInMemory);
-    }
 }
 
-bool StateStore::takesSettingsRead(const DeviceSettings &settings) const
+QString StateStore::settingsRefusal(const DeviceSettings &settings) const
 {
     // The active stage is not held to the stage count: a mouse may hold one past it.
     DeviceSettings checked = settings;
@@ -441,7 +518,7 @@ bool StateStore::takesSettingsRead(const DeviceSettings &settings) const
         settingsRecordError(checked, DpiLimits::fromInfo(m_mouseDPIInfo), nullptr);
     if (!error.isEmpty())
         qCWarning(lcState).noquote() << "settings read from the mouse not taken:" << error;
-    return error.isEmpty();
+    return error;
 }
 
 QCoro::Task<std::optional<ProductDefaults>> StateStore::resetDefaults(const char *what,
@@ -477,29 +554,47 @@ QCoro::Task<OperationResult> StateStore::restoreFactorySettings()
     DeviceSettings record = defaults->config;
     record.dpi_flag = defaults->config.dpi_count;
     const ButtonTable keys = tableOf(*defaults);
-    const OperationResult stored = m_profile.updateProfile(m_profileIndex, [&](Profile &p) {
-        p.defaultConfig = record;
-        p.mouseKeys = keys;
-    });
-    if (stored.is(OperationResult::Kind::NotStored))
-        co_return notStored(stored);
-
-    QPointer<MouseDevice> device = m_connectedMouse.get();
+    // The settings and the reset go out first, each on its own.
+    StoredEdit edit = storeEdit(
+        [&](Profile &p) {
+            p.defaultConfig = record;
+            p.mouseKeys = keys;
+            return OperationResult::done();
+        },
+        0);
+    if (!edit.result.ok())
+        co_return edit.result;
     applyProductDefaults(*defaults);
     setDpiSyncData(true);
+    // The factory values are what the page shows now, whatever the mouse held before.
+    m_openingResult = OperationResult::done();
     setMouseConfigInfo(record);
+    followStoredProfiles();
+    if (!edit.toMouse)
+        co_return edit.result;
+
+    QPointer<MouseDevice> device = m_connectedMouse.get();
     auto settingsWrite = device->setMouseConfigData(record);
     const WriteResult settings = co_await settingsWrite;
     if (!self || !device)
         co_return OperationResult::notConfirmed(settings, QStringLiteral("the factory settings"));
-    setMouseKeys(keys);
+    if (settings)
+        m_mouseHolds.settings = record;
     auto keysReset = device->resetAllMouseKeys();
     const WriteResult reset = co_await keysReset;
-    if (!settings)
-        co_return OperationResult::notConfirmed(settings, QStringLiteral("the factory settings"));
-    if (!reset)
+    if (!self)
         co_return OperationResult::notConfirmed(reset, QStringLiteral("the buttons' reset"));
-    co_return OperationResult::done();
+    if (reset)
+        m_mouseHolds.keys = keys;
+    if (!settings || !reset) {
+        m_marksInFlight.remove(edit.mark);
+        markNotInMouse();
+        co_return !settings
+            ? OperationResult::notConfirmed(settings, QStringLiteral("the factory settings"))
+            : OperationResult::notConfirmed(reset, QStringLiteral("the buttons' reset"));
+    }
+    auto finishing = writeInUse(edit);
+    co_return co_await finishing;
 }
 
 // --- edits -------------------------------------------------------------------------------
@@ -515,17 +610,30 @@ QCoro::Task<OperationResult> StateStore::applyMouseConfig(DeviceSettings setting
 {
     if (OperationResult check = checkMouseConfig(settings); !check.ok())
         co_return check;
-    const OperationResult stored = m_profile.updateMouseConfig(m_profileIndex, settings);
-    if (stored.is(OperationResult::Kind::NotStored))
-        co_return notStored(stored);
+    // Only the members the user changed: the others stay as stored, perhaps by another program.
+    const DeviceSettings shown = m_mouseConfigInfo.value_or(DeviceSettings());
+    StoredEdit edit = storeEdit(
+        [&](Profile &p) {
+            if (!m_mouseConfigInfo) {
+                const QCborMap kept =
+                    settings.extra.isEmpty() ? p.defaultConfig.extra : settings.extra;
+                p.defaultConfig = settings;
+                p.defaultConfig.extra = kept;
+                return OperationResult::done();
+            }
+            for (const auto &member : DeviceSettings::members())
+                if (settings.*(member.field) != shown.*(member.field))
+                    p.defaultConfig.*(member.field) = settings.*(member.field);
+            return OperationResult::done();
+        },
+        SettingsPart);
+    if (!edit.result.ok())
+        co_return edit.result;
+    // What the panel shows is its own record: only a change from elsewhere makes it reload.
     setMouseConfigInfo(settings);
-    if (!m_connectedMouse)
-        co_return OperationResult::done();
-    auto write = m_connectedMouse->setMouseConfigData(settings);
-    const WriteResult written = co_await write;
-    if (!written)
-        co_return OperationResult::notConfirmed(written, QStringLiteral("the settings"));
-    co_return OperationResult::done();
+    followStoredProfiles();
+    auto writing = writeInUse(edit);
+    co_return co_await writing;
 }
 
 QCoro::Task<OperationResult> StateStore::applyMouseKeys(ButtonTable table)
@@ -541,17 +649,33 @@ QCoro::Task<OperationResult> StateStore::applyMouseKeys(ButtonTable table)
                 ButtonSlots::reassignRefusal(0), QStringLiteral("leftButton"),
                 QStringLiteral("the left button keeps its action"), 0);
     }
-    const OperationResult stored = m_profile.updateMouseKeys(m_profileIndex, table);
-    if (stored.is(OperationResult::Kind::NotStored))
-        co_return notStored(stored);
-    setMouseKeys(table);
-    if (!m_connectedMouse)
-        co_return OperationResult::done();
-    auto write = m_connectedMouse->setMouseKeys(table);
-    const WriteResult written = co_await write;
-    if (!written)
-        co_return OperationResult::notConfirmed(written, QStringLiteral("the button table"));
-    co_return OperationResult::done();
+    StoredEdit edit = storeKeys(table);
+    auto writing = writeInUse(edit);
+    co_return co_await writing;
+}
+
+StateStore::StoredEdit StateStore::storeKeys(const ButtonTable &table)
+{
+    // Only the slots the user changed; the others stay as stored.
+    const ButtonTable shown = m_mouseKeys;
+    return storeEdit(
+        [&](Profile &p) {
+            ButtonTable next = p.mouseKeys;
+            if (next.size() != table.size() || shown.size() != table.size()) {
+                next = table;
+            } else {
+                for (qsizetype i = 0; i < table.size(); ++i)
+                    if (!(table.at(i) == shown.at(i)))
+                        next[i] = table.at(i);
+            }
+            // Members of other programs in a stored record stay when the new one carries none.
+            for (qsizetype i = 0; i < next.size() && i < p.mouseKeys.size(); ++i)
+                if (next.at(i).extra.isEmpty())
+                    next[i].extra = p.mouseKeys.at(i).extra;
+            p.mouseKeys = next;
+            return OperationResult::done();
+        },
+        KeysPart);
 }
 
 QCoro::Task<OperationResult> StateStore::changeButton(int index, QString keyName,
@@ -577,35 +701,42 @@ QCoro::Task<OperationResult> StateStore::resetSingleKey(int slot)
     const auto defaults = co_await loading;
     if (!defaults)
         co_return failure;
-    const ButtonTable table = ButtonSlots::withFactoryButton(m_mouseKeys, tableOf(*defaults), slot);
-    const OperationResult stored = m_profile.updateMouseKeys(m_profileIndex, table);
-    if (stored.is(OperationResult::Kind::NotStored))
-        co_return notStored(stored);
-    setMouseKeys(table);
-    auto write = m_connectedMouse->setMouseKeys(table);
-    const WriteResult written = co_await write;
-    if (!written)
-        co_return OperationResult::notConfirmed(written, QStringLiteral("the button table"));
-    co_return OperationResult::done();
+    auto write =
+        applyMouseKeys(ButtonSlots::withFactoryButton(m_mouseKeys, tableOf(*defaults), slot));
+    co_return co_await write;
 }
 
 QCoro::Task<OperationResult> StateStore::resetAllMouseKeys()
 {
+    QPointer<StateStore> self(this);
     OperationResult failure;
     auto loading = resetDefaults("resetAllMouseKeys", &failure);
     const auto defaults = co_await loading;
     if (!defaults)
         co_return failure;
     const ButtonTable table = tableOf(*defaults);
-    const OperationResult stored = m_profile.updateMouseKeys(m_profileIndex, table);
-    if (stored.is(OperationResult::Kind::NotStored))
-        co_return notStored(stored);
-    setMouseKeys(table);
+    StoredEdit edit = storeEdit(
+        [&](Profile &p) {
+            p.mouseKeys = table;
+            return OperationResult::done();
+        },
+        0);
+    if (!edit.result.ok() || !edit.toMouse)
+        co_return edit.result;
+    // The mouse's own reset frame puts back every slot; what else differs follows it.
     auto reset = m_connectedMouse->resetAllMouseKeys();
     const WriteResult written = co_await reset;
-    if (!written)
+    if (!self)
         co_return OperationResult::notConfirmed(written, QStringLiteral("the buttons' reset"));
-    co_return OperationResult::done();
+    if (!written) {
+        m_mouseHolds.keys.reset();
+        m_marksInFlight.remove(edit.mark);
+        markNotInMouse();
+        co_return OperationResult::notConfirmed(written, QStringLiteral("the buttons' reset"));
+    }
+    m_mouseHolds.keys = table;
+    auto finishing = writeInUse(edit);
+    co_return co_await finishing;
 }
 
 } // namespace zt

@@ -14,7 +14,9 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -41,11 +43,35 @@ enum class ConnectionMode
 /// macros (the window's panels and the command line call the same ones). One per page; every
 /// field has its own change signal.
 ///
+/// Who holds what. The mouse holds one configuration, the one in use (its button table and
+/// settings record), and the macro memory; the store holds every configuration of the device
+/// and its macros, and is shared by every program (the window and zt460rxctl, each with a
+/// StateStore of its own). The rules that keep them in agreement:
+/// - Only an edit of the configuration in use goes to the mouse; an edit of another one
+///   changes the store alone. Both programs edit the configuration in use (found by its
+///   identity, so that a switch or deletion made by the other program never misfiles an
+///   edit); the command line may name another one for one run (setProfileIndex).
+/// - An edit changes the members it names, read-change-write on the stored record under the
+///   store's lock, and what is written to the mouse is the stored record as it then is: two
+///   programs editing different members both keep their change, in the store and in the mouse.
+/// - Before the write, the configuration in use is marked in the store as not yet in the mouse
+///   (Profile::notInMouse); the mark goes only when the mouse confirmed what the store then
+///   holds. A write the mouse did not confirm leaves the mark: the operation reports it
+///   (NotConfirmed) and the next opening, in either program, writes the configuration to the
+///   mouse instead of reading the mouse over it. Without the mark, an opening that finds the
+///   mouse holding other values takes them into the configuration in use (the mouse was
+///   changed elsewhere).
+/// - Values the program refuses are never taken from the mouse nor written to it: an opening
+///   that reads them says so and leaves the factory reset, which always works; a stored
+///   configuration is checked before it is written.
+/// - The fields shown (mouseConfigInfo, mouseKeys, profileIndex) follow the store: a change
+///   made on disk by the other program reaches the panels.
+///
 /// Every operation checks its own rules and yields an OperationResult: Refused before anything
 /// is stored or sent, NotStored when the store refuses, NotConfirmed when the connected mouse
-/// (connectedMouse) did not confirm a write (the change stays stored unless the operation
-/// says otherwise), NoMouse for an operation that needs the mouse without one. The edits
-/// without a mouse change only the store and the stored data.
+/// (connectedMouse) did not confirm a write (the change stays stored, marked not yet in the
+/// mouse), NoMouse for an operation that needs the mouse without one. The edits without a mouse
+/// change only the store and the stored data.
 class StateStore : public QObject
 {
     Q_OBJECT
@@ -81,7 +107,8 @@ public:
     int chargeFlag() const { return m_chargeFlag; }
     int mouseDpi() const { return m_mouseDpi; }
     int mouseReportRate() const { return m_mouseReportRate; }
-    /// The current settings record; none until the mouse or a configuration gave one.
+    /// The settings record of the configuration edited, as stored; none until the opening read
+    /// the mouse (or wrote the configuration in use to it) or a configuration was loaded.
     const std::optional<DeviceSettings> &mouseConfigInfo() const { return m_mouseConfigInfo; }
     bool dpiSyncData() const { return m_dpiSyncData; }
     const QJsonObject &mouseDPIInfo() const { return m_mouseDPIInfo; }
@@ -107,11 +134,22 @@ public:
     void setMouseKeys(const ButtonTable &table);
     void setSelKeyIndex(int index);
     void setCurrentTab(const QString &tab);
+    /// Makes the configuration at `index` the one edited until the next opening (the command
+    /// line's --profile); its record and table become the fields shown. Each opening edits the
+    /// configuration in use again, and follows it when another program switches.
     void setProfileIndex(int index);
-    /// Whether each opening makes the configuration in use the one edited (profileIndex), so
-    /// that what the mouse holds is read into the configuration it runs. Off, as the window
-    /// starts every page at the on-board configuration.
-    void setEditActiveOnOpen(bool on) { m_editActiveOnOpen = on; }
+    /// Whether edits go to the mouse: the configuration edited is the one in use and a mouse
+    /// is connected.
+    bool editsGoToMouse() const;
+    /// What the last opening found or did that the user must hear of: done with message key
+    /// "storedWrittenAtOpening" when it wrote the configuration in use to the mouse (it was
+    /// marked not yet in the mouse), NotConfirmed when that write failed, Refused (rule
+    /// "mouseValues", or "storedValues" for a stored configuration that cannot be written)
+    /// when the mouse holds values the program refuses, the factory reset being the way out;
+    /// a plain done otherwise.
+    const OperationResult &openingResult() const { return m_openingResult; }
+    /// Whether the last opening found values in the mouse that the program refuses.
+    bool mouseValuesRefused() const { return m_openingResult.broke(QStringLiteral("mouseValues")); }
 
     /// Opens a device matching `filters` (`productName` picks among several; empty takes the
     /// lowest vendor ID) and reads everything from it, waiting for each answer: commands 237,
@@ -128,17 +166,16 @@ public:
     void disconnectMouse();
     /// The read-all sequence on `device`, waiting for each answer: configurations and macros of
     /// the device, version, buttons, settings. A read without an answer leaves its fields and
-    /// the configuration as they were.
+    /// the configuration as they were. When the configuration in use is marked not yet in the
+    /// mouse, it is checked and written to the mouse instead of reading the mouse over it
+    /// (openingResult says so).
     QCoro::Task<> initAllMouseData(MouseDevice *device);
-    /// Makes `profile` current (store only, not the list) and writes its table and settings to
-    /// the connected mouse (9, then 15), waiting for both. Without a mouse only the store
-    /// changes (done); NotConfirmed names the first write the mouse did not confirm.
-    QCoro::Task<OperationResult> loadCustomProfile(Profile profile);
-    /// Stores the product's factory settings and buttons in the configuration at profileIndex,
-    /// then writes the settings (waited for) and the reset of every button (waited for) to the
-    /// connected mouse, and puts both into the store. NoMouse without one; product defaults
-    /// that cannot be loaded (Refused, "noDefaults"), or a store that refuses, change nothing
-    /// and send nothing; NotConfirmed names the first write the mouse did not confirm.
+    /// Stores the product's factory settings and buttons in the configuration edited, then,
+    /// when it is in use, writes the settings (waited for) and the reset of every button
+    /// (waited for) to the connected mouse. It works whatever the mouse held before. NoMouse
+    /// without one; product defaults that cannot be loaded (Refused, "noDefaults"), or a store that
+    /// refuses, change nothing and send nothing; NotConfirmed names the first write the mouse did
+    /// not confirm.
     QCoro::Task<OperationResult> restoreFactorySettings();
     /// Compares dotted versions part by part as numbers: -1, 0 or 1. A part that `b` lacks,
     /// or that is no number, compares neither smaller nor larger.
@@ -151,26 +188,25 @@ public:
     /// stage count. Done when it keeps every rule; Refused ("saveFail", rule "dpiLimits" or
     /// "settingRange") otherwise.
     OperationResult checkMouseConfig(const DeviceSettings &settings) const;
-    /// The edit path of the settings panels: checks `settings` (checkMouseConfig), stores them
-    /// in the configuration at profileIndex, puts them into the store, then writes the whole
-    /// record to the connected mouse (command 15) and waits for the write. A refused record or
-    /// a store that refuses changes nothing and sends nothing. Without a mouse only the store
-    /// and the configuration change.
+    /// The edit path of the settings panels: checks `settings` (checkMouseConfig), stores the
+    /// members in which it differs from mouseConfigInfo into the configuration edited (the
+    /// other members stay as stored, perhaps changed by another program), then, when that one
+    /// is in use, writes the stored record to the connected mouse (command 15) and waits for
+    /// the write. A refused record or a store that refuses changes nothing and sends nothing.
     QCoro::Task<OperationResult> applyMouseConfig(DeviceSettings settings);
-    /// The same for the button table (command 9); refused ("leftBtnNoChange", rule
-    /// "leftButton") when the left button loses its action.
+    /// The same for the button table (command 9), slot by slot; refused ("leftBtnNoChange",
+    /// rule "leftButton") when the left button loses its action.
     QCoro::Task<OperationResult> applyMouseKeys(ButtonTable table);
     /// Gives slot `index` the label and action, then applyMouseKeys (waits for the table write
     /// to the connected mouse). Refused, changing nothing, for the left button (slot 0,
     /// "leftBtnNoChange", rule "leftButton") or a slot outside 0 to 9 (rule "noSuchPosition").
     QCoro::Task<OperationResult> changeButton(int index, QString keyName, ButtonAction action);
-    /// Stores slot `slot` back at its factory action in the configuration at profileIndex, puts
-    /// it into the store, and writes the whole table to the connected mouse, waiting for the
-    /// write. NoMouse without one; defaults that cannot be loaded, or a store that refuses,
-    /// change nothing.
+    /// Stores slot `slot` back at its factory action in the configuration edited and, when it
+    /// is in use, writes the table to the connected mouse, waiting for the write. NoMouse without
+    /// one; defaults that cannot be loaded, or a store that refuses, change nothing.
     QCoro::Task<OperationResult> resetSingleKey(int slot);
-    /// Stores every slot back at its factory action in the configuration, puts them into the
-    /// store, and sends the reset frame to the connected mouse, waiting for it. NoMouse without
+    /// Stores every slot back at its factory action in the configuration edited and, when it is
+    /// in use, sends the reset frame to the connected mouse, waiting for it. NoMouse without
     /// one; defaults that cannot be loaded, or a store that refuses, change nothing.
     QCoro::Task<OperationResult> resetAllMouseKeys();
 
@@ -185,12 +221,11 @@ public:
     /// one). Refused for a position outside 0 to the list's length (rule "noSuchPosition"), as
     /// checkMacros says, and when the new list does not fit the mouse's macro memory (rule
     /// "macroTooLarge"), before anything is stored or sent. Then the list is stored (a missing
-    /// loop mode becomes 0), written into the connected mouse's macro memory (waited for), and
-    /// every button that plays one of the macros that were there before takes its name,
-    /// repeat count and loop mode, the table going to the mouse (waited for). When the mouse
-    /// does not confirm the macro write (NotConfirmed), the stored list is put back as it was
-    /// (unless another program changed it meanwhile) and no button changes. Without a mouse
-    /// only the list is stored.
+    /// loop mode becomes 0), every button of the configuration edited that plays one of the
+    /// macros that were there before takes its name, repeat count and loop mode, and the macro
+    /// memory and the table go to the mouse (waited for). A write the mouse does not confirm
+    /// (NotConfirmed) leaves the save stored and the configuration in use marked not yet in the
+    /// mouse. Without a mouse only the store changes.
     QCoro::Task<OperationResult> saveMacros(int position, QList<Macro> macros);
     /// Deletes macro `position`: the macro leaves the stored list, buttons that play it return
     /// to their factory actions, buttons that play a later macro follow it down one place, the
@@ -226,9 +261,11 @@ public:
     /// configuration in use (nothing to write), "noSuchPosition" outside the list.
     OperationResult checkSwitchProfile(int position) const;
     /// Stores the configuration at `position` as the one in use, makes it the one edited
-    /// (profileIndex), then loadCustomProfile: its table and settings go to the connected
-    /// mouse, waited for (NotConfirmed when the mouse confirms either not). Refused as
-    /// checkSwitchProfile says, and NotStored when the store refuses, writing nothing.
+    /// (profileIndex), and writes its table and settings to the connected mouse (9, then 15),
+    /// waited for (NotConfirmed when the mouse confirms either not; it stays in use, marked not
+    /// yet in the mouse). Refused as checkSwitchProfile says, for a stored configuration whose
+    /// values the mouse cannot take (rule "storedValues"), and NotStored when the store
+    /// refuses, writing nothing.
     QCoro::Task<OperationResult> switchProfile(int position);
     /// Imports a configuration file's text as ProfileStore::importProfile does, checked against
     /// the open device's model and its product's DPI limits; done with the new configuration's
@@ -281,8 +318,74 @@ signals:
     void currentTabChanged(const QString &currentTab);
     void profileIndexChanged(int profileIndex);
     void hasMacroType4Changed(bool hasMacroType4);
+    /// An opening read everything; `result` is openingResult (the window shows what it says).
+    void openingFinished(const zt::OperationResult &result);
 
 private:
+    /// What the mouse was read or confirmed to hold; an unknown part is always written.
+    struct MouseHolds
+    {
+        std::optional<ButtonTable> keys;
+        std::optional<DeviceSettings> settings;
+        std::optional<QByteArray> macros;
+    };
+    /// The parts of what the mouse holds, as flags.
+    enum MousePart : unsigned
+    {
+        KeysPart = 1,
+        SettingsPart = 2,
+        MacrosPart = 4,
+        AllParts = 7,
+    };
+    /// A change stored in the configuration edited: its result and, when it is to reach the
+    /// mouse, the not-in-mouse mark it set and the parts the mouse takes whether or not it
+    /// seems to hold them (all after an earlier write that was not confirmed).
+    struct StoredEdit
+    {
+        OperationResult result;
+        bool toMouse = false;
+        QString mark;
+        unsigned parts = 0;
+    };
+    using ProfileEdit = std::function<OperationResult(Profile &)>;
+    /// Where the mouse's macro memory goes among the writes.
+    enum class MacrosGo
+    {
+        First,
+        Last
+    };
+    enum class EditOf
+    {
+        Edited, ///< the configuration edited (the one in use when the edited one is gone)
+        InUse,  ///< the configuration in use (what the mouse holds beside its configuration)
+    };
+    /// One read-change-write of a configuration, marking it not yet in the mouse when it is in
+    /// use.
+    StoredEdit storeEdit(const ProfileEdit &edit, unsigned parts, EditOf which = EditOf::Edited);
+    /// Writes the configuration in use and the macro memory to the mouse where the mouse may
+    /// hold other values, until the store holds what the mouse confirmed; then clears the mark.
+    QCoro::Task<OperationResult> writeInUse(StoredEdit edit, MacrosGo macros = MacrosGo::First);
+    QCoro::Task<OperationResult> writeParts(Profile target, std::optional<QByteArray> area,
+                                            unsigned parts, MacrosGo macros);
+    QCoro::Task<OperationResult> writeMacroArea(QByteArray area);
+    /// Clears `mark` when the configuration in use as stored is what the mouse holds; yields
+    /// whether it is.
+    bool settle(const QString &mark);
+    /// Lets go of an edit that will not be written (a later step refused): its mark goes when
+    /// the mouse holds what is stored.
+    void dropEdit(const StoredEdit &edit);
+    /// The button table `table` stored slot by slot in the configuration edited.
+    StoredEdit storeKeys(const ButtonTable &table);
+    /// Marks the configuration in use as not yet in the mouse after a write that failed.
+    void markNotInMouse();
+    /// Takes the configuration edited, as stored, into the fields shown.
+    void followStoredProfiles();
+    /// The first value of a stored configuration that the mouse cannot take; done when none.
+    OperationResult checkStoredProfile(const Profile &profile) const;
+    /// The opening's part that reconciles the mouse and the configuration in use.
+    QCoro::Task<> writeMarkedAtOpening(MouseDevice *device);
+    QCoro::Task<> readMouseAtOpening(MouseDevice *device, QList<Macro> macros);
+
     /// A device this store made: owned by whoever still uses it (the connected field, a running
     /// opening), and let go from the event loop when the last of them is done, so that every
     /// re-plug does not leave one more behind.
@@ -293,9 +396,8 @@ private:
     void applyProductDefaults(const ProductDefaults &defaults);
     ButtonTable tableOf(const ProductDefaults &defaults) const;
     void registerListeners(MouseDevice *device);
-    /// Whether a settings record read from the mouse holds values a mouse can hold (logged
-    /// when not).
-    bool takesSettingsRead(const DeviceSettings &settings) const;
+    /// Why a settings record read from the mouse is not taken (logged); empty when it is.
+    QString settingsRefusal(const DeviceSettings &settings) const;
 
     void setDeviceStatus(bool value);
     void setConnectedMouse(SharedDevice device);
@@ -347,7 +449,12 @@ private:
     QString m_currentTab = QStringLiteral("home");
     int m_profileIndex = 0;
     bool m_hasMacroType4 = false;
-    bool m_editActiveOnOpen = false;
+    /// The identity of the configuration edited; empty: the one in use.
+    QString m_editedId;
+    MouseHolds m_mouseHolds;
+    /// The marks of this store's writes on their way to the mouse.
+    QSet<QString> m_marksInFlight;
+    OperationResult m_openingResult;
 };
 
 } // namespace zt

@@ -77,6 +77,11 @@ QCoro::Task<OperationResult> StateStore::saveMacros(int position, QList<Macro> m
     if (OperationResult check = checkMacros(macros); !check.ok())
         co_return check;
 
+    // Marked first: the mouse holds the macro memory of the configuration in use.
+    const StoredEdit marked = storeEdit([](Profile &) { return OperationResult::done(); },
+                                        MacrosPart | KeysPart, EditOf::InUse);
+    if (!marked.result.ok())
+        co_return marked.result;
     // Put into the list as it is on disk; refused there, before anything is stored or sent,
     // when the list no longer fits the mouse.
     // The area is encoded here once and is what goes to the mouse.
@@ -95,34 +100,32 @@ QCoro::Task<OperationResult> StateStore::saveMacros(int position, QList<Macro> m
             area = *encoded;
             return list;
         });
-    if (!stored.kept())
-        co_return OperationResult::notStored(
-            QStringLiteral("the macros were not stored: %1").arg(stored.error));
-    if (!tooLarge.isEmpty())
-        co_return refused("macroTooLarge", -1, tooLarge);
-
-    QPointer<MouseDevice> device = m_connectedMouse.get();
-    if (!device)
-        co_return OperationResult::done();
-    QPointer<StateStore> self(this);
-    auto writing = device->setMacro(area, 0);
-    const MacroWriteResult macroWrite = co_await writing;
-    if (!self)
-        co_return OperationResult::notConfirmed(macroWrite, QStringLiteral("the macro memory"));
-    if (!macroWrite.ok()) {
-        // Put back only what this save stored: a list changed since by another program stays.
-        m_macro.setMacroList([&](const QList<Macro> &onDisk) -> std::optional<QList<Macro>> {
-            if (onDisk != list)
-                return std::nullopt;
-            return before;
-        });
-        OperationResult unconfirmed =
-            OperationResult::notConfirmed(macroWrite, QStringLiteral("the macro memory"));
-        qCWarning(lcState).noquote() << "macro save rolled back:" << unconfirmed.detail;
-        co_return unconfirmed;
+    if (!stored.kept() || !tooLarge.isEmpty()) {
+        dropEdit(marked);
+        co_return tooLarge.isEmpty()
+            ? OperationResult::notStored(
+                  QStringLiteral("the macros were not stored: %1").arg(stored.error))
+            : refused("macroTooLarge", -1, tooLarge);
     }
-    auto tableWrite = applyMouseKeys(withMacroButtonsRefreshed(list, before.size()));
-    co_return co_await tableWrite;
+
+    // The buttons that play the macros follow them; the table and the macro memory then go
+    // to the mouse together.
+    const ButtonTable refreshed = withMacroButtonsRefreshed(list, before.size());
+    if (refreshed != m_mouseKeys) {
+        StoredEdit keys = storeKeys(refreshed);
+        if (!keys.result.ok()) {
+            dropEdit(marked);
+            co_return keys.result;
+        }
+        if (keys.toMouse) {
+            keys.parts |= marked.parts;
+            dropEdit(marked);
+            auto writing = writeInUse(keys);
+            co_return co_await writing;
+        }
+    }
+    auto writing = writeInUse(marked);
+    co_return co_await writing;
 }
 
 QCoro::Task<OperationResult> StateStore::deleteMacro(int position)
@@ -130,63 +133,70 @@ QCoro::Task<OperationResult> StateStore::deleteMacro(int position)
     if (position < 0 || position >= m_macro.macroList().size())
         co_return refused("noSuchPosition", position,
                           QStringLiteral("there is no macro %1").arg(position));
-    QPointer<StateStore> self(this);
-    const ButtonTable factory = factoryKeys();
-    ButtonTable table = m_mouseKeys;
-    for (auto &r : table) {
-        if (r.type != ButtonActionType::Macro)
-            continue;
-        if (r.code1 == position && r.index >= 0 && r.index < factory.size()) {
-            r.keyName = factory.at(r.index).keyName;
-            r.setAction(factory.at(r.index).action());
-        } else if (r.code1 > position) {
-            // The macros after it move up one place in the list and on the mouse.
-            r.code1 -= 1;
-        }
-    }
+    const StoredEdit marked =
+        storeEdit([](Profile &) { return OperationResult::done(); }, MacrosPart, EditOf::InUse);
+    if (!marked.result.ok())
+        co_return marked.result;
     QList<Macro> before;
+    int deletedAt = -1;
     const StorageUpdate deleted =
         m_macro.setMacroList([&](const QList<Macro> &onDisk) -> std::optional<QList<Macro>> {
-            const int at = m_macro.locate(onDisk, position);
-            if (at < 0)
+            deletedAt = m_macro.locate(onDisk, position);
+            if (deletedAt < 0)
                 return std::nullopt;
             before = onDisk;
             QList<Macro> list = onDisk;
-            list.removeAt(at);
+            list.removeAt(deletedAt);
             return list;
         });
-    if (!deleted.kept())
-        co_return OperationResult::notStored(
-            QStringLiteral("nothing was changed: %1").arg(deleted.error));
-    const QList<Macro> after = m_macro.macroList();
-    QPointer<MouseDevice> device = m_connectedMouse.get();
-    auto tableWrite = applyMouseKeys(table);
-    const OperationResult written = co_await tableWrite;
-    if (!self)
-        co_return written;
-    if (written.is(OperationResult::Kind::NotStored)) {
+    if (!deleted.kept() || deletedAt < 0) {
+        dropEdit(marked);
+        co_return deleted.kept()
+            ? refused("noSuchPosition", position,
+                      QStringLiteral("macro %1 was deleted meanwhile").arg(position))
+            : OperationResult::notStored(
+                  QStringLiteral("nothing was changed: %1").arg(deleted.error));
+    }
+    // The buttons that played it return to their factory actions; those of later macros follow
+    // them down one place. The table goes first, so that no button plays a macro that moved
+    // into its place.
+    const ButtonTable factory = factoryKeys();
+    StoredEdit edit = storeEdit(
+        [&](Profile &p) {
+            for (auto &r : p.mouseKeys) {
+                if (r.type != ButtonActionType::Macro)
+                    continue;
+                if (r.code1 == deletedAt && r.index >= 0 && r.index < factory.size()) {
+                    r.keyName = factory.at(r.index).keyName;
+                    r.setAction(factory.at(r.index).action());
+                } else if (r.code1 > deletedAt) {
+                    r.code1 -= 1;
+                }
+            }
+            return OperationResult::done();
+        },
+        KeysPart);
+    if (edit.result.is(OperationResult::Kind::NotStored)) {
         // The stored buttons still name the macros by their old places: the list goes back,
         // unless another program changed it meanwhile.
+        const QList<Macro> after = m_macro.macroList();
         m_macro.setMacroList([&](const QList<Macro> &onDisk) -> std::optional<QList<Macro>> {
             if (before.isEmpty() || onDisk != after)
                 return std::nullopt;
             return before;
         });
-        co_return written;
+        dropEdit(marked);
+        co_return edit.result;
     }
-    if (!written.ok() || !device)
-        co_return written;
-    const QByteArray area = MacroEncoder().buildArea(after).value_or(QByteArray());
-    auto writing = device->setMacro(area, 0);
-    const MacroWriteResult macroWrite = co_await writing;
-    if (!macroWrite.ok()) {
-        OperationResult unconfirmed =
-            OperationResult::notConfirmed(macroWrite, QStringLiteral("the macro memory"));
-        qCWarning(lcState).noquote()
-            << "macro memory not rewritten after deleting macro" << position << unconfirmed.detail;
-        co_return unconfirmed;
+    edit.parts |= marked.parts;
+    if (!edit.toMouse && marked.toMouse) {
+        // Another configuration's buttons changed; the mouse takes the macro memory.
+        auto writing = writeInUse(marked, MacrosGo::Last);
+        co_return co_await writing;
     }
-    co_return OperationResult::done();
+    dropEdit(marked);
+    auto writing = writeInUse(edit, MacrosGo::Last);
+    co_return co_await writing;
 }
 
 } // namespace zt

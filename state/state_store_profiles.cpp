@@ -5,6 +5,8 @@
 #include "protocol/mouse_device.h"
 #include "state/state_store.h"
 
+#include <QUuid>
+
 namespace zt {
 
 namespace {
@@ -28,19 +30,6 @@ OperationResult nameRefused(const QString &key, int position)
     return OperationResult::refused(key, QStringLiteral("name"),
                                     QStringLiteral("the name breaks the rule \"%1\"").arg(key),
                                     position);
-}
-
-/// The position of the configuration named `name` in `list`, or that of the active one.
-int positionOf(const QList<Profile> &list, const QString &name)
-{
-    int active = 0;
-    for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).name == name)
-            return i;
-        if (list.at(i).active)
-            active = i;
-    }
-    return active;
 }
 
 } // namespace
@@ -84,15 +73,11 @@ OperationResult StateStore::deleteProfile(int position)
                                         QStringLiteral("the configuration in use is never "
                                                        "deleted"),
                                         position);
-    const QString edited = m_profileIndex >= 0 && m_profileIndex < list.size()
-                               ? list.at(m_profileIndex).name
-                               : QString();
+    // The configuration edited keeps its edits (followStoredProfiles finds it by identity);
+    // when it is the one deleted, the configuration in use takes them.
     const OperationResult deleted = m_profile.delProfile(position);
     if (!deleted.ok())
         return deleted;
-    // The configuration edited keeps its edits; when it is the one deleted, its edits had
-    // nowhere to go, and the configuration in use takes them.
-    setProfileIndex(positionOf(m_profile.profiles(), edited));
     return OperationResult::done(position);
 }
 
@@ -112,35 +97,52 @@ QCoro::Task<OperationResult> StateStore::switchProfile(int position)
     const OperationResult check = checkSwitchProfile(position);
     if (!check.ok())
         co_return check;
-    const OperationResult stored = m_profile.activeProfile(position);
+    // A damaged configuration never reaches the mouse.
+    if (OperationResult values = checkStoredProfile(m_profile.profiles().at(position));
+        !values.ok()) {
+        values.position = position;
+        co_return values;
+    }
+    // In use from now on, marked until the mouse confirmed it; a mark left on the one before
+    // may name a write that is missing, and the mouse then takes the macro memory too.
+    StoredEdit edit;
+    const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const bool connected = m_connectedMouse != nullptr;
+    const OperationResult stored = m_profile.changeProfiles([&](QList<Profile> &onDisk) {
+        const int at = m_profile.locate(onDisk, position);
+        if (at < 0)
+            return OperationResult::refused({}, QStringLiteral("noSuchPosition"),
+                                            QStringLiteral("the configuration is no longer in "
+                                                           "the list"),
+                                            position);
+        for (int i = 0; i < onDisk.size(); ++i) {
+            Profile &p = onDisk[i];
+            if (!p.notInMouse.isEmpty() && !m_marksInFlight.contains(p.notInMouse))
+                edit.parts = AllParts;
+            p.notInMouse.clear();
+            p.active = (i == at);
+        }
+        onDisk[at].notInMouse = mark;
+        return OperationResult::done(at);
+    });
     if (!stored.ok())
-        co_return stored;
-    // The configuration as it is on disk now, which another program may have changed.
-    const Profile profile = m_profile.profiles().at(stored.position);
-    setProfileIndex(stored.position);
-    auto loading = loadCustomProfile(profile);
-    OperationResult loaded = co_await loading;
-    loaded.position = stored.position;
-    co_return loaded;
-}
-
-QCoro::Task<OperationResult> StateStore::loadCustomProfile(Profile profile)
-{
-    setMouseConfigInfo(profile.defaultConfig);
-    setMouseKeys(profile.mouseKeys);
+        co_return stored.is(OperationResult::Kind::NotStored)
+            ? OperationResult::notStored(
+                  QStringLiteral("nothing was changed: %1").arg(stored.detail))
+            : stored;
+    m_editedId.clear();
+    followStoredProfiles();
     setDpiSyncData(true);
-    if (!m_connectedMouse)
-        co_return OperationResult::done();
-    // Both writes enter the queue now, table first; the queue keeps that order.
-    QCoro::Task<WriteResult> keys = m_connectedMouse->setMouseKeys(profile.mouseKeys);
-    QCoro::Task<WriteResult> config = m_connectedMouse->setMouseConfigData(profile.defaultConfig);
-    const WriteResult keysWritten = co_await keys;
-    const WriteResult configWritten = co_await config;
-    if (!keysWritten)
-        co_return OperationResult::notConfirmed(keysWritten, QStringLiteral("the button table"));
-    if (!configWritten)
-        co_return OperationResult::notConfirmed(configWritten, QStringLiteral("the settings"));
-    co_return OperationResult::done();
+    edit.result = OperationResult::done(stored.position);
+    edit.toMouse = connected;
+    edit.mark = mark;
+    edit.parts |= KeysPart | SettingsPart;
+    if (connected)
+        m_marksInFlight.insert(mark);
+    auto writing = writeInUse(edit);
+    OperationResult written = co_await writing;
+    written.position = stored.position;
+    co_return written;
 }
 
 OperationResult StateStore::importProfile(const QByteArray &text, QString *importedName,

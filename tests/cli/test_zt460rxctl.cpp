@@ -473,7 +473,14 @@ private slots:
         QVERIFY2(run.err.contains(status), qPrintable(run.err));
         QVERIFY(!run.out.contains(QLatin1String("Wrote")));
         if (args.first() == QLatin1String("macro-add"))
-            QVERIFY(stored(MACROS_KEY).toArray().isEmpty()); // put back
+            QCOMPARE(stored(MACROS_KEY).toArray().size(), 1); // kept for the mouse
+
+        // The next run writes what the mouse did not confirm, and says so.
+        const Run next = sim({QStringLiteral("settings"), QStringLiteral("--json")});
+        QCOMPARE(next.status, 0);
+        QVERIFY2(next.err.contains(QLatin1String("was not yet in the mouse")), qPrintable(next.err));
+        if (args.first() == QLatin1String("set"))
+            QCOMPARE(json(next).value(QStringLiteral("dpi1_value")).toInt(), 1600);
 
         const Run asJson = sim(args + QStringList{QStringLiteral("--json")}, simulate);
         QCOMPARE(asJson.status, 1);

@@ -76,9 +76,10 @@ const char *faultName(Fault fault)
 /// settings record.
 struct Held
 {
-    QJsonArray profiles;
+    QJsonArray profiles; ///< without the store's own members (identity, not-in-mouse mark)
     QString macros;
     std::optional<DeviceSettings> settings;
+    bool marked = false; ///< a configuration is marked not yet in the mouse
 };
 
 /// How one run ended.
@@ -138,9 +139,19 @@ public:
 
     Held held(const StateStore &store) const
     {
-        return {QJsonDocument::fromJson(storage.getItem(ProfilesKey).value_or(QString()).toUtf8())
-                    .array(),
-                storage.getItem(MacrosKey).value_or(QString()), store.mouseConfigInfo()};
+        Held h{{}, storage.getItem(MacrosKey).value_or(QString()), store.mouseConfigInfo()};
+        const QJsonArray stored =
+            QJsonDocument::fromJson(storage.getItem(ProfilesKey).value_or(QString()).toUtf8())
+                .array();
+        // Identities differ from run to run; the mark is told apart in the end state.
+        for (const auto &item : stored) {
+            QJsonObject p = item.toObject();
+            p.remove(QStringLiteral("id"));
+            h.marked = h.marked || p.contains(QStringLiteral("notInMouse"));
+            p.remove(QStringLiteral("notInMouse"));
+            h.profiles.append(p);
+        }
+        return h;
     }
 
     AssetStore assets;
@@ -268,8 +279,10 @@ QString endState(Operation op, const Held &after, const Held &before, const Held
             return after.profiles == h.profiles && after.macros == h.macros &&
                    after.settings == h.settings;
         };
-        return same(before)  ? QStringLiteral("old")
-               : same(fresh) ? QStringLiteral("new")
+        // A change the mouse did not confirm stays stored, marked for the next opening.
+        const QString mark = after.marked ? QStringLiteral(", not yet in the mouse") : QString();
+        return same(before)  ? QStringLiteral("old") + mark
+               : same(fresh) ? QStringLiteral("new") + mark
                              : QString();
     }
     if (after.macros != before.macros || after.profiles.size() != before.profiles.size())

@@ -112,7 +112,8 @@ private slots:
         const auto text = m_storage->getItem(key);
         QVERIFY(text);
         QVERIFY(text->startsWith(QStringLiteral(
-            R"([{"name":"onboardConfig","active":true,"mouseKeys":[{"index":0,"keyValue":0,)"
+            R"([{"name":"onboardConfig","active":true,"id":"onboard",)"
+            R"("mouseKeys":[{"index":0,"keyValue":0,)"
             R"("keyName":"leftButton","lang":"102","type":32,"code1":1,"code2":0,"code3":0},)")));
         QVERIFY(text->contains(QStringLiteral(
             R"({"index":9,"keyValue":9,"keyName":"fireKey","lang":"fireKey","type":33,"code1":97,)")));
@@ -441,6 +442,9 @@ private slots:
         Profile again = store.profiles().at(2);
         QCOMPARE(again.name, QStringLiteral("Game(1)"));
         again.name = store.profiles().at(1).name;
+        // Each copy is a configuration of its own.
+        QVERIFY(again.id != store.profiles().at(1).id);
+        again.id = store.profiles().at(1).id;
         QCOMPARE(again, store.profiles().at(1));
         QCOMPARE(store.exportProfile(2, QStringLiteral("ZT460RX Gaming Mouse")),
                  QByteArray(exported).replace("\"Game\"", "\"Game(1)\""));

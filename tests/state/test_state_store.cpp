@@ -220,29 +220,12 @@ private slots:
         QTRY_COMPARE(page.store.mouseStatus(), 0);
     }
 
-    void loadingAConfigurationWritesTableThenSettings()
-    {
-        Page page(m_path);
-        QVERIFY(page.connect());
-        Profile game = page.store.profile()->profiles().at(0);
-        game.mouseKeys =
-            ButtonSlots::withChangedButton(game.mouseKeys, 2, "Ctrl + C", {16, 1, 6, 0});
-        game.defaultConfig.dpi_index = 0;
-        game.defaultConfig.dpi1_value = 1200;
-        QCoro::waitFor(page.store.loadCustomProfile(game));
-        QCOMPARE(tail(page.mouse()->receivedCommands(), 2), (QList<int>{9, 15}));
-        QCOMPARE(page.mouse()->buttonTable().mid(8, 4), QByteArray::fromHex("10010600"));
-        QCOMPARE(page.mouse()->settingsMemory().mid(5, 2), QByteArray::fromHex("b004"));
-        QCOMPARE(*page.store.mouseConfigInfo(), game.defaultConfig);
-        QCOMPARE(page.store.mouseKeys(), game.mouseKeys);
-    }
-
     void editsGoToTheStoreTheConfigurationAndTheMouse()
     {
         Page page(m_path);
         QVERIFY(page.connect());
         QVERIFY(page.store.createProfile(QStringLiteral("Game")).ok());
-        page.store.setProfileIndex(1);
+        QVERIFY(QCoro::waitFor(page.store.switchProfile(1)).ok());
         DeviceSettings s = *page.store.mouseConfigInfo();
         s.scroll_flag = 1;
         QCoro::waitFor(page.store.applyMouseConfig(s));

@@ -151,13 +151,13 @@ private slots:
         QVERIFY(session.store.macro()->macroList().isEmpty());
     }
 
-    void failedMacroWriteRestoresTheListBefore_data()
+    void failedMacroWriteKeepsTheSaveForTheNextOpening_data()
     {
         QTest::addColumn<int>("before");
         QTest::newRow("nothing stored before") << 0;
         QTest::newRow("two macros before") << 2;
     }
-    void failedMacroWriteRestoresTheListBefore()
+    void failedMacroWriteKeepsTheSaveForTheNextOpening()
     {
         QFETCH(int, before);
         SessionFixture session;
@@ -178,9 +178,11 @@ private slots:
         QVERIFY2(result.detail.startsWith(
                      QLatin1String("the mouse did not confirm the macro memory (command 13: ")),
                  qPrintable(result.detail));
-        QCOMPARE(session.store.macro()->macroList(), listBefore);
-        QCOMPARE(storedList(session), listBefore);
+        // The save stays, and the configuration in use waits for the mouse.
+        QCOMPARE(session.store.macro()->macroList().size(), listBefore.size() + 1);
+        QCOMPARE(storedList(session), session.store.macro()->macroList());
         QCOMPARE(session.store.mouseKeys(), keysBefore);
+        QVERIFY(!session.store.profile()->profiles().at(0).notInMouse.isEmpty());
         // One chunk went out; no closing command and no button table followed it.
         QCOMPARE(session.mouse()->receivedCommands(), commandsBefore + QList<int>{13});
         QCOMPARE(session.mouse()->macroWritesCommitted(), before);

@@ -185,8 +185,8 @@ private slots:
         settings.dpi1_value = 1200;
         QCoro::waitFor(session.store.applyMouseConfig(settings));
         QVERIFY(QCoro::waitFor(session.store.changeButton(2, "Ctrl + C", {16, 1, 6, 0})));
-        session.store.setProfileIndex(0);
-        QCoro::waitFor(session.store.loadCustomProfile(session.store.profile()->profiles().at(0)));
+        // Configuration 1 is not in use: its edits stayed in the store.
+        QCOMPARE(session.mouse()->settingsMemory(), SimulatedMouse::factorySettings());
         const qsizetype sent = session.mouse()->receivedCommands().size();
 
         const OperationResult switched = QCoro::waitFor(session.store.switchProfile(1));

@@ -190,11 +190,17 @@ private slots:
             QCOMPARE(session.store.profile()->profiles().at(0).defaultConfig.dpi1_value, 1600);
         }
         if (operation == Operation::MacroSave) {
-            // The save is put back: the list stays as it was, on disk too.
-            QCOMPARE(session.store.macro()->macroList(), macrosBefore);
+            // The save stays, on disk too, for the next opening to write.
+            QCOMPARE(session.store.macro()->macroList().size(), macrosBefore.size() + 1);
             MacroStore reader(&session.storage);
-            QCOMPARE(reader.initMacro(session.store.deviceName()), macrosBefore);
+            QCOMPARE(reader.initMacro(session.store.deviceName()),
+                     session.store.macro()->macroList());
         }
+        // What the mouse did not confirm is marked in the store as not yet in it.
+        QVERIFY(!session.store.profile()
+                     ->profiles()
+                     .at(session.store.profileIndex())
+                     .notInMouse.isEmpty());
     }
 
     void settingsRefused_data()

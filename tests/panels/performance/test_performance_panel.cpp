@@ -134,9 +134,9 @@ void TestPerformancePanel::clearingNeverSleepFromZeroWritesTen()
 void TestPerformancePanel::laterRecordKeepsTheRememberedTime()
 {
     PerformancePage page(SimulatedBackend::Mode::Cable, withSleep(30));
-    Profile loaded = page.pages.store()->profile()->profiles().at(0);
-    loaded.defaultConfig.sleep_light = 45;
-    auto loading = page.pages.store()->loadCustomProfile(loaded);
+    DeviceSettings later = *page.pages.store()->mouseConfigInfo();
+    later.sleep_light = 45;
+    auto loading = page.pages.store()->applyMouseConfig(later);
     QTRY_VERIFY(loading.isReady());
     QCOMPARE(page.sleepSlider()->value(), 45);
 
