@@ -155,11 +155,7 @@ bool SimulatedMouse::changeMemory(const std::function<void(SimulatedMemory &)> &
         return true;
     // The change is made to what the file holds now: another process may have changed the
     // other regions meanwhile, and keeps them.
-    const auto written = m_memoryFile->update(m_kind, [&](SimulatedMemory &memory) {
-        if (memory.macros.isEmpty())
-            memory.macros = QByteArray(MACRO_BANK_SIZE * MACRO_BANKS, char(0));
-        change(memory);
-    });
+    const auto written = m_memoryFile->update(m_kind, change);
     if (!written)
         return false;
     adopt(*written);
@@ -606,7 +602,12 @@ bool SimulatedMouse::closeMacroWrite(const QByteArray &frame)
             for (const auto &[address, bytes] : std::as_const(m_macroStaged))
                 macros.replace(address, bytes.size(), bytes);
         };
-        ok = changeMemory([&](SimulatedMemory &memory) { applyStaged(memory.macros); });
+        ok = changeMemory([&](SimulatedMemory &memory) {
+            // A macro memory the file does not hold yet is the new mouse's: all zeros.
+            if (memory.macros.isEmpty())
+                memory.macros = QByteArray(MACRO_BANK_SIZE * MACRO_BANKS, char(0));
+            applyStaged(memory.macros);
+        });
         if (ok) {
             applyStaged(m_macroMemory);
             ++m_macroCommits;
