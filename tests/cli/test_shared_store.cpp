@@ -332,6 +332,22 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(run.out).object().value("dpi1_value").toInt(), 2000);
     }
 
+    void unreadableMemoryIsNamedAndKeptAside()
+    {
+        QVERIFY(QDir().mkpath(storeDir()));
+        QFile file(memoryFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"cable\": ");
+        file.close();
+        const Run run = tool({QStringLiteral("settings"), QStringLiteral("--json")});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("kept aside as")) &&
+                     run.err.contains(memoryFile() + QStringLiteral(".corrupt")),
+                 qPrintable(run.err));
+        QCOMPARE(fileBytes(memoryFile() + QStringLiteral(".corrupt")), QByteArray("{\"cable\": "));
+        QCOMPARE(QJsonDocument::fromJson(run.out).object().value("dpi1_value").toInt(), 800);
+    }
+
     void parallelRunsLeaveAMemoryThatReadsBack()
     {
         std::vector<std::unique_ptr<QProcess>> runs;
