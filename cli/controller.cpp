@@ -4,7 +4,6 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/device_choice.h"
-#include "cli/sim_memory.h"
 #include "device/device_link.h"
 #include "device/hid_connection.h"
 #include "device/hid_discovery.h"
@@ -13,6 +12,7 @@
 #include "i18n/language_service.h"
 #include "protocol/mouse_device.h"
 #include "sim/simulated_backend.h"
+#include "sim/simulated_memory_file.h"
 #include "sim/simulated_updater.h"
 #include "state/state_store.h"
 #include "storage/storage.h"
@@ -134,15 +134,13 @@ int Controller::setUpDevices()
         auto backend = std::make_unique<SimulatedBackend>(mode, *sim);
         m_simulated = backend.get();
         SimulatedUpdater::attachTo(m_simulated);
-        // The simulated mouse keeps its memory beside its own store (--storage, or the demo's
-        // folder), so that a change made in one run shows in the next, as on the hardware.
-        const bool versionGiven =
-            std::any_of(m_options.simOptions.cbegin(), m_options.simOptions.cend(),
-                        [](const QString &o) { return o.contains(QLatin1String("version")); });
-        m_simMemory = std::make_unique<SimMemory>(
-            QFileInfo(m_storage->filePath()).dir().filePath(QStringLiteral("simulated-mouse.json")),
-            m_simulated, versionGiven);
-        m_simMemory->restore();
+        // The simulated mouse's memory lives beside its store (--storage, or the demo's
+        // folder), shared with the demo and every other run over it: one mouse. A version
+        // given here lasts for this run only.
+        m_simulated->shareMemory(
+            std::make_shared<SimulatedMemoryFile>(
+                SimulatedMemoryFile::besideStore(m_storage->filePath())),
+            SimOptions::keysOf(m_options.simOptions).contains(QLatin1String("version")));
         m_backend = std::move(backend);
     } else {
         m_backend = std::make_unique<HidapiBackend>();
@@ -186,10 +184,13 @@ QCoro::Task<int> Controller::run()
     auto dispatching = dispatch(*command);
     int status = co_await dispatching;
 
-    if (m_simMemory) {
-        QString error;
-        if (!m_simMemory->save(&error))
-            m_console->note(say({QStringLiteral("simMemoryNotKept"), {error}}));
+    if (const SimulatedMemoryFile *memory = m_simulated ? m_simulated->memoryFile() : nullptr) {
+        for (const QString &aside : memory->keptAside())
+            m_console->note(say(
+                {QStringLiteral("simMemoryKeptAside"),
+                 {QDir::toNativeSeparators(memory->filePath()), QDir::toNativeSeparators(aside)}}));
+        if (!memory->lastFailure().isEmpty())
+            m_console->note(say({QStringLiteral("simMemoryNotKept"), {memory->lastFailure()}}));
     }
     if (m_traceFile.isOpen())
         m_traceFile.flush();

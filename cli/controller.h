@@ -27,7 +27,6 @@ namespace zt::cli {
 class Console;
 struct CommandInfo;
 class DeviceChoiceBackend;
-class SimMemory;
 
 /// Exit statuses of the tool.
 inline constexpr int EXIT_OK = 0;
@@ -129,7 +128,6 @@ private:
     std::unique_ptr<LanguageService> m_language;
     std::unique_ptr<HidBackend> m_backend;
     SimulatedBackend *m_simulated = nullptr;
-    std::unique_ptr<SimMemory> m_simMemory;
     std::unique_ptr<TracingBackend> m_tracing;
     std::unique_ptr<DeviceChoiceBackend> m_choice;
     std::unique_ptr<DeviceLink> m_link;

@@ -51,8 +51,9 @@ const char SIMULATOR_HELP[] =
     "                         behaviour of the simulated firmware updater\n"
     "These are the values of --sim, which --simulate needs. The simulated mouse never touches\n"
     "the real mouse's store: its configurations, macros and language live in the demo\n"
-    "program's own store, and its memory (settings, buttons, firmware version) beside them,\n"
-    "from one run to the next; --storage DIR keeps all of it in DIR instead.\n";
+    "program's own store, and its memory (settings, buttons, macros, firmware version) beside\n"
+    "them, shared with the demo and every other run as one mouse; --storage DIR keeps all of\n"
+    "it in DIR instead.\n";
 
 const char ENVIRONMENT_HELP[] =
     "Environment:\n"

@@ -69,6 +69,12 @@ constexpr std::array ENTRIES = {
     Entry{"simOption", "--sim: %1", "--sim: %1", "--sim：%1"},
     Entry{"traceFailed", "--trace %1: the file cannot be written (%2)",
           "--trace %1: dosya yazılamıyor (%2)", "--trace %1：无法写入该文件（%2）"},
+    Entry{"simMemoryKeptAside",
+          "the simulated mouse's memory %1 could not be read; it was kept aside as %2, and the "
+          "mouse started from its factory memory",
+          "benzetilmiş farenin belleği %1 okunamadı; %2 olarak bir kenara alındı ve fare fabrika "
+          "belleğiyle başladı",
+          "无法读取模拟鼠标的内存 %1；已将其另存为 %2，鼠标从出厂内存开始"},
     Entry{"simMemoryNotKept", "the simulated mouse's memory was not kept (%1)",
           "benzetilmiş farenin belleği saklanamadı (%1)", "模拟鼠标的内存未能保存（%1）"},
     Entry{"notStored", "the change was not stored in %1 (%2)",

@@ -183,6 +183,16 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &keyValues, QStrin
     return options;
 }
 
+QStringList SimOptions::keysOf(const QStringList &keyValues)
+{
+    QStringList keys;
+    for (const QString &item : keyValues)
+        for (const QString &part : item.split(u',', Qt::SkipEmptyParts))
+            if (const QString key = part.section(u'=', 0, 0).trimmed(); !key.isEmpty())
+                keys << key;
+    return keys;
+}
+
 QStringList SimOptions::toStrings() const
 {
     const SimOptions defaults;

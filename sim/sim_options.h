@@ -48,6 +48,8 @@ struct SimOptions
     bool apply(const QString &keyValue, QString *error);
     /// Options from a list of `key=value` texts (each may hold several, separated by commas).
     static std::optional<SimOptions> parse(const QStringList &keyValues, QString *error);
+    /// The keys that a list of `key=value` texts (as `parse` takes it) names, in order.
+    static QStringList keysOf(const QStringList &keyValues);
     /// The options that differ from the defaults, in their text form.
     QStringList toStrings() const;
     /// Whether `text` is a version the mouse can report: three digits joined by ".".

@@ -2,6 +2,7 @@
 
 #include "sim/sim_log.h"
 #include "sim/simulated_handle.h"
+#include "sim/simulated_memory_file.h"
 
 #include <QMetaObject>
 
@@ -100,6 +101,14 @@ QCoro::Task<HidOpenResult> SimulatedBackend::open(HidDeviceInfo info)
     result.error = HidOpenError::NotFound;
     result.message = QStringLiteral("device not found: %1").arg(QString::fromUtf8(info.path));
     co_return result;
+}
+
+void SimulatedBackend::shareMemory(std::shared_ptr<SimulatedMemoryFile> file, bool versionForTheRun)
+{
+    m_memoryFile = file;
+    for (SimulatedMouse *mouse : {m_cable, m_receiver})
+        if (mouse)
+            mouse->shareMemory(file, versionForTheRun);
 }
 
 void SimulatedBackend::emitQueued(bool arrived, const HidDeviceInfo &info)

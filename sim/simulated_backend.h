@@ -5,8 +5,11 @@
 #include "sim/simulated_mouse.h"
 
 #include <QList>
+#include <memory>
 
 namespace zt {
+
+class SimulatedMemoryFile;
 
 /// The simulated mouse behind the HidBackend interface: a cable, a receiver or both, each a
 /// SimulatedMouse with the collections of the real device, plus any foreign devices a test
@@ -42,6 +45,14 @@ public:
     /// The mouse behind the receiver, or nullptr.
     SimulatedMouse *receiver() const { return m_receiver; }
 
+    /// Keeps the mice's memory in `file` from now on, shared with every process that simulates
+    /// the mouse over the same file, as one mouse. The options' `blank-settings`, and their
+    /// version when `versionForTheRun` (given for this run), hold for these mice only, until
+    /// they write that region themselves.
+    void shareMemory(std::shared_ptr<SimulatedMemoryFile> file, bool versionForTheRun = false);
+    /// The memory file, or nullptr while the memory lives in this process only.
+    SimulatedMemoryFile *memoryFile() const { return m_memoryFile.get(); }
+
     /// Takes the mouse's device object away: open handles are lost, later writes fail.
     void unplug(SimulatedMouse *mouse);
     /// Plugs the mouse in again as a new device object (a new HidDeviceInfo::id and path).
@@ -70,6 +81,7 @@ private:
     QList<HidDeviceInfo> m_foreign;
     QHash<SimulatedMouse *, HidOpenError> m_openErrors;
     quint64 m_nextId = 1;
+    std::shared_ptr<SimulatedMemoryFile> m_memoryFile;
 };
 
 } // namespace zt

@@ -2,6 +2,7 @@
 
 #include "sim/sim_log.h"
 #include "sim/simulated_backend.h"
+#include "sim/simulated_memory_file.h"
 
 #include <QMetaObject>
 #include <QRandomGenerator>
@@ -69,12 +70,10 @@ SimulatedMouse::SimulatedMouse(Kind kind, SimOptions options, SimulatedBackend *
 {
     qRegisterMetaType<zt::SimulatedFrame>();
     m_clock.start();
-    m_settings =
-        m_options.blankSettings ? QByteArray(SETTINGS_SIZE, char(0xFF)) : factorySettings();
+    m_settings = madeSettings();
     m_buttons = factoryButtonTable();
     m_macroMemory = QByteArray(MACRO_BANK_SIZE * MACRO_BANKS, char(0));
-    m_version =
-        SimOptions::isValidVersion(m_options.version) ? m_options.version : SimOptions().version;
+    m_version = madeVersion();
     setDeviceText(QByteArrayLiteral("ZT460RX 2506181030"));
 
     m_deliveryTimer.setSingleShot(true);
@@ -83,6 +82,11 @@ SimulatedMouse::SimulatedMouse(Kind kind, SimOptions options, SimulatedBackend *
 }
 
 SimulatedMouse::~SimulatedMouse() = default;
+
+QString SimulatedMouse::madeVersion() const
+{
+    return SimOptions::isValidVersion(m_options.version) ? m_options.version : SimOptions().version;
+}
 
 void SimulatedMouse::setOptions(SimOptions options)
 {
@@ -111,9 +115,60 @@ QByteArray SimulatedMouse::factorySettings()
     return s;
 }
 
+QByteArray SimulatedMouse::madeSettings() const
+{
+    return m_options.blankSettings ? QByteArray(SETTINGS_SIZE, char(0xFF)) : factorySettings();
+}
+
+void SimulatedMouse::shareMemory(std::shared_ptr<SimulatedMemoryFile> file, bool versionForTheRun)
+{
+    m_memoryFile = std::move(file);
+    m_settingsHeld = m_options.blankSettings;
+    m_versionHeld = versionForTheRun;
+    takeMemory();
+}
+
+void SimulatedMouse::takeMemory()
+{
+    if (!m_memoryFile)
+        return;
+    // When the file cannot be read just now, the mouse answers from what it took last.
+    if (const auto memory = m_memoryFile->read(m_kind))
+        adopt(*memory);
+}
+
+void SimulatedMouse::adopt(const SimulatedMemory &memory)
+{
+    // A region the file does not hold is what the mouse was made with.
+    if (!m_settingsHeld)
+        m_settings = memory.settings.isEmpty() ? madeSettings() : memory.settings;
+    m_buttons = memory.buttons.isEmpty() ? factoryButtonTable() : memory.buttons;
+    m_macroMemory = memory.macros.isEmpty() ? QByteArray(MACRO_BANK_SIZE * MACRO_BANKS, char(0))
+                                            : memory.macros;
+    if (!m_versionHeld)
+        m_version = memory.version.isEmpty() ? madeVersion() : memory.version;
+}
+
+bool SimulatedMouse::changeMemory(const std::function<void(SimulatedMemory &)> &change)
+{
+    if (!m_memoryFile)
+        return true;
+    // The change is made to what the file holds now: another process may have changed the
+    // other regions meanwhile, and keeps them.
+    const auto written = m_memoryFile->update(m_kind, change);
+    if (!written)
+        return false;
+    adopt(*written);
+    return true;
+}
+
 void SimulatedMouse::setSettingsMemory(const QByteArray &bytes)
 {
-    m_settings = bytes.left(SETTINGS_SIZE).leftJustified(SETTINGS_SIZE, char(0));
+    const QByteArray settings = bytes.left(SETTINGS_SIZE).leftJustified(SETTINGS_SIZE, char(0));
+    if (!changeMemory([&](SimulatedMemory &memory) { memory.settings = settings; }))
+        return;
+    m_settings = settings;
+    m_settingsHeld = false;
 }
 
 QByteArray SimulatedMouse::factoryButtonTable()
@@ -123,7 +178,10 @@ QByteArray SimulatedMouse::factoryButtonTable()
 
 void SimulatedMouse::setButtonTable(const QByteArray &bytes)
 {
-    m_buttons = bytes.left(BUTTON_TABLE_SIZE).leftJustified(BUTTON_TABLE_SIZE, char(0));
+    const QByteArray table =
+        bytes.left(BUTTON_TABLE_SIZE).leftJustified(BUTTON_TABLE_SIZE, char(0));
+    if (changeMemory([&](SimulatedMemory &memory) { memory.buttons = table; }))
+        m_buttons = table;
 }
 
 QByteArray SimulatedMouse::macroBank(int bank) const
@@ -140,7 +198,10 @@ void SimulatedMouse::setFirmwareVersion(const QString &version)
                          << version;
         return;
     }
+    if (!changeMemory([&](SimulatedMemory &memory) { memory.version = version; }))
+        return;
     m_version = version;
+    m_versionHeld = false;
 }
 
 void SimulatedMouse::setDeviceText(const QByteArray &text)
@@ -395,24 +456,37 @@ void SimulatedMouse::handleCommand(const QByteArray &frame)
         body.replace(8, DEVICE_TEXT_SIZE, m_deviceText);
         break;
     case CMD_VERSION: {
+        takeMemory();
         // Digits at body bytes 25, 27 and 29, the dots between them.
         const QByteArray text = m_version.toLatin1();
         body.replace(25, text.size(), text);
         break;
     }
     case CMD_GET_KEYS:
+        takeMemory();
         body.replace(7, BUTTON_TABLE_SIZE, m_buttons);
         break;
-    case CMD_SET_KEYS:
+    case CMD_SET_KEYS: {
         // Parameter 1 restores the mouse's own factory table, whatever the payload holds.
-        m_buttons = byteAt(frame, 2) == 1 ? factoryButtonTable() : frame.mid(8, BUTTON_TABLE_SIZE);
+        const QByteArray table =
+            byteAt(frame, 2) == 1 ? factoryButtonTable() : frame.mid(8, BUTTON_TABLE_SIZE);
+        if (!changeMemory([&](SimulatedMemory &memory) { memory.buttons = table; }))
+            return notTaken(code);
+        m_buttons = table;
         break;
+    }
     case CMD_GET_CONFIG:
+        takeMemory();
         body.replace(7, SETTINGS_SIZE, m_settings);
         break;
-    case CMD_SET_CONFIG:
-        m_settings = frame.mid(8, SETTINGS_SIZE);
+    case CMD_SET_CONFIG: {
+        const QByteArray settings = frame.mid(8, SETTINGS_SIZE);
+        if (!changeMemory([&](SimulatedMemory &memory) { memory.settings = settings; }))
+            return notTaken(code);
+        m_settings = settings;
+        m_settingsHeld = false;
         break;
+    }
     case CMD_MACRO_DATA:
         if (!takeMacroChunk(frame))
             body[1] = char(REFUSED);
@@ -426,6 +500,12 @@ void SimulatedMouse::handleCommand(const QByteArray &frame)
         return;
     }
     answer(body);
+}
+
+void SimulatedMouse::notTaken(quint8 code)
+{
+    // A write its memory did not keep is not confirmed: the host sees no answer.
+    qCWarning(lcSim) << "command" << code << "not kept in the memory file, not answered";
 }
 
 void SimulatedMouse::answer(QByteArray body)
@@ -511,15 +591,29 @@ bool SimulatedMouse::closeMacroWrite(const QByteArray &frame)
 {
     const bool wellFormed =
         byteAt(frame, 2) == 0xA5 && byteAt(frame, 3) == 0x22 && byteAt(frame, 7) == 5;
-    const bool ok = wellFormed && !m_macroFailed;
+    bool ok = wellFormed && !m_macroFailed;
     if (!wellFormed)
         qCWarning(lcSim) << "macro closing command malformed, nothing written";
     else if (m_macroFailed)
         qCWarning(lcSim) << "macro write had refused chunks, nothing written";
     if (ok && !m_macroStaged.isEmpty()) {
-        for (const auto &[address, bytes] : std::as_const(m_macroStaged))
-            m_macroMemory.replace(address, bytes.size(), bytes);
-        ++m_macroCommits;
+        // Only the chunks written change: another process's macros elsewhere stay.
+        const auto applyStaged = [this](QByteArray &macros) {
+            for (const auto &[address, bytes] : std::as_const(m_macroStaged))
+                macros.replace(address, bytes.size(), bytes);
+        };
+        ok = changeMemory([&](SimulatedMemory &memory) {
+            // A macro memory the file does not hold yet is the new mouse's: all zeros.
+            if (memory.macros.isEmpty())
+                memory.macros = QByteArray(MACRO_BANK_SIZE * MACRO_BANKS, char(0));
+            applyStaged(memory.macros);
+        });
+        if (ok) {
+            applyStaged(m_macroMemory);
+            ++m_macroCommits;
+        } else {
+            qCWarning(lcSim) << "macro write not kept in the memory file, refused";
+        }
     }
     m_macroStaged.clear();
     m_macroNextAddress = -1;

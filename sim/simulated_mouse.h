@@ -12,11 +12,14 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 namespace zt {
 
 class SimulatedBackend;
+class SimulatedMemoryFile;
+struct SimulatedMemory;
 
 /// One report on the simulated link, as the trace records it.
 struct SimulatedFrame
@@ -37,7 +40,9 @@ struct SimulatedFrame
 /// The simulated ZT460RX behind one connection (cable or receiver): its memory (settings,
 /// ten-slot button table, macro memory, firmware version), its answers to the command set on
 /// report 240 and the reports it pushes. Its memory outlives unplugging; each plug-in is a new
-/// device object with a new id.
+/// device object with a new id. With a memory file (SimulatedBackend::shareMemory) the memory
+/// lives there: a command that reads memory first takes what the file holds, one that changes
+/// it writes its change there at once, so that every process over the file acts on one mouse.
 class SimulatedMouse : public QObject
 {
     Q_OBJECT
@@ -72,14 +77,20 @@ public:
     /// only when the mouse is made).
     void setOptions(SimOptions options);
 
+    /// Takes what the memory file holds now, as a command that reads memory does (nothing to do
+    /// without a file). The accessors below show the memory as last taken or written.
+    void takeMemory();
+
     /// The 47 settings bytes as command 15 writes them (frame bytes 8..54).
     QByteArray settingsMemory() const { return m_settings; }
+    /// Writes the settings memory (through to the memory file, as command 15 does).
     void setSettingsMemory(const QByteArray &bytes);
     /// The settings a new mouse holds: the product defaults in the command-15 layout.
     static QByteArray factorySettings();
 
     /// The ten slots of four bytes (type, code1, code2, code3).
     QByteArray buttonTable() const { return m_buttons; }
+    /// Writes the button table (through to the memory file, as command 9 does).
     void setButtonTable(const QByteArray &bytes);
     /// The built-in slot table that command 9 with parameter 1 restores.
     static QByteArray factoryButtonTable();
@@ -94,7 +105,8 @@ public:
     int macroChunksRefused() const { return m_macroRefused; }
 
     QString firmwareVersion() const { return m_version; }
-    /// Sets the version reported to command 4; ignores (and logs) a text that is not X.Y.Z.
+    /// Sets the version reported to command 4, as an update does (through to the memory file);
+    /// ignores (and logs) a text that is not X.Y.Z.
     void setFirmwareVersion(const QString &version);
 
     /// The connection status answered to command 237 (1 = mouse online).
@@ -152,6 +164,14 @@ private:
     friend class SimulatedBackend;
     void attach(HidDeviceInfo info);
     void detach();
+    /// Keeps the memory in `file`; the options' `blank-settings`, and their version when
+    /// `versionForTheRun`, hold for this mouse only, until it writes that region itself.
+    void shareMemory(std::shared_ptr<SimulatedMemoryFile> file, bool versionForTheRun);
+    /// Makes `change` to the memory file (true without one); false when the file was left as
+    /// it was, and the mouse then takes no change either.
+    bool changeMemory(const std::function<void(SimulatedMemory &)> &change);
+    /// Takes the memory the file yielded, but for the regions this mouse holds for its run.
+    void adopt(const SimulatedMemory &memory);
 
     struct PendingReport
     {
@@ -172,7 +192,12 @@ private:
                 qint64 timeUs = -1);
     bool mouseUnreachable() const;
 
+    /// What the options made the mouse with.
+    QByteArray madeSettings() const;
+    QString madeVersion() const;
+
     void handleCommand(const QByteArray &frame);
+    void notTaken(quint8 code);
     void answer(QByteArray body);
     /// The answer as the garble option spoils it.
     QByteArray spoiled(QByteArray body) const;
@@ -191,6 +216,10 @@ private:
     QByteArray m_buttons;
     QByteArray m_macroMemory;
     QString m_version;
+    std::shared_ptr<SimulatedMemoryFile> m_memoryFile;
+    // Regions that hold what the options made for this run, whatever the file holds.
+    bool m_settingsHeld = false;
+    bool m_versionHeld = false;
     int m_connectStatus = STATUS_ONLINE;
     QByteArray m_deviceText;
 

@@ -349,7 +349,7 @@ QByteArray SimulatedUpdater::item(int type) const
 {
     QByteArray value;
     switch (type) {
-    case 1: // updater version: the running firmware
+    case 1: // updater version: the running firmware (the caller took the memory just now)
         appendLe16(value, versionNumber(m_mouse ? m_mouse->firmwareVersion() : QString()));
         break;
     case 2: // update parameters
@@ -378,6 +378,9 @@ QByteArray SimulatedUpdater::item(int type) const
 
 void SimulatedUpdater::answerInformation(int seq, const QByteArray &requests)
 {
+    // The running version may have been changed by another process over the memory file.
+    if (m_mouse)
+        m_mouse->takeMemory();
     QByteArray answer;
     answer.append(char(CMD_GET_INFO_TLV)).append(char(seq));
     for (qsizetype at = 0; at + 1 < requests.size(); at += 2) {
@@ -403,6 +406,8 @@ void SimulatedUpdater::answerItem(int seq, const QByteArray &payload)
         }
         takeUpdateRequest(payload.mid(5, 4));
     }
+    if (type == 1 && m_mouse)
+        m_mouse->takeMemory();
     const QByteArray value = item(type);
     if (value.isEmpty())
         return;

@@ -1,6 +1,6 @@
 // Several programs sharing one store, as processes: zt460rxctl runs started at once, a
-// window-side writer beside them, a spoilt store, a store that cannot be written, and commands
-// that only read.
+// window-side writer beside them, a spoilt store, a store that cannot be written, commands
+// that only read, and the one simulated mouse whose memory they share beside the store.
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +37,7 @@ class TestSharedStore : public QObject
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QString storeDir() const { return path(QStringLiteral("store")); }
     QString storeFile() const { return path(QStringLiteral("store/storage.json")); }
+    QString memoryFile() const { return path(QStringLiteral("store/simulated-mouse.json")); }
     QString tracePath(int n) const { return path(QStringLiteral("trace%1.txt").arg(n)); }
 
     /// A process of `program` with the per-user folders inside this test's folder.
@@ -82,6 +83,14 @@ class TestSharedStore : public QObject
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    /// One region of the cable's memory in the simulated mouse's file.
+    QByteArray cableMemory(const QString &region) const
+    {
+        const QJsonObject all = QJsonDocument::fromJson(fileBytes(memoryFile())).object();
+        return QByteArray::fromHex(
+            all.value(QStringLiteral("cable")).toObject().value(region).toString().toLatin1());
     }
 
     QJsonArray storedList(const QString &key) const
@@ -288,11 +297,92 @@ private slots:
         QCOMPARE(tool({QStringLiteral("profile-create"), QStringLiteral("Game")}).status, 0);
         const QByteArray before = fileBytes(storeFile());
         const QDateTime modified = QFileInfo(storeFile()).lastModified();
+        const QByteArray memory = fileBytes(memoryFile());
+        const QDateTime memoryModified = QFileInfo(memoryFile()).lastModified();
         QVERIFY(!before.isEmpty());
+        QVERIFY(!memory.isEmpty());
         const Run run = tool(command);
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QCOMPARE(fileBytes(storeFile()), before);
         QCOMPARE(QFileInfo(storeFile()).lastModified(), modified);
+        // Nor does the mouse's memory change: a read writes nothing back.
+        QCOMPARE(fileBytes(memoryFile()), memory);
+        QCOMPARE(QFileInfo(memoryFile()).lastModified(), memoryModified);
+    }
+
+    void runsActOnOneSimulatedMouse()
+    {
+        QCOMPARE(tool({QStringLiteral("set"), QStringLiteral("dpi1_value=1600")}).status, 0);
+        QCOMPARE(cableMemory(QStringLiteral("settings")).mid(5, 2).toHex(), "4006");
+        Run run = tool({QStringLiteral("settings"), QStringLiteral("--json")});
+        QCOMPARE(QJsonDocument::fromJson(run.out).object().value("dpi1_value").toInt(), 1600);
+
+        // Another program over the same mouse (the demo) changes it: the next run reads that.
+        QByteArray settings = cableMemory(QStringLiteral("settings"));
+        settings.replace(5, 2, QByteArray::fromHex("d007")); // 2000
+        QJsonObject all = QJsonDocument::fromJson(fileBytes(memoryFile())).object();
+        QJsonObject cable = all.value(QStringLiteral("cable")).toObject();
+        cable.insert(QStringLiteral("settings"), QString::fromLatin1(settings.toHex()));
+        all.insert(QStringLiteral("cable"), cable);
+        QFile file(memoryFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(all).toJson());
+        file.close();
+        run = tool({QStringLiteral("settings"), QStringLiteral("--json")});
+        QCOMPARE(QJsonDocument::fromJson(run.out).object().value("dpi1_value").toInt(), 2000);
+    }
+
+    void unreadableMemoryIsNamedAndKeptAside()
+    {
+        QVERIFY(QDir().mkpath(storeDir()));
+        QFile file(memoryFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"cable\": ");
+        file.close();
+        const Run run = tool({QStringLiteral("settings"), QStringLiteral("--json")});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("kept aside as")) &&
+                     run.err.contains(memoryFile() + QStringLiteral(".corrupt")),
+                 qPrintable(run.err));
+        QCOMPARE(fileBytes(memoryFile() + QStringLiteral(".corrupt")), QByteArray("{\"cable\": "));
+        QCOMPARE(QJsonDocument::fromJson(run.out).object().value("dpi1_value").toInt(), 800);
+    }
+
+    void parallelRunsLeaveAMemoryThatReadsBack()
+    {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        const char *actions[] = {"cut", "copy", "paste"};
+        for (int i = 0; i < 3; ++i) {
+            runs.push_back(startTool(
+                {QStringLiteral("assign"), QString::number(3 + i), QLatin1String(actions[i])},
+                2 * i));
+            runs.push_back(
+                startTool({QStringLiteral("set"),
+                           QStringLiteral("dpi%1_value=%2").arg(i + 1).arg(1000 + i * 100)},
+                          2 * i + 1));
+        }
+        for (auto &process : runs) {
+            const Run run = finish(*process);
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+        }
+
+        QVERIFY(!QFile::exists(memoryFile() + QStringLiteral(".corrupt")));
+        const QByteArray table = cableMemory(QStringLiteral("buttons"));
+        QCOMPARE(table.size(), 40);
+        QCOMPARE(cableMemory(QStringLiteral("settings")).size(), 47);
+        // The next run's mouse holds what the file holds.
+        const Run run = tool({QStringLiteral("buttons"), QStringLiteral("--json")});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QJsonArray buttons =
+            QJsonDocument::fromJson(run.out).object().value(QStringLiteral("buttons")).toArray();
+        QCOMPARE(buttons.size(), 10);
+        for (int slot = 0; slot < 10; ++slot) {
+            const QJsonObject button = buttons.at(slot).toObject();
+            QCOMPARE(button.value(QStringLiteral("type")).toInt(), quint8(table.at(4 * slot)));
+            QCOMPARE(button.value(QStringLiteral("code1")).toInt(), quint8(table.at(4 * slot + 1)));
+            QCOMPARE(button.value(QStringLiteral("code2")).toInt(), quint8(table.at(4 * slot + 2)));
+        }
+        QCOMPARE(tool({QStringLiteral("settings")}).status, 0);
     }
 
     void unwritableStoreFailsBeforeAnythingIsSent_data()

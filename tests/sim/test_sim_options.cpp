@@ -13,6 +13,8 @@ private slots:
     void refusesBadForms_data();
     void refusesBadForms();
     void textFormRoundTrips();
+    void namesTheKeysGiven_data();
+    void namesTheKeysGiven();
 };
 
 void TestSimOptions::parsesGoodForms_data()
@@ -121,6 +123,28 @@ void TestSimOptions::textFormRoundTrips()
     const auto again = SimOptions::parse(options.toStrings(), &error);
     QVERIFY2(again, qPrintable(error));
     QCOMPARE(*again, options);
+}
+
+void TestSimOptions::namesTheKeysGiven_data()
+{
+    QTest::addColumn<QStringList>("input");
+    QTest::addColumn<QStringList>("keys");
+    // A version given as the default's value is still given; a key that only holds the word
+    // is another key.
+    QTest::newRow("version at its default")
+        << QStringList{"version=3.1.9"} << QStringList{"version"};
+    QTest::newRow("several in one text")
+        << QStringList{" mouse-off , version = 2.0.0,", "ota-refuse"}
+        << QStringList{"mouse-off", "version", "ota-refuse"};
+    QTest::newRow("an ota key naming a version")
+        << QStringList{"ota-new-version=3.3.3"} << QStringList{"ota-new-version"};
+}
+
+void TestSimOptions::namesTheKeysGiven()
+{
+    QFETCH(QStringList, input);
+    QFETCH(QStringList, keys);
+    QCOMPARE(SimOptions::keysOf(input), keys);
 }
 
 QTEST_GUILESS_MAIN(TestSimOptions)
