@@ -89,10 +89,9 @@ QCoro::Task<int> Controller::cmdFirmwareUpdate()
     if (!outcome.success) {
         // A mouse that did not come back with the image is worded from the tool's table.
         const QString key = outcome.returnMessageKey();
-        const QString second =
-            outcome.returned == FirmwareReturn::OtherVersion
-                ? outcome.returnedVersion.value_or(QString())
-                : QString::number((outcome.restartTimeout.count() + 999) / 1000);
+        const QString second = outcome.returned == FirmwareReturn::OtherVersion
+                                   ? outcome.returnedVersion.value_or(QString())
+                                   : QString::number((outcome.restartTimeout.count() + 999) / 1000);
         const QString reason =
             key.isEmpty() ? outcome.reason : say({key, {outcome.imageVersion, second}});
         m_console->error(say({QStringLiteral("updateFailed"),

@@ -144,14 +144,14 @@ QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::confirmReturn(int vendorId, i
     const qint64 seconds = (m_timeouts.restart.count() + 999) / 1000;
     FirmwareUpdateOutcome outcome;
     if (!version) {
-        outcome = failure(
-            QStringLiteral("the mouse did not come back with %1 within %2 s")
-                .arg(m_imageVersion)
-                .arg(seconds));
+        outcome = failure(QStringLiteral("the mouse did not come back with %1 within %2 s")
+                              .arg(m_imageVersion)
+                              .arg(seconds));
         outcome.returned = FirmwareReturn::NotBack;
     } else if (compareFirmwareVersions(*version, m_imageVersion) != 0) {
-        outcome = failure(QStringLiteral("the mouse did not come back with %1: it restarted with %2")
-                              .arg(m_imageVersion, *version));
+        outcome =
+            failure(QStringLiteral("the mouse did not come back with %1: it restarted with %2")
+                        .arg(m_imageVersion, *version));
         outcome.returned = FirmwareReturn::OtherVersion;
     } else {
         qCInfo(lcOta).noquote() << "FirmwareUpdate: the mouse came back with" << *version;
@@ -162,8 +162,7 @@ QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::confirmReturn(int vendorId, i
     co_return outcome;
 }
 
-QCoro::Task<std::optional<QString>> FirmwareUpdate::readReturnedVersion(int vendorId,
-                                                                        int productId)
+QCoro::Task<std::optional<QString>> FirmwareUpdate::readReturnedVersion(int vendorId, int productId)
 {
     QList<HidFilter> filters = connectionFilters();
     for (HidFilter &filter : filters) {
@@ -176,8 +175,10 @@ QCoro::Task<std::optional<QString>> FirmwareUpdate::readReturnedVersion(int vend
     QPointer<FirmwareUpdate> self(this);
     QPointer<DeviceLink> guard(link);
     std::optional<QString> version;
-    // A mouse that just enumerated may not answer at once: asked again until the deadline.
-    while (!version && !m_restartDeadline.hasExpired()) {
+    // A mouse that just enumerated may not answer at once, and a device that arrived before the
+    // restart still runs the old firmware: asked again until the image's version or the
+    // deadline, and the last version read is the answer.
+    while (!m_restartDeadline.hasExpired()) {
         auto listing = link->discovery()->devices(false, filters);
         const QList<DeviceEntry> entries = co_await listing;
         if (!self || !guard)
@@ -186,21 +187,29 @@ QCoro::Task<std::optional<QString>> FirmwareUpdate::readReturnedVersion(int vend
             auto *mouse = new MouseDevice(DeviceTransport(link, entries.first().address),
                                           MouseDevice::DEFAULT_VERSION_TIMEOUT, AssetStore(), link);
             auto asking = mouse->getVersionInfo();
-            version = co_await asking;
+            const std::optional<QString> read = co_await asking;
             if (!self || !guard)
                 break;
             mouse->deleteLater();
-        }
-        if (!version && !m_restartDeadline.hasExpired()) {
-            auto pausing = QCoro::sleepFor(
-                std::min(RETURN_RETRY, std::chrono::milliseconds(m_restartDeadline.remainingTime())));
-            co_await pausing;
-            if (!self || !guard)
+            if (read)
+                version = read;
+            if (version && compareFirmwareVersions(*version, m_imageVersion) == 0)
                 break;
         }
+        if (m_restartDeadline.hasExpired())
+            break;
+        auto pausing = QCoro::sleepFor(
+            std::min(RETURN_RETRY, std::chrono::milliseconds(m_restartDeadline.remainingTime())));
+        co_await pausing;
+        if (!self || !guard)
+            break;
     }
-    if (guard)
+    // Closed before the run ends: whoever opens the mouse next finds it free.
+    if (guard) {
         link->deleteLater();
+        auto closing = waitForSignal(link, &QObject::destroyed, std::chrono::seconds(1));
+        co_await closing;
+    }
     co_return version;
 }
 

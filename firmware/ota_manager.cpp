@@ -529,9 +529,9 @@ void OtaManager::handleStatus(int status)
         // status is a fault, not the end of the update.
         if (!m_dataProvider || !m_dataProvider->isAllDataSent()) {
             cancelTimer();
-            qCWarning(lcOta).noquote() << "OtaManager: done reported at"
-                                       << (m_dataProvider ? m_dataProvider->getProgress() : 0)
-                                       << "% of the image";
+            qCWarning(lcOta).noquote()
+                << "OtaManager: done reported at"
+                << (m_dataProvider ? m_dataProvider->getProgress() : 0) << "% of the image";
             reportError({OtaErrorKind::EARLY_DONE, std::nullopt});
             return;
         }
