@@ -74,40 +74,42 @@ QCoro::Task<int> Controller::cmdFirmwareUpdate()
     };
     connect(&update, &FirmwareUpdate::progress, this,
             [this, step](int percent) { m_console->progress(step(), percent); });
-    connect(&update, &FirmwareUpdate::stepChanged, this,
-            [this, step, &update](FirmwareUpdateStep now) {
-                if (now == FirmwareUpdateStep::Updating) {
-                    m_console->progress(step(), 0);
-                } else if (now == FirmwareUpdateStep::WaitingForRestart) {
-                    m_console->endProgress();
-                    m_console->line(tr(QStringLiteral("firmwareUpdateSuccess")));
-                    if (!update.mouseReturned())
-                        m_console->line(say({QStringLiteral("waitingRestart"), {}}));
-                }
-            });
+    connect(&update, &FirmwareUpdate::stepChanged, this, [this, step](FirmwareUpdateStep now) {
+        if (now == FirmwareUpdateStep::Updating) {
+            m_console->progress(step(), 0);
+        } else if (now == FirmwareUpdateStep::WaitingForRestart) {
+            // The image went out; done is said only once the mouse is back with it.
+            m_console->endProgress();
+            m_console->line(say({QStringLiteral("waitingRestart"), {}}));
+        }
+    });
     auto running = update.run(api.getVendorIdId(), api.getProductId());
     const FirmwareUpdateOutcome outcome = co_await running;
     m_console->endProgress();
-    if (!outcome.success)
-        co_return fail(EXIT_FAILED, {QStringLiteral("updateFailed"),
-                                     {tr(QStringLiteral("firmwareUpdateFail")), outcome.reason}});
-
-    std::optional<QString> now;
-    if (outcome.mouseReturned) {
-        auto reconnecting = m_store->connectMouse();
-        if (co_await reconnecting)
-            now = m_store->deviceVersion();
+    if (!outcome.success) {
+        // A mouse that did not come back with the image is worded from the tool's table.
+        const QString key = outcome.returnMessageKey();
+        const QString second = outcome.returned == FirmwareReturn::OtherVersion
+                                   ? outcome.returnedVersion.value_or(QString())
+                                   : QString::number((outcome.restartTimeout.count() + 999) / 1000);
+        const QString reason =
+            key.isEmpty() ? outcome.reason : say({key, {outcome.imageVersion, second}});
+        m_console->error(say({QStringLiteral("updateFailed"),
+                              {tr(QStringLiteral("firmwareUpdateFail")), reason}}),
+                         QJsonObject{{QStringLiteral("updated"), false},
+                                     {QStringLiteral("kind"), outcome.kindName()}});
+        co_return EXIT_FAILED;
     }
+
+    const QString now = outcome.returnedVersion.value_or(outcome.imageVersion);
     if (m_console->json()) {
-        m_console->document(
-            QJsonObject{{QStringLiteral("updated"), true},
-                        {QStringLiteral("fromVersion"), from},
-                        {QStringLiteral("toVersion"), outcome.imageVersion},
-                        {QStringLiteral("deviceVersion"), now ? QJsonValue(*now) : QJsonValue()}});
-    } else if (now) {
-        m_console->line(say({QStringLiteral("restarted"), {*now}}));
+        m_console->document(QJsonObject{{QStringLiteral("updated"), true},
+                                        {QStringLiteral("fromVersion"), from},
+                                        {QStringLiteral("toVersion"), outcome.imageVersion},
+                                        {QStringLiteral("deviceVersion"), now}});
     } else {
-        m_console->note(say({QStringLiteral("notBack"), {}}));
+        m_console->line(tr(QStringLiteral("firmwareUpdateSuccess")));
+        m_console->line(say({QStringLiteral("restarted"), {now}}));
     }
     co_return EXIT_OK;
 }

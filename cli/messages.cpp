@@ -312,11 +312,12 @@ constexpr std::array ENTRIES = {
     Entry{"updateFailed", "%1 (%2)", "%1 (%2)", "%1（%2）"},
     Entry{"restarted", "The mouse restarted with firmware %1.",
           "Fare %1 ürün yazılımıyla yeniden başladı.", "鼠标已使用固件 %1 重新启动。"},
-    Entry{"notBack",
-          "the mouse has not come back yet; unplug it and plug it in again if it does not "
-          "restart on its own",
-          "fare henüz geri gelmedi; kendiliğinden yeniden başlamazsa çıkarıp yeniden takın",
-          "鼠标尚未重新连接；如果它没有自行重启，请拔下后重新插入"},
+    Entry{"updateNotBack", "the mouse did not come back with firmware %1 within %2 s",
+          "fare %2 sn içinde %1 ürün yazılımıyla geri gelmedi",
+          "鼠标未在 %2 秒内以固件 %1 重新连接"},
+    Entry{"updateOtherVersion", "the mouse did not come back with firmware %1: it restarted with %2",
+          "fare %1 ürün yazılımıyla geri gelmedi: %2 ile yeniden başladı",
+          "鼠标未以固件 %1 重新连接：它以 %2 重新启动"},
 };
 // clang-format on
 

@@ -1,20 +1,26 @@
 #include "firmware/firmware_update.h"
 
 #include "device/device_link.h"
+#include "device/hid_discovery.h"
 #include "firmware/firmware_loader.h"
 #include "firmware/firmware_version.h"
 #include "firmware/ota_hid_manager.h"
 #include "firmware/ota_log.h"
 #include "firmware/signal_wait.h"
+#include "protocol/mouse_device.h"
 
 #include <QPointer>
+#include <qcoro/qcorotimer.h>
 
 namespace zt {
 
 namespace {
 
+/// How long the run waits before it asks a mouse that came back but did not answer yet again.
+constexpr std::chrono::milliseconds RETURN_RETRY{250};
+
 /// Why an attempt failed, in the user's words; the manager logs its own text.
-QString whyFailed(const OtaOutcome &outcome)
+QString whyFailed(const OtaOutcome &outcome, int percent)
 {
     if (!outcome.error)
         return outcome.message;
@@ -30,6 +36,9 @@ QString whyFailed(const OtaOutcome &outcome)
         return QStringLiteral("the image could not be read or sent");
     case OtaErrorKind::DEVICE_LOST:
         return QStringLiteral("the mouse was disconnected");
+    case OtaErrorKind::EARLY_DONE:
+        return QStringLiteral("the mouse reported the update done with only %1 % of the image sent")
+            .arg(percent);
     case OtaErrorKind::STAND_IN_IMAGE:
     case OtaErrorKind::IMAGE_MISMATCH:
         break;
@@ -46,6 +55,29 @@ FirmwareUpdateOutcome cancelled()
 }
 
 } // namespace
+
+QString FirmwareUpdateOutcome::returnMessageKey() const
+{
+    switch (returned) {
+    case FirmwareReturn::NotBack:
+        return QStringLiteral("updateNotBack");
+    case FirmwareReturn::OtherVersion:
+        return QStringLiteral("updateOtherVersion");
+    case FirmwareReturn::NotChecked:
+    case FirmwareReturn::Confirmed:
+        break;
+    }
+    return {};
+}
+
+QString FirmwareUpdateOutcome::kindName() const
+{
+    if (success)
+        return QStringLiteral("done");
+    if (!returnMessageKey().isEmpty() || (error && error->kind == OtaErrorKind::EARLY_DONE))
+        return QStringLiteral("not-confirmed");
+    return QStringLiteral("failed");
+}
 
 FirmwareUpdate::FirmwareUpdate(HidBackend *backend, const AssetStore &assets,
                                FirmwareUpdateTimeouts timeouts, QObject *parent)
@@ -73,6 +105,7 @@ QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::run(int vendorId, int product
     m_mouseReturned = false;
     m_imageVersion.clear();
     m_startAddress.reset();
+    m_lastProgress = 0;
     watchArrivals(vendorId);
 
     QPointer<FirmwareUpdate> self(this);
@@ -82,13 +115,102 @@ QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::run(int vendorId, int product
         co_return cancelled();
     closeChannel();
     if (outcome.success) {
-        setStep(FirmwareUpdateStep::WaitingForRestart);
-        auto waiting = waitForRestart();
-        co_await waiting;
+        // The updater's done is not the end: only the mouse's return with the image's version
+        // shows that it took the image.
+        auto confirming = confirmReturn(vendorId, productId);
+        outcome = co_await confirming;
         if (!self)
             co_return cancelled();
     }
     co_return end(std::move(outcome));
+}
+
+QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::confirmReturn(int vendorId, int productId)
+{
+    setStep(FirmwareUpdateStep::WaitingForRestart);
+    m_restartDeadline = QDeadlineTimer(m_timeouts.restart);
+    QPointer<FirmwareUpdate> self(this);
+    auto waiting = waitForRestart();
+    co_await waiting;
+    if (!self)
+        co_return cancelled();
+    std::optional<QString> version;
+    if (m_mouseReturned) {
+        auto reading = readReturnedVersion(vendorId, productId);
+        version = co_await reading;
+        if (!self)
+            co_return cancelled();
+    }
+    const qint64 seconds = (m_timeouts.restart.count() + 999) / 1000;
+    FirmwareUpdateOutcome outcome;
+    if (!version) {
+        outcome = failure(QStringLiteral("the mouse did not come back with %1 within %2 s")
+                              .arg(m_imageVersion)
+                              .arg(seconds));
+        outcome.returned = FirmwareReturn::NotBack;
+    } else if (compareFirmwareVersions(*version, m_imageVersion) != 0) {
+        outcome =
+            failure(QStringLiteral("the mouse did not come back with %1: it restarted with %2")
+                        .arg(m_imageVersion, *version));
+        outcome.returned = FirmwareReturn::OtherVersion;
+    } else {
+        qCInfo(lcOta).noquote() << "FirmwareUpdate: the mouse came back with" << *version;
+        outcome.success = true;
+        outcome.returned = FirmwareReturn::Confirmed;
+    }
+    outcome.returnedVersion = version;
+    co_return outcome;
+}
+
+QCoro::Task<std::optional<QString>> FirmwareUpdate::readReturnedVersion(int vendorId, int productId)
+{
+    QList<HidFilter> filters = connectionFilters();
+    for (HidFilter &filter : filters) {
+        filter.vendorId = vendorId;
+        filter.productId = productId;
+    }
+    // A link of its own: the page's may go while the mouse restarts. Deleted later, never
+    // under the coroutine that its queue resumes.
+    auto *link = new DeviceLink(m_backend);
+    QPointer<FirmwareUpdate> self(this);
+    QPointer<DeviceLink> guard(link);
+    std::optional<QString> version;
+    // A mouse that just enumerated may not answer at once, and a device that arrived before the
+    // restart still runs the old firmware: asked again until the image's version or the
+    // deadline, and the last version read is the answer.
+    while (!m_restartDeadline.hasExpired()) {
+        auto listing = link->discovery()->devices(false, filters);
+        const QList<DeviceEntry> entries = co_await listing;
+        if (!self || !guard)
+            break;
+        if (!entries.isEmpty()) {
+            auto *mouse = new MouseDevice(DeviceTransport(link, entries.first().address),
+                                          MouseDevice::DEFAULT_VERSION_TIMEOUT, AssetStore(), link);
+            auto asking = mouse->getVersionInfo();
+            const std::optional<QString> read = co_await asking;
+            if (!self || !guard)
+                break;
+            mouse->deleteLater();
+            if (read)
+                version = read;
+            if (version && compareFirmwareVersions(*version, m_imageVersion) == 0)
+                break;
+        }
+        if (m_restartDeadline.hasExpired())
+            break;
+        auto pausing = QCoro::sleepFor(
+            std::min(RETURN_RETRY, std::chrono::milliseconds(m_restartDeadline.remainingTime())));
+        co_await pausing;
+        if (!self || !guard)
+            break;
+    }
+    // Closed before the run ends: whoever opens the mouse next finds it free.
+    if (guard) {
+        link->deleteLater();
+        auto closing = waitForSignal(link, &QObject::destroyed, std::chrono::seconds(1));
+        co_await closing;
+    }
+    co_return version;
 }
 
 QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::attempt(int vendorId, int productId)
@@ -117,7 +239,10 @@ QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::attempt(int vendorId, int pro
                                              m_timeouts.finalStatus, m_timeouts.pause);
     connect(m_manager.get(), &OtaManager::otaStart, this,
             [this] { setStep(FirmwareUpdateStep::Updating); });
-    connect(m_manager.get(), &OtaManager::otaProgress, this, &FirmwareUpdate::progress);
+    connect(m_manager.get(), &OtaManager::otaProgress, this, [this](int percent) {
+        m_lastProgress = percent;
+        emit progress(percent);
+    });
     connect(m_manager.get(), &OtaManager::receiveStartAddress, this,
             &FirmwareUpdate::takeStartAddress);
     auto updating = m_manager->update(*image, *manifest);
@@ -125,7 +250,7 @@ QCoro::Task<FirmwareUpdateOutcome> FirmwareUpdate::attempt(int vendorId, int pro
     if (!self)
         co_return cancelled();
     if (!outcome.success)
-        co_return failure(whyFailed(outcome), outcome.error);
+        co_return failure(whyFailed(outcome, m_lastProgress), outcome.error);
     FirmwareUpdateOutcome done;
     done.success = true;
     co_return done;
@@ -136,8 +261,8 @@ QCoro::Task<> FirmwareUpdate::waitForRestart()
     if (m_mouseReturned)
         co_return;
     qCInfo(lcOta).noquote() << "FirmwareUpdate: waiting for the mouse to restart";
-    // Bounded: a mouse that does not come back ends the wait, not the run. Woken too when this
-    // object goes (the page goes home as the mouse restarts), so that the run ends.
+    // Bounded: a mouse that does not come back ends the wait. Woken too when this object goes,
+    // so that the run ends.
     auto back = waitForSignal(this, &FirmwareUpdate::mouseCameBack, m_timeouts.restart);
     co_await back;
 }
@@ -195,6 +320,7 @@ FirmwareUpdateOutcome FirmwareUpdate::end(FirmwareUpdateOutcome outcome)
     outcome.imageVersion = m_imageVersion;
     outcome.mouseReturned = m_mouseReturned;
     outcome.startAddress = startAddress();
+    outcome.restartTimeout = m_timeouts.restart;
     if (outcome.success)
         outcome.failedStep = FirmwareUpdateStep::Done;
     setStep(outcome.success ? FirmwareUpdateStep::Done : FirmwareUpdateStep::Failed);

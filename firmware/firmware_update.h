@@ -3,6 +3,7 @@
 #include "firmware/ota_error.h"
 #include "firmware/ota_manager.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -25,6 +26,7 @@ enum class FirmwareUpdateStep
     FindingUpdater,    ///< opening the update collection, checking the image, first contact
     Updating,          ///< the image goes out; progress() says how far
     WaitingForRestart, ///< the mouse took the image and restarts; waiting for it to come back
+                       ///< and reading the version it came back with
     Done,
     Failed,
 };
@@ -42,11 +44,21 @@ struct FirmwareUpdateTimeouts
     std::chrono::milliseconds pause = OtaManager::DEFAULT_PAUSE_TIMEOUT;
 };
 
-/// How one run ended.
+/// What the run found of the mouse after it took the image.
+enum class FirmwareReturn
+{
+    NotChecked,   ///< the image did not get that far
+    Confirmed,    ///< back within the restart time-out with the image's version
+    NotBack,      ///< not back (or its version not read) within the restart time-out
+    OtherVersion, ///< back with another version: the mouse did not take the image
+};
+
+/// How one run ended. A success means that the mouse came back with the image's version.
 struct FirmwareUpdateOutcome
 {
     bool success = false;
-    /// The step that failed (LoadingImage, FindingUpdater or Updating); Done on success.
+    /// The step that failed (LoadingImage, FindingUpdater, Updating or WaitingForRestart);
+    /// Done on success.
     FirmwareUpdateStep failedStep = FirmwareUpdateStep::Idle;
     /// The update manager's error, when it was what ended the attempt.
     std::optional<OtaError> error;
@@ -60,6 +72,20 @@ struct FirmwareUpdateOutcome
     /// Where the mouse's updater had sending start: above 0 when it held the first bytes of
     /// the image from an interrupted update and the run resumed there.
     qint64 startAddress = 0;
+    /// What came back after the image was taken.
+    FirmwareReturn returned = FirmwareReturn::NotChecked;
+    /// The version the mouse came back with, once read.
+    std::optional<QString> returnedVersion;
+    /// How long the run waited for the mouse's return.
+    std::chrono::milliseconds restartTimeout{0};
+
+    /// The message key of the failed return, with its arguments in order ("version" the
+    /// image's, "returned" the mouse's, "seconds" the wait): "updateOtherVersion" or
+    /// "updateNotBack"; empty for any other outcome. Both programs word it from their tables.
+    QString returnMessageKey() const;
+    /// The stable name of how the run ended, for scripts: "done", "not-confirmed" (the mouse
+    /// did not come back with the image's version, or reported done too early), or "failed".
+    QString kindName() const;
 };
 
 /// One firmware update of the mouse, from loading the image to the mouse's return after its
@@ -84,11 +110,14 @@ public:
 
     /// Sends the program's image to the mouse of `vendorId` and `productId` through its update
     /// collection (the settings connection stays open beside it) and waits for the updater to
-    /// the end of the attempt, then, after a success, up to the restart time-out for a device
-    /// of `vendorId` to arrive. Never throws: a missing image, no updater, a stand-in image for
-    /// a real mouse, a refusal, an error status, a silent mouse, a pause that lasts past its
-    /// time-out or the loss of the mouse yield a failed outcome with its reason; a run started
-    /// while another goes on fails at once.
+    /// the end of the attempt, then, after the updater's done, up to the restart time-out for a
+    /// device of `vendorId` to arrive and answer the version query of the settings interface
+    /// with the image's version; only that is a success. Never throws: a missing image, no
+    /// updater, a stand-in image for a real mouse, a refusal, an error status, a silent mouse,
+    /// a pause that lasts past its time-out, the loss of the mouse, a mouse that does not come
+    /// back or comes back with another version yield a failed outcome with its reason; a run
+    /// started while another goes on fails at once. The run uses only the backend after the
+    /// image went out, so its object may outlive the page that started it.
     QCoro::Task<FirmwareUpdateOutcome> run(int vendorId, int productId);
 
     /// The step the current or last run is in.
@@ -101,6 +130,8 @@ public:
     bool mouseReturned() const { return m_mouseReturned; }
     /// Where the current or last run started sending (0 until the mouse said, or from the start).
     qint64 startAddress() const { return m_startAddress.value_or(0); }
+    /// The share of the image sent so far in the current or last run.
+    int lastProgress() const { return m_lastProgress; }
 
 signals:
     /// The run entered `step`.
@@ -119,6 +150,8 @@ signals:
 private:
     QCoro::Task<FirmwareUpdateOutcome> attempt(int vendorId, int productId);
     QCoro::Task<> waitForRestart();
+    QCoro::Task<FirmwareUpdateOutcome> confirmReturn(int vendorId, int productId);
+    QCoro::Task<std::optional<QString>> readReturnedVersion(int vendorId, int productId);
     void watchArrivals(int vendorId);
     void setStep(FirmwareUpdateStep step);
     FirmwareUpdateOutcome failure(QString reason, std::optional<OtaError> error = std::nullopt);
@@ -137,6 +170,8 @@ private:
     std::optional<qint64> m_startAddress; ///< the first start address of the run's attempt
     bool m_running = false;
     bool m_mouseReturned = false;
+    int m_lastProgress = 0;
+    QDeadlineTimer m_restartDeadline;
 };
 
 } // namespace zt

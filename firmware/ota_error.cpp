@@ -15,7 +15,7 @@ struct KindInfo
 };
 
 // The first four are the updater's own error kinds; then the image safety checks and the loss
-// of the device.
+// of the device, and a done that the image sent so far cannot back.
 constexpr std::array KINDS{
     KindInfo{OtaErrorKind::REPORT_FROM_DEVICE, 2000, "REPORT_FROM_DEVICE", "设备上报错误"},
     KindInfo{OtaErrorKind::REFUSED_BY_DEVICE, 2001, "REFUSED_BY_DEVICE", "设备拒绝了升级"},
@@ -30,6 +30,8 @@ constexpr std::array KINDS{
              "sent"},
     KindInfo{OtaErrorKind::DEVICE_LOST, 3003, "DEVICE_LOST",
              "The mouse went away during the update"},
+    KindInfo{OtaErrorKind::EARLY_DONE, 3004, "EARLY_DONE",
+             "The mouse reported the update done before it had the whole image"},
 };
 
 const KindInfo &info(OtaErrorKind kind)

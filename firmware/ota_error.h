@@ -16,6 +16,7 @@ enum class OtaErrorKind
     STAND_IN_IMAGE,           ///< a stand-in image was about to go to a real mouse
     IMAGE_MISMATCH,           ///< the image does not match its manifest
     DEVICE_LOST,              ///< the update collection went away (the cable was pulled)
+    EARLY_DONE,               ///< the mouse reported done before it had the whole image
 };
 
 /// One error of an update attempt: its kind and, for a device report, the status byte.

@@ -525,6 +525,16 @@ void OtaManager::handleStatus(int status)
             sendBlock(false); // runs on by itself
         return;
     case OtaCommandGenerator::STATE_DONE:
+        // Done means the mouse checked the whole image: before its last byte went out, the
+        // status is a fault, not the end of the update.
+        if (!m_dataProvider || !m_dataProvider->isAllDataSent()) {
+            cancelTimer();
+            qCWarning(lcOta).noquote()
+                << "OtaManager: done reported at"
+                << (m_dataProvider ? m_dataProvider->getProgress() : 0) << "% of the image";
+            reportError({OtaErrorKind::EARLY_DONE, std::nullopt});
+            return;
+        }
         finish();
         return;
     case OtaCommandGenerator::STATE_PAUSE:

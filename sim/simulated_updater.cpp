@@ -42,6 +42,7 @@ const QStringList KNOWN_KEYS{
     QStringLiteral("ota-status-at-block"),
     QStringLiteral("ota-unplug-at-block"),
     QStringLiteral("ota-keep-received"),
+    QStringLiteral("ota-keep-version"),
     QStringLiteral("ota-fault-packet"),
 };
 
@@ -49,6 +50,7 @@ const QStringList KNOWN_KEYS{
 constexpr std::pair<const char *, bool SimulatedUpdater::Options::*> FLAGS[]{
     {"ota-refuse", &SimulatedUpdater::Options::refuse},
     {"ota-keep-received", &SimulatedUpdater::Options::keepReceived},
+    {"ota-keep-version", &SimulatedUpdater::Options::keepVersion},
     {"ota-no-continue", &SimulatedUpdater::Options::noContinue},
 };
 
@@ -549,7 +551,8 @@ void SimulatedUpdater::finishImage()
     sendStatus(STATE_DONE);
     if (!m_mouse)
         return;
-    const QString version = m_newVersion;
+    // With ota-keep-version the mouse restarts on the firmware it had.
+    const QString version = m_options.keepVersion ? m_mouse->firmwareVersion() : m_newVersion;
     // Restart once the final status has left on the link.
     const int frameMs = m_mouse->options().usbFrameMs;
     QTimer::singleShot(20 + 4 * frameMs, this, [this, version] {

@@ -36,6 +36,8 @@ class SimulatedMouse;
 ///                                digest is checked over the whole image at the end. Without
 ///                                it a replug loses the received bytes (back to
 ///                                ota-start-address), as a power cut loses a RAM buffer.
+///   ota-keep-version             reports done and restarts, but keeps its firmware: the mouse
+///                                comes back with the version it had
 ///   ota-fault-packet=P           the pause, the silence (ota-silent-at-block) and the pulled
 ///                                cable of a block come as its packet P arrives (0, the block
 ///                                start, by default; then 1, 2, ... for its data packets)
@@ -70,6 +72,7 @@ public:
         int status = 0;
         int unplugAtBlock = -1;
         bool keepReceived = false;
+        bool keepVersion = false;
         int faultPacket = 0;
     };
 

@@ -212,7 +212,8 @@ QCoro::Task<> OthersTab::runUpdate()
     if (!self)
         co_return;
     endAttempt();
-    if (!outcome.success) {
+    // A run that got as far as the restart shows its end through handOff.
+    if (!outcome.success && outcome.failedStep != FirmwareUpdateStep::WaitingForRestart) {
         closeUpdateDialog();
         showToast(ToastKind::Error, t("firmwareUpdateFail"), 5);
     }
@@ -222,11 +223,47 @@ void OthersTab::onStep(FirmwareUpdateStep step)
 {
     if (step != FirmwareUpdateStep::WaitingForRestart)
         return;
-    // The mouse took and checked the image: the user is told now, before the mouse restarts
-    // and the page goes home on its removal.
+    // The image went out: nothing is left to interrupt. The mouse restarts now, and the page
+    // goes home on its removal; the run waits for its return beyond the tab.
     holdUpdateGuards(false);
     closeUpdateDialog();
-    showToast(ToastKind::Success, t("firmwareUpdateSuccess"), 3);
+    handOff();
+}
+
+void OthersTab::handOff()
+{
+    // Worded now: the page's language goes with the page. The version the mouse returns with
+    // is known only at the end.
+    const QVariantMap image{{QStringLiteral("version"), m_update->imageVersion()}};
+    const QString seconds = QString::number((m_timeouts.restart.count() + 999) / 1000);
+    const QString failed = t("firmwareUpdateFail") + QLatin1Char('\n');
+    const QString notBack =
+        failed + m_document->language()->t(QStringLiteral("updateNotBack"),
+                                           {{QStringLiteral("version"), m_update->imageVersion()},
+                                            {QStringLiteral("seconds"), seconds}});
+    const QString otherVersion =
+        failed + m_document->language()->t(QStringLiteral("updateOtherVersion"), image);
+    const QString done = t("firmwareUpdateSuccess");
+    FirmwareUpdate *run = m_update.release();
+    run->setParent(window());
+    connect(
+        run, &FirmwareUpdate::finished, run,
+        [presenter = *m_presenter, run, done, notBack,
+         otherVersion](const FirmwareUpdateOutcome &outcome) {
+            const ToastOptions options{std::chrono::seconds(outcome.success ? 3 : 5), true, false};
+            if (outcome.success)
+                presenter.show(ToastKind::Success, done, options);
+            else if (outcome.returned == FirmwareReturn::OtherVersion)
+                presenter.show(ToastKind::Error,
+                               QString(otherVersion)
+                                   .replace(QLatin1String("{{returned}}"),
+                                            outcome.returnedVersion.value_or(QString())),
+                               options);
+            else
+                presenter.show(ToastKind::Error, notBack, options);
+            run->deleteLater();
+        });
+    refresh();
 }
 
 void OthersTab::endAttempt()

@@ -28,7 +28,8 @@ struct FirmwareOffer;
 /// It offers the update as FirmwareOffer decides, runs it with FirmwareUpdate in the upgrade
 /// dialog, and resets through StateStore::restoreFactorySettings in the reset dialog.
 /// While an update sends its image, the document is marked (update_guard.h) and the system
-/// is kept from sleeping.
+/// is kept from sleeping. The success is shown only once the mouse came back with the image's
+/// version.
 class OthersTab : public QWidget
 {
     Q_OBJECT
@@ -39,7 +40,7 @@ public:
 
     /// Whether an update attempt is going on (from the confirmation to its end).
     bool isUpdating() const { return m_update != nullptr; }
-    /// The running update, if any (tests watch its steps).
+    /// The running update, if any, until its image went out (tests watch its steps).
     FirmwareUpdate *update() const { return m_update.get(); }
 
 protected:
@@ -53,6 +54,10 @@ private:
     void openUpdateDialog();
     QCoro::Task<> runUpdate();
     void onStep(FirmwareUpdateStep step);
+    /// Gives the run, once its image went out, to the window: it outlives the page (which goes
+    /// home as the mouse restarts) and shows, from the window's toasts, whether the mouse came
+    /// back with the image's version.
+    void handOff();
     void endAttempt();
     /// Holds or ends the quit warning and the sleep inhibition of a running update.
     void holdUpdateGuards(bool held);

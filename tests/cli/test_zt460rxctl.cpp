@@ -842,7 +842,10 @@ private slots:
         QVERIFY2(run.out.contains(QLatin1String("Updating firmware 3.1.9 -> 3.2.2: 100%\n")),
                  qPrintable(run.out));
         QVERIFY(!run.out.contains(QLatin1Char('\r')));
-        QVERIFY(run.out.contains(QLatin1String("The mouse restarted with firmware 3.2.2.")));
+        // Success is said only once the mouse is back with the new version.
+        const qsizetype done = run.out.indexOf(QLatin1String("Firmware upgrade successful!"));
+        QVERIFY2(done > run.out.indexOf(QLatin1String("100%")), qPrintable(run.out));
+        QVERIFY(run.out.indexOf(QLatin1String("The mouse restarted with firmware 3.2.2.")) > done);
         QFile trace(tracePath());
         QVERIFY(trace.open(QIODevice::ReadOnly));
         const QByteArray text = trace.readAll();
@@ -851,6 +854,39 @@ private slots:
 
         const Run after = sim({QStringLiteral("firmware"), QStringLiteral("--json")});
         QCOMPARE(json(after)[QStringLiteral("deviceVersion")].toString(), QStringLiteral("3.2.2"));
+    }
+
+    void firmwareUpdateNotConfirmed_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("done too early") << "ota-status-at-block=4:255"
+                                        << "done with only 18 % of the image sent";
+        QTest::newRow("back with the old version")
+            << "ota-keep-version"
+            << "the mouse did not come back with firmware 3.2.2: it restarted with 3.1.9";
+    }
+    void firmwareUpdateNotConfirmed()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, reason);
+        const QStringList simulate{QStringLiteral("--simulate"), QStringLiteral("--sim"), option};
+        const Run run = sim({QStringLiteral("firmware-update")}, simulate);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(!run.out.contains(QLatin1String("successful")), qPrintable(run.out));
+        QVERIFY2(run.err.contains(QLatin1String("Firmware upgrade failed")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+
+        const Run asJson =
+            sim({QStringLiteral("firmware-update"), QStringLiteral("--json")}, simulate);
+        QCOMPARE(asJson.status, 1);
+        const QJsonObject document = json(asJson);
+        QCOMPARE(document[QStringLiteral("updated")], QJsonValue(false));
+        QCOMPARE(document[QStringLiteral("kind")].toString(), QStringLiteral("not-confirmed"));
+        QVERIFY(document[QStringLiteral("error")].toString().contains(reason));
+
+        const Run after = sim({QStringLiteral("firmware"), QStringLiteral("--json")}, simulate);
+        QCOMPARE(json(after)[QStringLiteral("deviceVersion")].toString(), QStringLiteral("3.1.9"));
     }
 
     void firmwareUpdateRefusedByTheMouse()

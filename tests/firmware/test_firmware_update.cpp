@@ -1,5 +1,5 @@
 // The firmware update run end to end against the simulated mouse's updater: its steps, its
-// failures, and the wait for the mouse after its restart.
+// failures, and the wait for the mouse to come back with the image's version.
 
 #include "assets/asset_store.h"
 #include "firmware/firmware_update.h"
@@ -92,6 +92,9 @@ private slots:
 
         // It came back as a new device object with the new version; the channel is closed.
         QVERIFY(outcome.mouseReturned);
+        QCOMPARE(outcome.returned, FirmwareReturn::Confirmed);
+        QCOMPARE(outcome.returnedVersion, std::optional<QString>(QStringLiteral("3.2.2")));
+        QCOMPARE(outcome.kindName(), QStringLiteral("done"));
         QVERIFY(rig.sim.cable()->isPlugged());
         QVERIFY(rig.sim.cable()->info().id != before);
         QCOMPARE(rig.sim.cable()->firmwareVersion(), outcome.imageVersion);
@@ -118,6 +121,10 @@ private slots:
         QTest::newRow("the updater reports an error")
             << QStringList{"ota-status-at-block=1:128"} << PRODUCT << Step::Updating
             << "the mouse reported error status 0x80" << int(OtaErrorKind::REPORT_FROM_DEVICE);
+        QTest::newRow("the updater reports done too early")
+            << QStringList{"ota-status-at-block=4:255"} << PRODUCT << Step::Updating
+            << "the mouse reported the update done with only 18 % of the image sent"
+            << int(OtaErrorKind::EARLY_DONE);
     }
     void failures()
     {
@@ -195,15 +202,37 @@ private slots:
         QVERIFY(outcome.mouseReturned);
     }
 
-    void mouseThatDoesNotComeBack()
+    void mouseWithoutTheImage_data()
     {
-        Rig rig({}, FirmwareUpdateTimeouts{300ms, 600ms, 100ms});
-        rig.backend.withholdArrivals = true;
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("withholdArrivals");
+        QTest::addColumn<FirmwareReturn>("returned");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not back") << QStringList{} << true << FirmwareReturn::NotBack
+                                  << "the mouse did not come back with 3.2.2 within 2 s";
+        QTest::newRow("back with the old version")
+            << QStringList{"ota-keep-version"} << false << FirmwareReturn::OtherVersion
+            << "the mouse did not come back with 3.2.2: it restarted with 3.1.9";
+    }
+    void mouseWithoutTheImage()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, withholdArrivals);
+        QFETCH(FirmwareReturn, returned);
+        QFETCH(QString, reason);
+        Rig rig(options, FirmwareUpdateTimeouts{300ms, 600ms, 1500ms});
+        rig.backend.withholdArrivals = withholdArrivals;
         const FirmwareUpdateOutcome outcome = rig.run();
-        QVERIFY2(outcome.success, qPrintable(outcome.reason));
-        QVERIFY(!outcome.mouseReturned);
+        QVERIFY(!outcome.success);
+        QCOMPARE(outcome.reason, reason);
+        QCOMPARE(outcome.returned, returned);
+        QCOMPARE(outcome.failedStep, Step::WaitingForRestart);
+        QCOMPARE(outcome.kindName(), QStringLiteral("not-confirmed"));
+        QCOMPARE(outcome.returnMessageKey().isEmpty(), false);
         QCOMPARE(rig.steps.mid(rig.steps.size() - 2),
-                 (QList<Step>{Step::WaitingForRestart, Step::Done}));
+                 (QList<Step>{Step::WaitingForRestart, Step::Failed}));
+        QCOMPARE(rig.finished.size(), 1);
+        QVERIFY(!rig.finished.first().success);
         QVERIFY(rig.backend.allClosed());
     }
 

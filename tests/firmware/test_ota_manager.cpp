@@ -234,7 +234,8 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("event");
-        QTest::newRow("done") << 255 << "finish";
+        // Done means the whole image was checked: after the first block it is a fault.
+        QTest::newRow("done before the last block") << 255 << "error:EARLY_DONE:-1";
         QTest::newRow("pair disconnected") << 128 << "error:REPORT_FROM_DEVICE:128";
         QTest::newRow("other status") << 0x41 << "error:REPORT_FROM_DEVICE:65";
         QTest::newRow("status 1") << 1 << "error:REPORT_FROM_DEVICE:1";

@@ -1,6 +1,7 @@
 // The Others tab over the simulated mouse and its updater: the version card for each
-// connection and version, a whole update with its progress and the mouse's return, refused and
-// silent updates, the cancelled dialog, the guard the shell asks, and the factory reset.
+// connection and version, a whole update with its progress and the mouse's return with the new
+// version, refused, silent and early-done updates, a mouse back with its old version, the cancelled
+// dialog, the guard the shell asks, and the factory reset.
 
 #include "i18n/language_service.h"
 #include "panels/others/others_card.h"
@@ -179,9 +180,12 @@ private slots:
             stayedOpen = stayedOpen && dialog->isVisible();
         });
 
-        // The success comes before the mouse restarts; then the page goes home.
+        // The mouse restarts and the page goes home; the success comes once it is back with the
+        // new version.
         QTRY_VERIFY_WITH_TIMEOUT(!rig.shown.isEmpty(), 15000);
         QCOMPARE(rig.shown.first(), qMakePair(ToastKind::Success, rig.t("firmwareUpdateSuccess")));
+        QVERIFY(rig.pages.home());
+        QCOMPARE(rig.pages.backend.cable()->firmwareVersion(), QStringLiteral("3.2.2"));
         QCOMPARE(texts.first(), QStringLiteral("0%"));
         QCOMPARE(texts.last(), QStringLiteral("100%"));
         QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
@@ -262,6 +266,7 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::newRow("refused") << QStringList{"ota-refuse"};
         QTest::newRow("silent updater") << QStringList{"ota-silent-after-block=1"};
+        QTest::newRow("done too early") << QStringList{"ota-status-at-block=4:255"};
     }
     void failedUpdate()
     {
@@ -294,6 +299,27 @@ private slots:
         auto applying = rig.pages.store()->applyMouseConfig(settings);
         QVERIFY(QCoro::waitFor(applying).ok());
         QVERIFY(mouse->settingsMemory() != before);
+    }
+
+    void mouseBackWithTheOldVersion()
+    {
+        Rig rig;
+        rig.setOptions({"ota-keep-version"});
+        OthersTab *tab = rig.open();
+        QVERIFY(tab);
+        cardButton(tab, "version")->click();
+        dialogOf<UpdateDialog>(tab)->confirmButton()->click();
+        // The mouse restarts (the page goes home) and comes back without the image.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.shown.isEmpty(), 15000);
+        QCOMPARE(rig.shown,
+                 (QList<QPair<ToastKind, QString>>{
+                     {ToastKind::Error,
+                      rig.t("firmwareUpdateFail") + QLatin1Char('\n') +
+                          QStringLiteral("The mouse did not come back with firmware 3.2.2: it "
+                                         "restarted with 3.1.9")}}));
+        QVERIFY(rig.pages.home());
+        QVERIFY(!isUpdateRunning(rig.pages.document()));
+        QCOMPARE(rig.pages.backend.cable()->firmwareVersion(), QStringLiteral("3.1.9"));
     }
 
     void cancelSendsNothing()
