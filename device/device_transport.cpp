@@ -5,6 +5,8 @@
 #include "device/hid_connection.h"
 #include "wire/mouse_wire.h"
 
+#include <algorithm>
+
 namespace zt {
 
 namespace {
@@ -113,9 +115,21 @@ QCoro::Task<CommandAnswer> DeviceTransport::writeAndRead(std::shared_ptr<Command
         qCWarning(lcDevice).noquote()
             << "write failed:" << hid->productName() << "command" << command << hid->openError();
 
+    // A report carrying another command's code is another program's answer (every program
+    // that has the mouse open sees every report) or a spoilt one: the wait goes on for this
+    // command's own, and only when none comes is that report its answer.
+    auto other = std::make_shared<QByteArray>();
     // Named for the same compiler fault as above: a converted temporary dies twice.
-    HidConnection::ReportFilter accept = [queue, command, clock](const QByteArray &body) {
-        return queue->takesAsAnswer(command, body, clock.now());
+    HidConnection::ReportFilter accept = [queue, command, clock, other](const QByteArray &body) {
+        if (!queue->takesAsAnswer(command, body, clock.now()))
+            return false;
+        const auto code = static_cast<quint8>(body[wire::KIND_BYTE]);
+        if (code == command ||
+            std::find(wire::COMMANDS.begin(), wire::COMMANDS.end(), code) == wire::COMMANDS.end())
+            return true;
+        if (other->isEmpty())
+            *other = body;
+        return false;
     };
     QCoro::Task<QByteArray> read = hid->readP(std::move(accept), since);
     QByteArray answer = co_await read;
@@ -124,6 +138,8 @@ QCoro::Task<CommandAnswer> DeviceTransport::writeAndRead(std::shared_ptr<Command
     // A closed connection never reopens: an address stands for one device object.
     if (!hid || !hid->isOpen())
         co_return gone;
+    if (!other->isEmpty())
+        co_return CommandAnswer{*other, CommandAnswer::Outcome::Answered};
     queue->noteTimeout(command, clock.now(), timeout);
     co_return CommandAnswer{{}, CommandAnswer::Outcome::TimedOut};
 }

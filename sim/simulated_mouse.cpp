@@ -91,6 +91,9 @@ QString SimulatedMouse::madeVersion() const
 void SimulatedMouse::setOptions(SimOptions options)
 {
     m_options = std::move(options);
+    // New options act afresh: the answers to drop count from now, and another unplug may come.
+    m_answersDropped = 0;
+    m_unplugDone = false;
 }
 
 QByteArray SimulatedMouse::factorySettings()

@@ -74,7 +74,8 @@ public:
 
     const SimOptions &options() const { return m_options; }
     /// Replaces the behaviour options; the memory is kept (`version` and `blank-settings` act
-    /// only when the mouse is made).
+    /// only when the mouse is made). `drop-answers` counts from now, and `unplug-after-frames`
+    /// may unplug once more.
     void setOptions(SimOptions options);
 
     /// Takes what the memory file holds now, as a command that reads memory does (nothing to do

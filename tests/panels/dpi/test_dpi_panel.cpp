@@ -6,6 +6,7 @@
 #include "panels/dpi/dpi_tile.h"
 #include "panels/dpi/marked_slider.h"
 #include "panels/dpi/round_selector.h"
+#include "sim/simulated_memory_file.h"
 #include "state/state_store.h"
 #include "tests/support/find_child.h"
 #include "tests/support/panel_test_support.h"
@@ -98,6 +99,7 @@ private slots:
     void markOpacity_data();
     void markOpacity();
     void commandLineReadsTheChange();
+    void followsWhatTheCommandLineChanged();
     void unconfirmedChangeIsShown();
 };
 
@@ -297,6 +299,60 @@ void TestDpiPanel::commandLineReadsTheChange()
     const QJsonObject shown = QJsonDocument::fromJson(tool.readAllStandardOutput()).object();
     QCOMPARE(shown.value(QStringLiteral("dpi2_value")).toInt(), 4350);
     QCOMPARE(shown.value(QStringLiteral("dpi_index")).toInt(), 1);
+}
+
+namespace {
+
+/// Runs zt460rxctl over the simulated cable with the store and mouse memory in `dir`.
+int runTool(const QString &dir, QStringList args)
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        env.insert(QString::fromLatin1(name), dir + QStringLiteral("/home"));
+    tool.setProcessEnvironment(env);
+    args << QStringLiteral("--simulate=cable") << QStringLiteral("--storage") << dir;
+    tool.start(QStringLiteral(ZT460RXCTL_PATH), args);
+    if (!tool.waitForFinished(60000))
+        return -1;
+    return tool.exitCode();
+}
+
+} // namespace
+
+void TestDpiPanel::followsWhatTheCommandLineChanged()
+{
+    DpiPage page;
+    const QString store = page.pages.storage.filePath();
+    const QString dir = QFileInfo(store).absolutePath();
+    // The window and the tool act on one simulated mouse, as on the hardware.
+    page.pages.backend.shareMemory(
+        std::make_shared<SimulatedMemoryFile>(SimulatedMemoryFile::besideStore(store)));
+    const auto stored = [&page](int position) {
+        return page.pages.store()->profile()->profiles().at(position).defaultConfig;
+    };
+
+    // A change of the record's content reaches the tab, and the next edit keeps it.
+    QCOMPARE(runTool(dir, {QStringLiteral("set"), QStringLiteral("dpi1_value=1700")}), 0);
+    QTRY_COMPARE(page.tiles().at(0)->text(), QStringLiteral("1700"));
+    typeAndEnter(page.activeTile(), QStringLiteral("3000"));
+    QTRY_COMPARE(received(page.mouse()).dpi2_value, 3000);
+    QCOMPARE(received(page.mouse()).dpi1_value, 1700);
+    QCOMPARE(stored(0).dpi1_value, 1700);
+
+    // A switch made by the tool: the window shows and edits the configuration now in use.
+    QCOMPARE(runTool(dir, {QStringLiteral("profile-create"), QStringLiteral("Game")}), 0);
+    QCOMPARE(runTool(dir, {QStringLiteral("--profile"), QStringLiteral("1"), QStringLiteral("set"),
+                           QStringLiteral("dpi1_value=900")}),
+             0);
+    QCOMPARE(runTool(dir, {QStringLiteral("profile-switch"), QStringLiteral("1")}), 0);
+    QTRY_COMPARE(page.pages.store()->profileIndex(), 1);
+    QTRY_COMPARE(page.tiles().at(0)->text(), QStringLiteral("900"));
+    typeAndEnter(page.activeTile(), QStringLiteral("3500"));
+    QTRY_COMPARE(received(page.mouse()).dpi2_value, 3500);
+    QCOMPARE(received(page.mouse()).dpi1_value, 900);
+    QCOMPARE(stored(1).dpi2_value, 3500);
+    QCOMPARE(stored(0).dpi2_value, 3000);
 }
 
 void TestDpiPanel::unconfirmedChangeIsShown()
