@@ -437,6 +437,8 @@ ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
     auto profile = Profile::fromOrdered(data, &why);
     if (!profile)
         return failType(QStringLiteral("profileData.") + why);
+    if (const QString kept = profile->keptMembersError(); !kept.isEmpty())
+        return failType(QStringLiteral("profileData") + kept);
     const ImportCheck check = checkImportedProfile(*profile, model.toString(), rules);
     if (!check.ok())
         return failType(check.error.startsWith(QLatin1String("deviceModel"))
