@@ -391,6 +391,10 @@ int Controller::cmdLanguage()
         if (!languageCodes().contains(code))
             return fail(EXIT_USAGE, {QStringLiteral("unknownLanguage"), {code}});
         m_language->setLanguage(code);
+        if (!m_storage->lastError().isEmpty())
+            return fail(EXIT_FAILED, {QStringLiteral("notStored"),
+                                      {QDir::toNativeSeparators(m_storage->filePath()),
+                                       m_storage->lastError()}});
     }
     const QString current = m_language->language();
     QString label = current == QLatin1String("zh_CN") ? QStringLiteral("中文") : current;
