@@ -379,6 +379,9 @@ QString ProfileStore::createNameError(const QString &name) const
         return QStringLiteral("lengthNotAllowEmpty");
     if (name.size() < 1 || name.size() > MaxNameLength)
         return QStringLiteral("lengthLimit");
+    // Half an emoji (a lone surrogate) is no character; it would show and export as U+FFFD.
+    if (!name.isValidUtf16())
+        return QStringLiteral("nameNoSpecial");
     for (const QChar c : name) {
         if (c.unicode() <= 0x1F || QStringLiteral("\"<>:/\\|?*").contains(c))
             return QStringLiteral("nameNoSpecial");
@@ -396,6 +399,8 @@ QString ProfileStore::renameNameError(int position, const QString &name) const
             return QStringLiteral("isHave");
     if (name.size() < 1 || name.size() > MaxNameLength)
         return QStringLiteral("lengthLimit");
+    if (!name.isValidUtf16())
+        return QStringLiteral("nameNoSpecial");
     return {};
 }
 
