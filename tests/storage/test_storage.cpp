@@ -86,6 +86,7 @@ private slots:
     void folderOfOthersIsRefused_data();
     void folderOfOthersIsRefused();
     void readOnlyFolderStillReads();
+    void unreadableFileIsNotWatched();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -555,6 +556,35 @@ void TestStorage::readOnlyFolderStillReads()
     QVERIFY2(refused.error.contains(QStringLiteral("cannot be written")),
              qPrintable(refused.error));
     QCOMPARE(::chmod(folder.constData(), 0700), 0);
+#endif
+}
+
+// A file that cannot be read cannot be watched: no read tries again and warns each time.
+void TestStorage::unreadableFileIsNotWatched()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("file modes are Unix cases");
+#else
+    if (::geteuid() == 0)
+        QSKIP("root reads every file");
+    Storage(path()).setItem(QStringLiteral("language"), QStringLiteral("tr_TR"));
+    QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0), 0);
+    // The watcher reports a failed watch as a critical message.
+    static int watchFailures = 0;
+    watchFailures = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            if (text.contains(QLatin1String("inotify")))
+                ++watchFailures;
+        });
+    {
+        Storage storage(path());
+        for (int i = 0; i < 6; ++i)
+            storage.getItem(QStringLiteral("language"));
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0600), 0);
+    QCOMPARE(watchFailures, 0);
 #endif
 }
 
