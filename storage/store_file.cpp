@@ -12,6 +12,8 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -46,6 +48,20 @@ QString randomPart()
         part +=
             QLatin1Char(Alphabet[QRandomGenerator::global()->bounded(int(sizeof Alphabet) - 1)]);
     return part;
+}
+
+// Whether `group` is the user's own: named as the user and with no other member, as systems
+// that give each user a group of their own (and a umask of 002) make it.
+bool isPrivateGroup(gid_t group)
+{
+    const passwd *user = ::getpwuid(::geteuid());
+    const struct group *entry = ::getgrgid(group);
+    if (!user || !entry || user->pw_gid != group || std::strcmp(entry->gr_name, user->pw_name) != 0)
+        return false;
+    for (char **member = entry->gr_mem; member && *member; ++member)
+        if (std::strcmp(*member, user->pw_name) != 0)
+            return false;
+    return true;
 }
 
 bool writeAll(int fd, const QByteArray &data)
@@ -185,7 +201,7 @@ QString StoreFile::folderRefusal(const QString &folder)
         return QStringLiteral("the folder %1 belongs to another user, who could replace the "
                               "store's files; the store is kept only in a folder of your own")
             .arg(shown(folder));
-    if (info.st_mode & (S_IWGRP | S_IWOTH))
+    if ((info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && !isPrivateGroup(info.st_gid)))
         return QStringLiteral("others can write to the folder %1 and could replace the store's "
                               "files; allow only yourself (chmod go-w %1)")
             .arg(shown(folder));

@@ -35,7 +35,8 @@ public:
     static Read read(const QString &path, qint64 cap);
 
     /// Why `folder` may not hold a store (it belongs to another user or others can write to
-    /// it), or an empty text when it may. A missing folder may.
+    /// it; its group counts as others unless it is the user's own group), or an empty text
+    /// when it may. A missing folder may.
     static QString folderRefusal(const QString &folder);
     /// Makes `folder` (only the user may enter it) and its missing parents.
     static bool makeFolder(const QString &folder);

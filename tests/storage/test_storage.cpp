@@ -14,6 +14,8 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -86,6 +88,7 @@ private slots:
     void folderOfOthersIsRefused_data();
     void folderOfOthersIsRefused();
     void readOnlyFolderStillReads();
+    void groupOfTheUserAloneMayWrite();
     void unreadableFileIsNotWatched();
 
 private:
@@ -556,6 +559,30 @@ void TestStorage::readOnlyFolderStillReads()
     QVERIFY2(refused.error.contains(QStringLiteral("cannot be written")),
              qPrintable(refused.error));
     QCOMPARE(::chmod(folder.constData(), 0700), 0);
+#endif
+}
+
+// Systems that give each user a group of their own make folders the group may write to; that
+// group is the user alone, any other group is others.
+void TestStorage::groupOfTheUserAloneMayWrite()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("folder modes are Unix cases");
+#else
+    const passwd *user = ::getpwuid(::geteuid());
+    const group *own = user ? ::getgrgid(user->pw_gid) : nullptr;
+    if (!own || qstrcmp(own->gr_name, user->pw_name) != 0 || (own->gr_mem && *own->gr_mem))
+        QSKIP("the user has no group of their own");
+    const QByteArray folder = QFile::encodeName(QFileInfo(path()).absolutePath());
+    QVERIFY(QDir().mkpath(QString::fromLocal8Bit(folder)));
+    QCOMPARE(::chmod(folder.constData(), 0770), 0);
+    QVERIFY(Storage(path()).setItem(QStringLiteral("language"), QStringLiteral("tr_TR")).kept());
+    if (::geteuid() != 0)
+        return;
+    QCOMPARE(::chown(folder.constData(), ::geteuid(), user->pw_gid + 4242), 0);
+    const zt::StorageUpdate refused =
+        Storage(path()).setItem(QStringLiteral("language"), QStringLiteral("en_US"));
+    QVERIFY2(refused.error.contains(QLatin1String("others can write")), qPrintable(refused.error));
 #endif
 }
 
