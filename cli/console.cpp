@@ -5,6 +5,8 @@
 
 #include <QJsonObject>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -13,6 +15,13 @@
 #endif
 
 namespace zt::cli {
+
+namespace {
+
+// The tool's status for a run whose data failed (EXIT_FAILED).
+constexpr int OutputFailed = 1;
+
+} // namespace
 
 Console::Console(std::FILE *out, std::FILE *err, bool json, bool outIsTerminal)
     : m_out(out), m_err(err), m_json(json), m_terminal(outIsTerminal)
@@ -30,9 +39,18 @@ bool Console::isTerminal(std::FILE *stream)
 
 void Console::write(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    put(stream, text.toUtf8());
+}
+
+void Console::put(std::FILE *stream, const QByteArray &bytes)
+{
+    errno = 0;
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size()) &&
+        std::fflush(stream) == 0;
+    // What could not be written to standard output fails the run (a full disk, a closed pipe).
+    if (!written && stream == m_out && m_outError.isEmpty())
+        m_outError = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
 }
 
 void Console::line(const QString &text)
@@ -49,6 +67,16 @@ void Console::document(const QJsonValue &value)
 }
 
 int Console::finish(int status)
+{
+    status = finishOutput(status);
+    if (m_outError.isEmpty() || status != 0)
+        return status;
+    write(m_err, QStringLiteral("%1: the output cannot be written (%2)\n")
+                     .arg(QLatin1String(PROGRAM), m_outError));
+    return OutputFailed;
+}
+
+int Console::finishOutput(int status)
 {
     if (!m_json)
         return status;
@@ -69,8 +97,7 @@ int Console::finish(int status)
 
 void Console::raw(const QByteArray &bytes)
 {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
-    std::fflush(m_out);
+    put(m_out, bytes);
 }
 
 void Console::error(const QString &message)

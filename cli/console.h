@@ -33,7 +33,8 @@ public:
     /// the error document also carries `result`'s members (its stable "kind", the rule).
     void error(const QString &message, const QJsonObject &result);
     /// Ends the run with `status`: in JSON mode, writes the kept document after a success and
-    /// {"error": ..., "status": ...} on standard output after a failure. Yields `status`.
+    /// {"error": ..., "status": ...} on standard output after a failure. Yields `status`, or
+    /// the status of a failed run when a done run's output could not all be written.
     int finish(int status);
     /// Writes a note (a warning that does not fail the run) to standard error.
     void note(const QString &message);
@@ -46,6 +47,8 @@ public:
 
 private:
     void write(std::FILE *stream, const QString &text);
+    void put(std::FILE *stream, const QByteArray &bytes);
+    int finishOutput(int status);
 
     std::FILE *m_out;
     std::FILE *m_err;
@@ -56,6 +59,8 @@ private:
     std::optional<QJsonValue> m_document;
     QString m_error;
     QJsonObject m_errorResult;
+    /// Why standard output could not be written; empty while it could.
+    QString m_outError;
 };
 
 } // namespace zt::cli

@@ -16,6 +16,7 @@
 #include "sim/simulated_updater.h"
 #include "state/state_store.h"
 #include "storage/storage.h"
+#include "storage/store_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,7 +110,8 @@ int Controller::setUpStorage()
         const QFileInfo dir(m_options.storageDir);
         if (dir.exists() && !dir.isDir())
             return fail(EXIT_USAGE, {QStringLiteral("storageIsFile"), {m_options.storageDir}});
-        if (!QDir().mkpath(m_options.storageDir))
+        // Made for the user alone: the store refuses a folder that others can write to.
+        if (!StoreFile::makeFolder(m_options.storageDir))
             return fail(EXIT_FAILED, {QStringLiteral("storageNotMade"), {m_options.storageDir}});
         path = QDir(m_options.storageDir).filePath(QStringLiteral("storage.json"));
     }
@@ -421,6 +423,10 @@ int Controller::cmdLanguage()
         if (!languageCodes().contains(code))
             return fail(EXIT_USAGE, {QStringLiteral("unknownLanguage"), {code}});
         m_language->setLanguage(code);
+        if (!m_storage->lastError().isEmpty())
+            return fail(EXIT_FAILED, {QStringLiteral("notStored"),
+                                      {QDir::toNativeSeparators(m_storage->filePath()),
+                                       m_storage->lastError()}});
     }
     const QString current = m_language->language();
     QString label = current == QLatin1String("zh_CN") ? QStringLiteral("中文") : current;

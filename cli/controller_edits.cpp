@@ -245,13 +245,26 @@ QCoro::Task<int> Controller::cmdMacroAdd()
     const QByteArray text = file.read(1024 * 1024 + 1);
     if (text.size() > 1024 * 1024)
         co_return fail(EXIT_FAILED, {QStringLiteral("macroFileTooLarge"), {path}});
+    // A byte order mark is skipped; the brackets let a bare value (null, 0) parse, so that the
+    // tool says it is no macro record instead of no JSON.
+    const qsizetype mark = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
-    if (parseError.error != QJsonParseError::NoError || doc.isNull())
-        co_return fail(EXIT_FAILED,
-                       {QStringLiteral("macroNotJson"),
-                        {path, parseError.errorString(), QString::number(parseError.offset)}});
-    const QJsonArray records = doc.isArray() ? doc.array() : QJsonArray{doc.object()};
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + text.sliced(mark) + "]", &parseError);
+    if (parseError.error != QJsonParseError::NoError || doc.array().size() != 1)
+        co_return fail(EXIT_FAILED, {QStringLiteral("macroNotJson"),
+                                     {path, parseError.errorString(),
+                                      QString::number(std::max(0, parseError.offset - 1) + mark)}});
+    const QJsonValue value = doc.array().at(0);
+    if (!value.isArray() && !value.isObject())
+        co_return fail(
+            EXIT_FAILED,
+            {QStringLiteral("noMacroRecord"),
+             {path, QStringLiteral("it holds %1, not a macro record or a list of them")
+                        .arg(QString::fromUtf8(
+                                 QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
+                                 .mid(1)
+                                 .chopped(1))}});
+    const QJsonArray records = value.isArray() ? value.toArray() : QJsonArray{value};
     if (records.isEmpty())
         co_return fail(EXIT_FAILED, {QStringLiteral("macroFileEmpty"), {path}});
 
@@ -262,6 +275,14 @@ QCoro::Task<int> Controller::cmdMacroAdd()
         const QString which = records.size() > 1
                                   ? say({QStringLiteral("macroWhich"), {path, QString::number(i)}})
                                   : path;
+        // A file names a loop mode; the mark of one not yet chosen (-1) is the editor's alone.
+        if (const QJsonValue type = records.at(i)[QStringLiteral("type")];
+            macro && type.isDouble() && type.toDouble() < 0)
+            co_return fail(
+                EXIT_FAILED,
+                {QStringLiteral("noMacroRecord"),
+                 {which,
+                  QStringLiteral("type: %1 is no loop mode (0, 2, 3 or 4)").arg(type.toDouble())}});
         if (!macro)
             co_return fail(EXIT_FAILED, {QStringLiteral("noMacroRecord"), {which, error}});
         if (const OperationResult check = m_store->checkMacros({*macro}); !check.ok())

@@ -76,7 +76,9 @@ int Controller::cmdProfileExport()
         return EXIT_OK;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    // The flush is checked on its own: a full disk shows there, and the commit does not say so.
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
+        !file.commit())
         return fail(EXIT_FAILED, {QStringLiteral("exportFailed"),
                                   {tr(QStringLiteral("exportFail")), QDir::toNativeSeparators(path),
                                    file.errorString()}});

@@ -88,8 +88,10 @@ bool NativeServices::writeTextFile(const QString &path, const QString &text, QSt
         setError(error, file.errorString());
         return false;
     }
-    file.write(text.toUtf8());
-    if (!file.commit()) {
+    const QByteArray bytes = text.toUtf8();
+    // The write and the flush are checked on their own: a full disk shows there, and the
+    // commit alone does not say so.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         setError(error, file.errorString());
         return false;
     }

@@ -4,6 +4,8 @@
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +15,13 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcShell, "zt.shell")
 
@@ -25,12 +34,65 @@ constexpr qsizetype HEADER_BYTES = 4;
 // Unix socket paths are limited to about 108 bytes.
 constexpr qsizetype MAX_SOCKET_PATH = 100;
 
+#ifdef Q_OS_UNIX
+/// The user at the other end of a connected local socket, or -1 when the system does not say.
+qint64 peerUser(qintptr descriptor)
+{
+#if defined(SO_PEERCRED)
+    struct ucred credentials = {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return -1;
+    return credentials.uid;
+#else
+    uid_t user = 0;
+    gid_t group = 0;
+    if (::getpeereid(int(descriptor), &user, &group) != 0)
+        return -1;
+    return user;
+#endif
+}
+#endif
+
+/// Whether the other end of `socket` is this user; Windows pipes are made for the user only.
+bool peerIsUser(const QLocalSocket &socket)
+{
+#ifdef Q_OS_UNIX
+    return peerUser(socket.socketDescriptor()) == qint64(::geteuid());
+#else
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+
+/// A folder of the user's own in the temporary folder, made for the user only; empty (and a
+/// warning) when another user holds that name.
+QString ownTemporaryFolder()
+{
+#ifdef Q_OS_UNIX
+    const QString folder =
+        QDir::tempPath() + QStringLiteral("/zt460rx-%1").arg(qulonglong(::geteuid()));
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat info = {};
+    // A folder of the user's own with a wider mode (made by an older version) is narrowed.
+    if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
+        ::chmod(path.constData(), 0700);
+    return folder;
+#else
+    return QDir::tempPath();
+#endif
+}
+
+/// The user's runtime folder where it is usable, or a folder of the user's own.
 QString userRuntimeDirectory()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!dir.isEmpty() && SingleInstance::privateFolderRefusal(dir).isEmpty())
+        return dir;
+    return ownTemporaryFolder();
 }
 
 QString sessionKey()
@@ -50,6 +112,10 @@ SingleInstance::SingleInstance(QString identifier, QString runtimeDirectory,
                                                     : std::move(runtimeDirectory)),
       m_limits(limits)
 {
+    if (!QFileInfo::exists(m_runtimeDirectory)) {
+        QDir().mkpath(QFileInfo(m_runtimeDirectory).absolutePath());
+        QDir().mkdir(m_runtimeDirectory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     m_lockPath = m_runtimeDirectory + QLatin1Char('/') + m_identifier + QStringLiteral(".lock");
 #ifdef Q_OS_WIN
     m_serverName = m_identifier + QLatin1Char('-') +
@@ -61,13 +127,17 @@ SingleInstance::SingleInstance(QString identifier, QString runtimeDirectory,
     Q_UNUSED(sessionKey);
     m_serverName = m_runtimeDirectory + QLatin1Char('/') + m_identifier + QStringLiteral(".socket");
     if (m_serverName.toUtf8().size() > MAX_SOCKET_PATH) {
-        // Too long for a socket path: a short name of this runtime folder in the temp folder.
-        m_serverName = QStringLiteral("zt460rx-") +
+        // Too long for a socket path: a short name of this runtime folder in the user's own
+        // temporary folder (a bare name would be a fixed path that any user can take first).
+        m_serverName = ownTemporaryFolder() + QStringLiteral("/zt460rx-") +
                        QString::fromLatin1(QCryptographicHash::hash(m_serverName.toUtf8(),
                                                                     QCryptographicHash::Sha256)
                                                .toHex()
                                                .left(16));
     }
+    m_unusable = privateFolderRefusal(m_runtimeDirectory);
+    if (m_unusable.isEmpty())
+        m_unusable = privateFolderRefusal(QFileInfo(m_serverName).absolutePath());
 #endif
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     m_server.setMaxPendingConnections(m_limits.maxPendingConnections);
@@ -98,10 +168,35 @@ bool SingleInstance::becomePrimary()
     return true;
 }
 
+QString SingleInstance::privateFolderRefusal(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const QString shown = QDir::toNativeSeparators(folder);
+    struct stat info = {};
+    if (folder.isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return QStringLiteral("the folder %1 is missing").arg(shown);
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 is not a folder (a link is not followed)").arg(shown);
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("the folder %1 belongs to another user").arg(shown);
+    if ((info.st_mode & 077) != 0)
+        return QStringLiteral("other users may enter the folder %1").arg(shown);
+#else
+    Q_UNUSED(folder);
+#endif
+    return {};
+}
+
 SingleInstance::Role SingleInstance::start(const QString &workingDirectory,
                                            const QStringList &arguments)
 {
-    QDir().mkpath(m_runtimeDirectory);
+    if (!m_unusable.isEmpty()) {
+        qCWarning(lcShell).noquote()
+            << QStringLiteral("no folder of your own can hold the instance lock (%1); starting "
+                              "without it")
+                   .arg(m_unusable);
+        return Role::Unguarded;
+    }
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     // Staleness is decided by the holder's process only: a long-running instance keeps its lock.
     m_lock->setStaleLockTime(std::chrono::milliseconds(0));
@@ -117,8 +212,18 @@ SingleInstance::Role SingleInstance::start(const QString &workingDirectory,
         const auto left = m_limits.startWait - std::chrono::milliseconds(elapsed.elapsed());
         if (left.count() <= 0)
             break;
-        if (handOver(message, left))
+        switch (handOver(message, left)) {
+        case HandOver::Taken:
             return Role::HandedOver;
+        case HandOver::Foreign:
+            qCWarning(lcShell).noquote()
+                << QStringLiteral("the instance socket %1 belongs to another user; nothing was "
+                                  "handed over, starting without the instance lock")
+                       .arg(QDir::toNativeSeparators(m_serverName));
+            return Role::Unguarded;
+        case HandOver::NotTaken:
+            break;
+        }
         QThread::msleep(20);
     }
     qCWarning(lcShell) << "another instance holds" << m_lockPath
@@ -126,27 +231,33 @@ SingleInstance::Role SingleInstance::start(const QString &workingDirectory,
     return Role::Unreached;
 }
 
-bool SingleInstance::handOver(const QByteArray &message, std::chrono::milliseconds wait)
+SingleInstance::HandOver SingleInstance::handOver(const QByteArray &message,
+                                                  std::chrono::milliseconds wait)
 {
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(200))
-        return false;
+        return HandOver::NotTaken;
+    // The working directory and arguments go to no one but this user.
+    if (!peerIsUser(socket)) {
+        socket.abort();
+        return HandOver::Foreign;
+    }
     socket.write(message);
     QElapsedTimer elapsed;
     elapsed.start();
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(int(wait.count() - elapsed.elapsed())))
-            return false;
+            return HandOver::NotTaken;
     }
     // The primary answers once its event loop runs, which may be a while after its start.
     while (!socket.bytesAvailable()) {
         const qint64 left = wait.count() - elapsed.elapsed();
         if (left <= 0 || !socket.waitForReadyRead(int(left)))
-            return false;
+            return HandOver::NotTaken;
     }
     char answer = 0;
-    return socket.getChar(&answer) && answer == ACK;
+    return socket.getChar(&answer) && answer == ACK ? HandOver::Taken : HandOver::NotTaken;
 }
 
 QByteArray SingleInstance::encodeMessage(const QString &workingDirectory,
@@ -173,6 +284,12 @@ QByteArray SingleInstance::encodeMessage(const QString &workingDirectory,
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+        if (!peerIsUser(*socket)) {
+            qCWarning(lcShell) << "a hand-over from another user; dropped";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         if (m_openConnections >= m_limits.maxPendingConnections) {
             qCWarning(lcShell) << "too many hand-overs at once; dropping one";
             socket->abort();

@@ -22,7 +22,10 @@ struct SingleInstanceLimits
 
 /// One instance per user and session. The holder of a lock file is the primary instance and
 /// listens on a local socket; a later start hands its working directory and arguments over
-/// to it and ends.
+/// to it and ends. The lock and the socket live in a folder that only the user can write (the
+/// user's runtime folder, or a folder of the user's own made in the temporary folder), and a
+/// hand-over goes only to a socket whose other end is the same user, so that another user of
+/// the computer can neither hold the lock nor receive a start.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -32,15 +35,23 @@ public:
         Primary,    ///< this process holds the lock and listens for later starts
         HandedOver, ///< a running instance took the start over: end with exit code 0
         Unreached,  ///< the lock is held but its holder never answered: start without it
+        /// No folder of the user's own can hold the lock, or the socket's other end is another
+        /// user: start without the lock (a warning says why).
+        Unguarded,
     };
 
-    /// `runtimeDirectory` holds the lock and the socket; empty means the user's runtime folder.
+    /// `runtimeDirectory` holds the lock and the socket; empty means the user's runtime folder,
+    /// or a folder of the user's own in the temporary folder when that is missing or unusable.
     explicit SingleInstance(QString identifier, QString runtimeDirectory = {},
                             SingleInstanceLimits limits = {}, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     /// Takes the lock, or hands `arguments` and `workingDirectory` to the running instance.
     Role start(const QString &workingDirectory, const QStringList &arguments);
+
+    /// Why a folder may not hold the lock: it is missing, a link, another user's, or others
+    /// may enter it. Empty when it may.
+    static QString privateFolderRefusal(const QString &folder);
 
     /// The local socket's name (a path in the runtime folder where the system allows it).
     QString serverName() const { return m_serverName; }
@@ -57,7 +68,13 @@ signals:
 
 private:
     bool becomePrimary();
-    bool handOver(const QByteArray &message, std::chrono::milliseconds wait);
+    enum class HandOver
+    {
+        Taken,
+        NotTaken,
+        Foreign, ///< the socket's other end is another user: nothing was sent
+    };
+    HandOver handOver(const QByteArray &message, std::chrono::milliseconds wait);
     void acceptConnections();
     void readMessage(QLocalSocket *socket);
 
@@ -66,6 +83,8 @@ private:
     SingleInstanceLimits m_limits;
     QString m_serverName;
     QString m_lockPath;
+    /// Why no folder of the user's own holds the lock; empty when one does.
+    QString m_unusable;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
     bool m_primary = false;

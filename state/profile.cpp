@@ -101,6 +101,25 @@ std::optional<Profile> Profile::fromOrdered(const QCborValue &value, QString *er
     return p;
 }
 
+QString Profile::keptMembersError() const
+{
+    const auto tooMany = [](const QString &at, qsizetype count) {
+        return QStringLiteral("%1: brings %2 members this program does not use; at most %3 "
+                              "are kept")
+            .arg(at)
+            .arg(count)
+            .arg(MaxKeptMembers);
+    };
+    if (extra.size() > MaxKeptMembers)
+        return tooMany({}, extra.size());
+    for (qsizetype i = 0; i < mouseKeys.size(); ++i)
+        if (mouseKeys.at(i).extra.size() > MaxKeptMembers)
+            return tooMany(QStringLiteral(".mouseKeys[%1]").arg(i), mouseKeys.at(i).extra.size());
+    if (defaultConfig.extra.size() > MaxKeptMembers)
+        return tooMany(QStringLiteral(".defaultConfig"), defaultConfig.extra.size());
+    return {};
+}
+
 QCborArray profileListToOrdered(const QList<Profile> &list)
 {
     QCborArray array;

@@ -14,6 +14,9 @@ namespace zt {
 /// One stored configuration: a named copy of the button table and the settings record.
 struct Profile
 {
+    /// How many members this program does not use an imported record may bring along.
+    static constexpr int MaxKeptMembers = 64;
+
     QString name;
     bool active = false;
     /// The configuration's identity in the store, given when it is first stored and never
@@ -48,6 +51,11 @@ struct Profile
     {
         return fromOrdered(QCborValue::fromJsonValue(value), error);
     }
+
+    /// The first record (this one, a button, the settings record) that keeps more than
+    /// MaxKeptMembers members of other programs, as ": ..." or ".defaultConfig: ..."; empty
+    /// when none does.
+    QString keptMembersError() const;
 
     friend bool operator==(const Profile &, const Profile &) = default;
 };

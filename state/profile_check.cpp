@@ -7,6 +7,7 @@
 #include "protocol/product_table.h"
 #include "protocol/settings_edit.h"
 
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <array>
 
@@ -77,6 +78,18 @@ QString deviceModelError(const QString &deviceModel, const QString &deviceName)
 QString settingsRecordError(const DeviceSettings &settings, const DpiLimits &limits,
                             QStringList *warnings)
 {
+    // The stage count bounds the stage index, so a count out of range is named itself, not
+    // through the index it would refuse.
+    if (settings.dpi_count) {
+        const QString name = QStringLiteral("dpi_count");
+        const SettingRange range = settingRange(name, limits, 6).value_or(ByteRange);
+        if (!range.contains(*settings.dpi_count))
+            return QStringLiteral("defaultConfig.%1: %2 is outside %3 to %4")
+                .arg(name)
+                .arg(*settings.dpi_count)
+                .arg(range.min)
+                .arg(range.max);
+    }
     const int count = std::clamp(settings.dpi_count.value_or(6), 1, 6);
     for (const auto &m : DeviceSettings::members()) {
         const auto value = settings.*m.field;
@@ -136,13 +149,25 @@ ImportCheck checkImportedProfile(const Profile &profile, const QString &deviceMo
     return check;
 }
 
+QString cutAtCharacter(const QString &text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    // The last boundary of a whole character (an emoji with its modifiers is one) that fits.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(int(std::max<qsizetype>(0, maxLength)));
+    if (!finder.isAtBoundary())
+        finder.toPreviousBoundary();
+    return text.left(std::max(0, int(finder.position())));
+}
+
 QString freeImportName(const QString &base, const QStringList &taken, int maxLength)
 {
     if (!taken.contains(base))
         return base;
     for (int n = 1;; ++n) {
         const QString suffix = QStringLiteral("(%1)").arg(n);
-        const QString name = base.left(std::max<qsizetype>(0, maxLength - suffix.size())) + suffix;
+        const QString name = cutAtCharacter(base, maxLength - suffix.size()) + suffix;
         if (!taken.contains(name))
             return name;
     }

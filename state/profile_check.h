@@ -59,5 +59,8 @@ ImportCheck checkImportedProfile(const Profile &profile, const QString &deviceMo
 /// first free base + "(n)", n counting from 1; the base is cut so that the name keeps at most
 /// `maxLength` characters.
 QString freeImportName(const QString &base, const QStringList &taken, int maxLength);
+/// `text` cut to at most `maxLength` UTF-16 units at the end of a whole character, so that no
+/// emoji is split (no lone surrogate, no modifier without its character).
+QString cutAtCharacter(const QString &text, qsizetype maxLength);
 
 } // namespace zt

@@ -427,6 +427,9 @@ QString ProfileStore::createNameError(const QString &name) const
         return QStringLiteral("lengthNotAllowEmpty");
     if (name.size() < 1 || name.size() > MaxNameLength)
         return QStringLiteral("lengthLimit");
+    // Half an emoji (a lone surrogate) is no character; it would show and export as U+FFFD.
+    if (!name.isValidUtf16())
+        return QStringLiteral("nameNoSpecial");
     for (const QChar c : name) {
         if (c.unicode() <= 0x1F || QStringLiteral("\"<>:/\\|?*").contains(c))
             return QStringLiteral("nameNoSpecial");
@@ -444,6 +447,8 @@ QString ProfileStore::renameNameError(int position, const QString &name) const
             return QStringLiteral("isHave");
     if (name.size() < 1 || name.size() > MaxNameLength)
         return QStringLiteral("lengthLimit");
+    if (!name.isValidUtf16())
+        return QStringLiteral("nameNoSpecial");
     return {};
 }
 
@@ -485,6 +490,8 @@ ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
     auto profile = Profile::fromOrdered(data, &why);
     if (!profile)
         return failType(QStringLiteral("profileData.") + why);
+    if (const QString kept = profile->keptMembersError(); !kept.isEmpty())
+        return failType(QStringLiteral("profileData") + kept);
     const ImportCheck check = checkImportedProfile(*profile, model.toString(), rules);
     if (!check.ok())
         return failType(check.error.startsWith(QLatin1String("deviceModel"))

@@ -2,9 +2,11 @@
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QCborStreamWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -57,28 +59,38 @@ QCborValue scalarOf(const QJsonValue &v)
     return c;
 }
 
-/// Walks a text that Qt has already parsed, to learn the order of every object's members.
+/// Walks a text that Qt has already parsed, to learn the order of every object's members, and
+/// writes the value with its members in that order as CBOR, which reads back in linear time
+/// (a QCborMap built by insertion looks for each key first, so that a wide object would take
+/// time with the square of its members).
 class OrderScanner
 {
 public:
-    OrderScanner(const QByteArray &text, qsizetype pos, int maxDepth)
-        : m_text(text), m_pos(pos), m_maxDepth(maxDepth)
+    OrderScanner(const QByteArray &text, qsizetype pos, int maxDepth, int maxMembers)
+        : m_text(text), m_pos(pos), m_maxDepth(maxDepth), m_maxMembers(maxMembers)
     {
     }
 
-    std::optional<QCborValue> value(const QJsonValue &v, int depth)
+    /// False when the value nests too deeply or holds too many members (failure() says which).
+    bool value(const QJsonValue &v, int depth, QCborStreamWriter &out)
     {
         skipSpace();
         const char c = peek();
         if (c == '{' || c == '[') {
-            if (depth + 1 > m_maxDepth)
-                return std::nullopt;
+            if (depth + 1 > m_maxDepth) {
+                m_failure = QStringLiteral("nested deeper than %1 levels").arg(m_maxDepth);
+                return false;
+            }
             ++m_pos;
-            return c == '{' ? object(v.toObject(), depth + 1) : array(v.toArray(), depth + 1);
+            return c == '{' ? object(v.toObject(), depth + 1, out)
+                            : array(v.toArray(), depth + 1, out);
         }
         skipScalar();
-        return scalarOf(v);
+        scalarOf(v).toCbor(out);
+        return true;
     }
+
+    QString failure() const { return m_failure; }
 
 private:
     char peek() const { return m_pos < m_text.size() ? m_text.at(m_pos) : '\0'; }
@@ -122,46 +134,65 @@ private:
         ++m_pos;
         return c != close;
     }
-    std::optional<QCborValue> object(const QJsonObject &o, int depth)
+    bool counted(qsizetype count)
     {
-        QCborMap map;
+        if (count <= m_maxMembers)
+            return true;
+        m_failure =
+            QStringLiteral("an object or a list holds more than %1 members").arg(m_maxMembers);
+        return false;
+    }
+    bool object(const QJsonObject &o, int depth, QCborStreamWriter &out)
+    {
+        out.startMap();
         skipSpace();
         if (peek() == '}') {
             ++m_pos;
-            return QCborValue(map);
+            return out.endMap();
         }
+        // A name given twice keeps its first place and the value Qt kept (the last one).
+        QSet<QString> seen;
+        QByteArray discarded;
+        QCborStreamWriter discard(&discarded);
+        qsizetype count = 0;
         do {
+            if (!counted(++count))
+                return false;
             skipSpace();
             const QString name = key();
             skipSpace();
             ++m_pos; // the colon
-            auto member = value(o.value(name), depth);
-            if (!member)
-                return std::nullopt;
-            map.insert(name, *member);
+            const bool first = !seen.contains(name);
+            seen.insert(name);
+            if (first)
+                out.append(name);
+            if (!value(o.value(name), depth, first ? out : discard))
+                return false;
         } while (nextEntry('}'));
-        return QCborValue(map);
+        return out.endMap();
     }
-    std::optional<QCborValue> array(const QJsonArray &a, int depth)
+    bool array(const QJsonArray &a, int depth, QCborStreamWriter &out)
     {
-        QCborArray list;
+        out.startArray();
         skipSpace();
         if (peek() == ']') {
             ++m_pos;
-            return QCborValue(list);
+            return out.endArray();
         }
+        qsizetype count = 0;
         do {
-            auto item = value(a.at(list.size()), depth);
-            if (!item)
-                return std::nullopt;
-            list.append(*item);
+            if (!counted(count + 1) || !value(a.at(count), depth, out))
+                return false;
+            ++count;
         } while (nextEntry(']'));
-        return QCborValue(list);
+        return out.endArray();
     }
 
     const QByteArray &m_text;
     qsizetype m_pos;
     int m_maxDepth;
+    int m_maxMembers;
+    QString m_failure;
 };
 
 class Writer
@@ -257,27 +288,35 @@ private:
 
 } // namespace
 
-std::optional<QCborValue> OrderedJson::read(const QByteArray &text, QString *error, int maxDepth)
+std::optional<QCborValue> OrderedJson::read(const QByteArray &text, QString *error, int maxDepth,
+                                            int maxMembers)
 {
     const auto fail = [error](const QString &why) -> std::optional<QCborValue> {
         if (error)
             *error = why;
         return std::nullopt;
     };
-    // Wrapping in brackets lets Qt parse a bare scalar such as "null" or "0" as well.
-    const QByteArray wrapped = "[" + text + "]";
+    // Editors may save a file with a byte order mark, which JSON does not know. Wrapping in
+    // brackets lets Qt parse a bare scalar such as "null" or "0" as well.
+    const qsizetype mark = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const QByteArray wrapped = "[" + text.sliced(mark) + "]";
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return fail(QStringLiteral("not valid JSON: %1 at byte %2")
                         .arg(parseError.errorString())
-                        .arg(std::max(0, parseError.offset - 1)));
+                        .arg(std::max(0, parseError.offset - 1) + mark));
     if (doc.array().size() != 1)
         return fail(QStringLiteral("not one JSON value"));
-    OrderScanner scanner(wrapped, 1, maxDepth);
-    auto value = scanner.value(doc.array().at(0), 0);
-    if (!value)
-        return fail(QStringLiteral("nested deeper than %1 levels").arg(maxDepth));
+    OrderScanner scanner(wrapped, 1, maxDepth, maxMembers);
+    QByteArray cbor;
+    QCborStreamWriter out(&cbor);
+    if (!scanner.value(doc.array().at(0), 0, out))
+        return fail(scanner.failure());
+    QCborParserError cborError{};
+    QCborValue value = QCborValue::fromCbor(cbor, &cborError);
+    if (cborError.error != QCborError::NoError)
+        return fail(QStringLiteral("not readable: %1").arg(cborError.errorString()));
     return value;
 }
 

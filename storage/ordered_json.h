@@ -25,12 +25,18 @@ public:
     /// room for members of other programs while every stored text stays far below the depth
     /// Qt's reader refuses (1,024), so that what is stored can always be read back.
     static constexpr int MaxDepth = 32;
+    /// How many members an object, or items a list, may hold: far more than any record of this
+    /// program holds (a macro that fills the macro area has fewer actions), so that a text of
+    /// any width is read, and every record of it handled, in milliseconds or refused.
+    static constexpr int MaxMembers = 1024;
 
-    /// Parses `text` (one JSON value) into a value whose maps keep the text's member order;
-    /// integral numbers become integers. Nothing, with a message in `error`, when the text is
-    /// no JSON or nests deeper than `maxDepth` levels (every object or array is a level).
+    /// Parses `text` (one JSON value, after a byte order mark if any) into a value whose maps
+    /// keep the text's member order; integral numbers become integers; linear in the text's
+    /// length. Nothing, with a message in `error`, when the text is no JSON, nests deeper than
+    /// `maxDepth` levels (every object or array is a level) or holds an object or list of more
+    /// than `maxMembers` entries.
     static std::optional<QCborValue> read(const QByteArray &text, QString *error = nullptr,
-                                          int maxDepth = MaxDepth);
+                                          int maxDepth = MaxDepth, int maxMembers = MaxMembers);
 
     /// The text of `value`, maps in their own order; `Indented` uses two spaces per level and
     /// no trailing line break. Linear in the length of the text it writes.

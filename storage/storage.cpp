@@ -1,5 +1,7 @@
 #include "storage/storage.h"
 
+#include "storage/store_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +9,8 @@
 #include <QJsonParseError>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
@@ -92,7 +93,7 @@ Storage::Storage(QString filePath, QObject *parent, std::chrono::milliseconds lo
       m_lockTimeout(lockTimeout)
 {
     // The folder is made now so that its watch sees the first file another program writes.
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    StoreFile::makeFolder(QFileInfo(m_filePath).absolutePath());
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { refresh(); });
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { refresh(); });
     // Opening the store is the first change of it: what cannot be read is repaired now.
@@ -166,31 +167,31 @@ Storage::FileStamp Storage::currentStamp() const
 
 Storage::ReadResult Storage::readFile(QJsonObject *items, QString *error) const
 {
-    const QString shown = QDir::toNativeSeparators(m_filePath);
-    const QFileInfo info(m_filePath);
-    if (!info.exists()) {
+    if (const QString refusal = StoreFile::folderRefusal(QFileInfo(m_filePath).absolutePath());
+        !refusal.isEmpty()) {
+        *error = refusal;
+        return ReadResult::Failed;
+    }
+    StoreFile::Read read = StoreFile::read(m_filePath, MaxFileSize);
+    switch (read.outcome) {
+    case StoreFile::Read::Outcome::Missing:
         *items = {};
         return ReadResult::Missing;
-    }
-    if (info.isDir()) {
-        *error = QStringLiteral("cannot read %1: it is a folder, not a file").arg(shown);
-        return ReadResult::Failed;
-    }
-    if (info.size() > MaxFileSize) {
-        *error = QStringLiteral("larger than %1 MiB").arg(MaxFileSize / (1024 * 1024));
+    case StoreFile::Read::Outcome::TooLarge:
+        *error = read.error;
         return ReadResult::TooLarge;
-    }
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(shown, file.errorString());
+    case StoreFile::Read::Outcome::Refused:
+    case StoreFile::Read::Outcome::Failed:
+        *error = read.error;
         return ReadResult::Failed;
+    case StoreFile::Read::Outcome::Ok:
+        break;
     }
-    // One byte past the limit tells a file that grew since the look above.
-    const QByteArray data = file.read(MaxFileSize + 1);
-    if (data.size() > MaxFileSize)
-        return readFile(items, error);
+    // Editors may save the file with a byte order mark, which JSON does not know.
+    if (read.data.startsWith("\xEF\xBB\xBF"))
+        read.data.remove(0, 3);
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(data, &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(read.data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         *error = parseError.errorString();
         return ReadResult::Corrupt;
@@ -386,26 +387,25 @@ void Storage::announceLater() const
 // folder's watch sees the replace, and the file is watched again here.
 void Storage::watch() const
 {
+    // A path that cannot be read cannot be watched; trying again on every look would only
+    // repeat the system's warning.
     const QString folder = QFileInfo(m_filePath).absolutePath();
-    if (!m_watcher.directories().contains(folder) && QFileInfo(folder).isDir())
+    const QFileInfo folderInfo(folder);
+    if (!m_watcher.directories().contains(folder) && folderInfo.isDir() && folderInfo.isReadable())
         m_watcher.addPath(folder);
-    if (!m_watcher.files().contains(m_filePath) && QFileInfo(m_filePath).isFile())
+    const QFileInfo file(m_filePath);
+    if (!m_watcher.files().contains(m_filePath) && file.isFile() && !file.isSymLink() &&
+        file.isReadable())
         m_watcher.addPath(m_filePath);
 }
 
-// A writer killed between QSaveFile's naming of its new file and the rename over the store's
-// file leaves that new file behind (storage.json.AbC123). Only the lock's holder writes one,
-// so under the lock every such file is a dead writer's change that never took effect.
+// A writer killed between the making of its new file and the rename over the store's file
+// leaves that new file behind, under a name only it makes (StoreFile::isLeftover). Only the
+// lock's holder writes one, so under the lock every such file is a dead writer's change that
+// never took effect.
 void Storage::removeLeftovers() const
 {
-    const QFileInfo info(m_filePath);
-    const QDir folder = info.absoluteDir();
-    static const QRegularExpression temporaryName(QStringLiteral("^.+\\.[A-Za-z0-9]{6}$"));
-    const QStringList pattern{info.fileName() + QStringLiteral(".??????")};
-    for (const QString &name : folder.entryList(pattern, QDir::Files | QDir::Hidden)) {
-        if (temporaryName.match(name).hasMatch() && QFile::remove(folder.filePath(name)))
-            qCDebug(lcStorage) << "removed" << name << "left by a writer that was stopped";
-    }
+    StoreFile::removeLeftovers(m_filePath);
 }
 
 QString Storage::lockPath() const
@@ -419,6 +419,19 @@ bool Storage::takeLock(QLockFile &lock) const
     return lock.tryLock(int(m_lockTimeout.count()));
 }
 
+// Why no lock file could be made in a folder that no other program holds a lock in.
+QString Storage::lockFailure(const QString &folder)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.isReadOnly())
+        return QStringLiteral("the folder is on a disk that is read-only");
+    if (!QFileInfo(folder).isWritable())
+        return QStringLiteral("the folder cannot be written");
+    if (disk.isValid() && disk.bytesAvailable() == 0)
+        return QStringLiteral("the disk is full");
+    return QStringLiteral("the lock file cannot be made in the folder");
+}
+
 StorageUpdate Storage::failed(const QString &error)
 {
     m_lastError = error;
@@ -429,13 +442,26 @@ StorageUpdate Storage::failed(const QString &error)
 StorageUpdate Storage::updateItems(const ItemsChange &change)
 {
     const QString shown = QDir::toNativeSeparators(m_filePath);
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    StoreFile::makeFolder(folder);
+    if (const QString refusal = StoreFile::folderRefusal(folder); !refusal.isEmpty())
+        return failed(refusal);
     QLockFile lock(lockPath());
-    if (!takeLock(lock))
-        return failed(
-            lock.error() == QLockFile::LockFailedError
-                ? QStringLiteral("%1 stays locked by another program").arg(shown)
-                : QStringLiteral("cannot lock %1: the folder cannot be written").arg(shown));
+    if (!takeLock(lock)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return failed(QStringLiteral("%1 stays locked by another program").arg(shown));
+        // Nothing can be written without the lock; a change that asks for nothing new needs no
+        // write, so that reading a store in a read-only folder works.
+        refresh();
+        if (m_readError.isEmpty()) {
+            StorageItems items(m_items);
+            if (!change(items) || items.object() == m_items) {
+                m_lastError.clear();
+                return {};
+            }
+        }
+        return failed(QStringLiteral("cannot lock %1: %2").arg(shown, lockFailure(folder)));
+    }
     removeLeftovers();
     if (!load(true))
         return failed(m_readError);
@@ -477,17 +503,10 @@ bool Storage::writeFile(const QJsonObject &items, QString *error) const
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime time =
         m_stamp.exists && m_stamp.modified >= now ? m_stamp.modified.addMSecs(1) : now;
-    QSaveFile file(m_filePath);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush()) {
-        if (!file.setFileTime(time, QFileDevice::FileModificationTime))
-            qCDebug(lcStorage) << "modification time not set on" << m_filePath;
-        if (file.commit()) {
-            syncFolder(QFileInfo(m_filePath).absolutePath());
-            return true;
-        }
-    }
-    *error = QStringLiteral("cannot write %1: %2").arg(shown, file.errorString());
-    return false;
+    if (!StoreFile::replace(m_filePath, data, time, error))
+        return false;
+    syncFolder(QFileInfo(m_filePath).absolutePath());
+    return true;
 }
 
 } // namespace zt

@@ -28,7 +28,9 @@ namespace zt {
 /// A file that cannot be parsed or is larger than MaxFileSize is moved aside, never deleted, and
 /// a member that holds no text is kept aside under another key, both when the store opens and
 /// at the next change (a read changes nothing on disk); both are reported (recoveries). Changes
-/// made by another program are noticed (a file watcher) and announced per key.
+/// made by another program are noticed (a file watcher) and announced per key. The file is read
+/// and written only in a folder of the user that no one else can write to, and never through a
+/// link or from a special file (StoreFile).
 class Storage : public QObject
 {
     Q_OBJECT
@@ -113,6 +115,7 @@ private:
     QString lockPath() const;
     /// Takes the store's lock within the lock time-out, taking over one left by a killed holder.
     bool takeLock(QLockFile &lock) const;
+    static QString lockFailure(const QString &folder);
     StorageUpdate failed(const QString &error);
     bool writeFile(const QJsonObject &items, QString *error) const;
 

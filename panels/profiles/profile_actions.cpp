@@ -83,7 +83,8 @@ void ProfileActions::importFile()
         bridge->readFile(*path, ProfileStore::MaxImportSize + 1, &error);
     if (!text) {
         qCWarning(lcProfileList).noquote() << "import: cannot read" << *path << error;
-        toast(ToastKind::Error, importFail, t(QStringLiteral("failTypeError")), IMPORT_RESULT);
+        toast(ToastKind::Error, importFail,
+              error.isEmpty() ? t(QStringLiteral("failTypeError")) : error, IMPORT_RESULT);
         return;
     }
     QString name;
@@ -105,8 +106,14 @@ void ProfileActions::importFile()
         toast(ToastKind::Error, t(imported.messageKey), IMPORT_RESULT);
         return;
     }
-    if (imported.broke(QStringLiteral("failTypeError")))
+    // The reason names the member and the rule, as the command-line tool says it.
+    if (imported.broke(QStringLiteral("failTypeError"))) {
         qCWarning(lcProfileList).noquote() << "import refused:" << imported.detail;
+        if (!imported.detail.isEmpty()) {
+            toast(ToastKind::Error, importFail, imported.detail, IMPORT_RESULT);
+            return;
+        }
+    }
     toast(ToastKind::Error, importFail, t(imported.messageKey), IMPORT_RESULT);
 }
 
@@ -126,7 +133,7 @@ void ProfileActions::exportProfile(int position)
     QString error;
     if (!bridge->writeTextFile(*path, QString::fromUtf8(text), &error)) {
         qCWarning(lcProfileList).noquote() << "export: cannot write" << *path << error;
-        toast(ToastKind::Error, fail, fail, EXPORT_FAIL);
+        toast(ToastKind::Error, fail, error.isEmpty() ? fail : error, EXPORT_FAIL);
         return;
     }
     const QString title = t(QStringLiteral("exportSuccess"));

@@ -2,15 +2,28 @@
 #include "storage/app_identity.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace zt;
 using namespace std::chrono_literals;
@@ -64,6 +77,70 @@ void stop(QProcess &process)
     process.waitForFinished(5000);
 }
 
+#ifdef Q_OS_UNIX
+// A second user of the computer, made for the test and removed after it; only root can.
+struct OtherUser
+{
+    QString name = QStringLiteral("zt-test-other");
+    uid_t uid = 0;
+    bool made = false;
+
+    OtherUser()
+    {
+        if (::geteuid() != 0)
+            return;
+        if (::getpwnam(qPrintable(name))) // left by a test that was stopped
+            QProcess::execute(QStringLiteral("userdel"), {name});
+        if (QProcess::execute(QStringLiteral("useradd"),
+                              {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
+                               QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
+                               name}) != 0)
+            return;
+        if (const passwd *entry = ::getpwnam(qPrintable(name))) {
+            uid = entry->pw_uid;
+            made = true;
+        }
+    }
+    ~OtherUser()
+    {
+        if (made)
+            QProcess::execute(QStringLiteral("userdel"), {name});
+    }
+};
+
+// Listens on `path` as `user` (bound as root, so that it may sit in root's folder) and writes
+// into `report` how many bytes the one connection it takes carried. Runs in a forked child.
+[[noreturn]] void listenAs(const QByteArray &path, uid_t user, int report)
+{
+    int received = -1;
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ::unlink(path.constData());
+    // The peer's credentials are the ones in effect at listen().
+    if (::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        ::setresgid(user, user, user) == 0 && ::setresuid(user, user, user) == 0 &&
+        ::listen(server, 4) == 0) {
+        pollfd waiting{server, POLLIN, 0};
+        if (::poll(&waiting, 1, 10000) == 1) {
+            const int client = ::accept(server, nullptr, nullptr);
+            received = 0;
+            char buffer[4096];
+            pollfd reading{client, POLLIN, 0};
+            while (::poll(&reading, 1, 3000) == 1) {
+                const ssize_t n = ::read(client, buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                received += int(n);
+            }
+        }
+    }
+    (void)::write(report, &received, sizeof received);
+    ::_exit(0);
+}
+#endif
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -77,6 +154,10 @@ private slots:
     void secondStartExitsAndFirstStaysAlone();
     void twentyStartsLeaveOneInstance();
     void startsAfterCrash();
+    void lockFallsBackToAFolderOfTheUser();
+    void folderOfAnotherUserIsNotUsed_data();
+    void folderOfAnotherUserIsNotUsed();
+    void socketOfAnotherUserGetsNothing();
 };
 
 void TestSingleInstance::handOverReachesPrimary()
@@ -223,6 +304,119 @@ void TestSingleInstance::startsAfterCrash()
     QTRY_VERIFY((log += QString::fromUtf8(next->readAllStandardError()))
                     .contains(QLatin1String("activated by a later start")));
     stop(*next);
+}
+
+// Without a runtime folder the lock and the socket go to a folder of the user's own in the
+// temporary folder, made for the user only: never to fixed names that anyone can take first.
+void TestSingleInstance::lockFallsBackToAFolderOfTheUser()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("runtime folders are a Unix matter");
+#else
+    QTemporaryDir temp;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    SingleInstance instance(QStringLiteral("zt.test"));
+    const SingleInstance::Role role = instance.start({}, {});
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("TMPDIR", tmp);
+    QCOMPARE(role, SingleInstance::Role::Primary);
+    const QString lockFolder = QFileInfo(instance.lockFilePath()).absolutePath();
+    QVERIFY2(lockFolder.startsWith(temp.path() + u'/'), qPrintable(lockFolder));
+    QCOMPARE(QFileInfo(instance.serverName()).absolutePath(), lockFolder);
+    struct stat info = {};
+    QCOMPARE(::stat(QFile::encodeName(lockFolder).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0700);
+    QCOMPARE(info.st_uid, ::geteuid());
+#endif
+}
+
+void TestSingleInstance::folderOfAnotherUserIsNotUsed_data()
+{
+    QTest::addColumn<bool>("bothTaken");
+    QTest::addColumn<SingleInstance::Role>("role");
+    QTest::newRow("runtime folder taken") << false << SingleInstance::Role::Primary;
+    QTest::newRow("both folders taken") << true << SingleInstance::Role::Unguarded;
+}
+
+void TestSingleInstance::folderOfAnotherUserIsNotUsed()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("folder owners are a Unix matter");
+#else
+    QFETCH(bool, bothTaken);
+    QFETCH(SingleInstance::Role, role);
+    OtherUser other;
+    if (!other.made)
+        QSKIP("needs root, to make a second user");
+    QTemporaryDir temp;
+    // The other user took the names of this user's folders first, open to everyone.
+    QStringList taken{temp.filePath(QStringLiteral("runtime-") +
+                                    QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name))};
+    if (bothTaken)
+        taken << temp.filePath(QStringLiteral("zt460rx-%1").arg(::geteuid()));
+    for (const QString &folder : taken) {
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), other.uid, 0), 0);
+    }
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    SingleInstance instance(QStringLiteral("zt.test"));
+    const SingleInstance::Role started = instance.start({}, {});
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("TMPDIR", tmp);
+    QCOMPARE(started, role);
+    for (const QString &folder : taken) {
+        QVERIFY(!SingleInstance::privateFolderRefusal(folder).isEmpty());
+        QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot));
+    }
+    if (role == SingleInstance::Role::Primary)
+        QVERIFY(
+            SingleInstance::privateFolderRefusal(QFileInfo(instance.lockFilePath()).absolutePath())
+                .isEmpty());
+#endif
+}
+
+// A socket whose other end is another user receives no working directory and no arguments,
+// and the start goes on without the lock instead of ending.
+void TestSingleInstance::socketOfAnotherUserGetsNothing()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("socket credentials are a Unix matter");
+#else
+    OtherUser other;
+    if (!other.made)
+        QSKIP("needs root, to make a second user");
+    QTemporaryDir dir;
+    SingleInstanceLimits limits;
+    limits.startWait = 3000ms;
+    SingleInstance instance(QStringLiteral("zt.test"), dir.path(), limits);
+    QLockFile held(instance.lockFilePath());
+    QVERIFY(held.tryLock(0));
+    int report[2];
+    QCOMPARE(::pipe(report), 0);
+    const pid_t child = ::fork();
+    if (child == 0)
+        listenAs(QFile::encodeName(instance.serverName()), other.uid, report[1]);
+    ::close(report[1]);
+    QTRY_VERIFY(QFileInfo::exists(instance.serverName()));
+
+    const SingleInstance::Role role =
+        instance.start(QStringLiteral("/secret/work"), {QStringLiteral("--private")});
+    int received = -2;
+    QCOMPARE(::read(report[0], &received, sizeof received), ssize_t(sizeof received));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QCOMPARE(role, SingleInstance::Role::Unguarded);
+    QCOMPARE(received, 0);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

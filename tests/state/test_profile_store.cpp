@@ -466,12 +466,16 @@ private slots:
 
     void indentedExportStaysWithinTheImportLimit()
     {
-        // Wide and 30 levels deep: its indentation alone would pass 1 MiB.
+        // Wide (20 lists of 1,000, within the width a list may have) and 30 levels deep: its
+        // indentation alone would pass 1 MiB.
+        QJsonArray row;
+        for (int i = 0; i < 1000; ++i)
+            row.append(i);
         QJsonArray wide;
-        for (int i = 0; i < 20000; ++i)
-            wide.append(i);
+        for (int i = 0; i < 20; ++i)
+            wide.append(row);
         QJsonValue deep = wide;
-        for (int i = 0; i < 28; ++i)
+        for (int i = 0; i < 27; ++i)
             deep = QJsonArray{deep};
         QJsonObject data = validData();
         data["notes"] = deep;

@@ -13,6 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using zt::Storage;
 
 namespace {
@@ -75,6 +82,14 @@ private slots:
     void changesByAnotherProgramAreAnnounced();
     void survivesWriterKilledMidWrite();
     void concurrentProcessesKeepEveryWrite();
+    void onlyOwnLeftoversAreDeleted();
+    void refusedFiles_data();
+    void refusedFiles();
+    void folderOfOthersIsRefused_data();
+    void folderOfOthersIsRefused();
+    void readOnlyFolderStillReads();
+    void groupOfTheUserAloneMayWrite();
+    void unreadableFileIsNotWatched();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -399,6 +414,205 @@ void TestStorage::concurrentProcessesKeepEveryWrite()
         QVERIFY(keys.contains(QStringLiteral("a%1").arg(n)));
         QVERIFY(keys.contains(QStringLiteral("b%1").arg(n)));
     }
+}
+
+void TestStorage::onlyOwnLeftoversAreDeleted()
+{
+    const QString folder = QFileInfo(path()).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList users{QStringLiteral("storage.json.backup"),
+                            QStringLiteral("storage.json.old123"),
+                            QStringLiteral(".storage.json.zt-abc12.partial"),
+                            QStringLiteral(".storage.json.zt-abc123.partial.keep"),
+                            QStringLiteral(".other.json.zt-abc123.partial")};
+    for (const QString &name : users)
+        writeRaw(folder + u'/' + name, "mine");
+    const QString leftover = folder + QStringLiteral("/.storage.json.zt-Ab12Cd.partial");
+    writeRaw(leftover, "{\"half\":");
+
+    Storage storage(path());
+    QVERIFY(storage.getItem(QStringLiteral("a")) == std::nullopt);
+    QVERIFY2(QFile::exists(leftover), "a read deletes nothing");
+    QVERIFY(storage.setItem(QStringLiteral("a"), QStringLiteral("1")).kept());
+    QVERIFY(!QFile::exists(leftover));
+    for (const QString &name : users)
+        QCOMPARE(fileBytes(folder + u'/' + name), QByteArray("mine"));
+    // The writer's own new files go: nothing but the store, its lock and the user's files stays.
+    QStringList expected = users;
+    expected << QStringLiteral("storage.json") << QStringLiteral("storage.json.lock");
+    expected.sort();
+    QStringList found = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    found.removeAll(QStringLiteral("storage.json.lock"));
+    expected.removeAll(QStringLiteral("storage.json.lock"));
+    QCOMPARE(found, expected);
+}
+
+void TestStorage::refusedFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("link to a file of the user") << "link"
+                                                << "symbolic link";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "symbolic link";
+    QTest::newRow("FIFO") << "fifo"
+                          << "not a regular file";
+    QTest::newRow("file of another user") << "owner"
+                                          << "belongs to another user";
+}
+
+// A file that is not the user's own regular file is neither read (no hang, no endless read)
+// nor written through: what it points at stays as it was.
+void TestStorage::refusedFiles()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("links, FIFOs and owners are Unix cases");
+#else
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QByteArray victim = "{\"keep\":\"the victim's own settings\"}";
+    const QString victimPath = m_dir->filePath(QStringLiteral("other.json"));
+    writeRaw(victimPath, victim);
+    QVERIFY(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(victimPath, path()));
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path()));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        writeRaw(path(), "{\"keep\":\"planted\"}");
+        QCOMPARE(::chown(QFile::encodeName(path()).constData(), ::geteuid() + 4242, 0), 0);
+    }
+
+    Storage storage(path());
+    QCOMPARE(storage.getItem(QStringLiteral("keep")), std::nullopt);
+    const zt::StorageUpdate update = storage.setItem(QStringLiteral("keep"), QStringLiteral("x"));
+    QVERIFY(!update.kept());
+    QVERIFY2(update.error.contains(message), qPrintable(update.error));
+    QCOMPARE(fileBytes(victimPath), victim);
+#endif
+}
+
+void TestStorage::folderOfOthersIsRefused_data()
+{
+    QTest::addColumn<bool>("otherOwner");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("writable by everyone") << false << "others can write to the folder";
+    // A shared folder made first by another user, with the store linked to a file of the victim.
+    QTest::newRow("made by another user") << true << "belongs to another user";
+}
+
+void TestStorage::folderOfOthersIsRefused()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("folder owners and modes are Unix cases");
+#else
+    QFETCH(bool, otherOwner);
+    QFETCH(QString, message);
+    if (otherOwner && ::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root");
+    const QString shared = m_dir->filePath(QStringLiteral("zt"));
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QByteArray victim = "{\"language\":\"en_US\"}";
+    const QString victimPath = m_dir->filePath(QStringLiteral("victim.json"));
+    writeRaw(victimPath, victim);
+    const QString store = shared + QStringLiteral("/storage.json");
+    QVERIFY(QFile::link(victimPath, store));
+    if (otherOwner) {
+        QCOMPARE(::chown(QFile::encodeName(shared).constData(), ::geteuid() + 4242, 0), 0);
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
+    }
+
+    Storage storage(store);
+    QCOMPARE(storage.getItem(QStringLiteral("language")), std::nullopt);
+    const zt::StorageUpdate update =
+        storage.setItem(QStringLiteral("language"), QStringLiteral("tr_TR"));
+    QVERIFY(!update.kept());
+    QVERIFY2(update.error.contains(message), qPrintable(update.error));
+    QCOMPARE(fileBytes(victimPath), victim);
+    QVERIFY(QFileInfo(store).isSymLink());
+#endif
+}
+
+// Reading, and a change that changes nothing, need no lock: a read-only folder still reads.
+void TestStorage::readOnlyFolderStillReads()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("folder modes are Unix cases");
+#else
+    if (::geteuid() == 0)
+        QSKIP("root writes to a read-only folder all the same");
+    Storage(path()).setItem(QStringLiteral("language"), QStringLiteral("tr_TR"));
+    const QByteArray folder = QFile::encodeName(QFileInfo(path()).absolutePath());
+    QFile::remove(path() + QStringLiteral(".lock"));
+    QCOMPARE(::chmod(folder.constData(), 0500), 0);
+    Storage storage(path());
+    QCOMPARE(storage.getItem(QStringLiteral("language")), QStringLiteral("tr_TR"));
+    QVERIFY(storage.setItem(QStringLiteral("language"), QStringLiteral("tr_TR")).kept());
+    const zt::StorageUpdate refused =
+        storage.setItem(QStringLiteral("language"), QStringLiteral("en_US"));
+    QVERIFY(!refused.kept());
+    QVERIFY2(refused.error.contains(QStringLiteral("cannot be written")),
+             qPrintable(refused.error));
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
+#endif
+}
+
+// Systems that give each user a group of their own make folders the group may write to; that
+// group is the user alone, any other group is others.
+void TestStorage::groupOfTheUserAloneMayWrite()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("folder modes are Unix cases");
+#else
+    const passwd *user = ::getpwuid(::geteuid());
+    const group *own = user ? ::getgrgid(user->pw_gid) : nullptr;
+    if (!own || qstrcmp(own->gr_name, user->pw_name) != 0 || (own->gr_mem && *own->gr_mem))
+        QSKIP("the user has no group of their own");
+    const QByteArray folder = QFile::encodeName(QFileInfo(path()).absolutePath());
+    QVERIFY(QDir().mkpath(QString::fromLocal8Bit(folder)));
+    QCOMPARE(::chmod(folder.constData(), 0770), 0);
+    QVERIFY(Storage(path()).setItem(QStringLiteral("language"), QStringLiteral("tr_TR")).kept());
+    if (::geteuid() != 0)
+        return;
+    QCOMPARE(::chown(folder.constData(), ::geteuid(), user->pw_gid + 4242), 0);
+    const zt::StorageUpdate refused =
+        Storage(path()).setItem(QStringLiteral("language"), QStringLiteral("en_US"));
+    QVERIFY2(refused.error.contains(QLatin1String("others can write")), qPrintable(refused.error));
+#endif
+}
+
+// A file that cannot be read cannot be watched: no read tries again and warns each time.
+void TestStorage::unreadableFileIsNotWatched()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("file modes are Unix cases");
+#else
+    if (::geteuid() == 0)
+        QSKIP("root reads every file");
+    Storage(path()).setItem(QStringLiteral("language"), QStringLiteral("tr_TR"));
+    QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0), 0);
+    // The watcher reports a failed watch as a critical message.
+    static int watchFailures = 0;
+    watchFailures = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            if (text.contains(QLatin1String("inotify")))
+                ++watchFailures;
+        });
+    {
+        Storage storage(path());
+        for (int i = 0; i < 6; ++i)
+            storage.getItem(QStringLiteral("language"));
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0600), 0);
+    QCOMPARE(watchFailures, 0);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

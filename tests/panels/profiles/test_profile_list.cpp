@@ -251,8 +251,12 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("description");
+        // A refused file shows the reason, which names the member and the rule.
         QTest::newRow("not JSON") << QByteArray("{ not json") << "importFail"
-                                  << "failTypeError";
+                                  << "not valid JSON: ";
+        QTest::newRow("value out of range")
+            << QByteArray("report_rate 9") << "importFail"
+            << "profileData.defaultConfig.report_rate: 9 is outside 0 to 3";
         QTest::newRow("no profileData")
             << QByteArray(R"({"deviceModel":"ZT460RX Gaming Mouse"})") << "errorType"
             << "";
@@ -266,6 +270,15 @@ private slots:
         QFETCH(QString, description);
         ListPage page;
         QVERIFY(page.open());
+        if (text == "report_rate 9") {
+            QJsonObject file = QJsonDocument::fromJson(page.store()->exportProfile(0)).object();
+            QJsonObject data = file[QStringLiteral("profileData")].toObject();
+            QJsonObject config = data[QStringLiteral("defaultConfig")].toObject();
+            config[QStringLiteral("report_rate")] = 9;
+            data[QStringLiteral("defaultConfig")] = config;
+            file[QStringLiteral("profileData")] = data;
+            text = QJsonDocument(file).toJson();
+        }
         QTemporaryDir dir;
         page.pages.bridge.queueOpenPath(writeFile(dir, "in.json", text));
         const QStringList before = page.names();
@@ -277,7 +290,7 @@ private slots:
         }
         const QString shown =
             description.isEmpty() ? page.t(title) : page.t(title) + '\n' + page.t(description);
-        QCOMPARE(page.lastToast()->text(), shown);
+        QVERIFY2(page.lastToast()->text().startsWith(shown), qPrintable(page.lastToast()->text()));
         QCOMPARE(page.lastToast()->kind(), ToastKind::Error);
         QVERIFY(page.lastToast()->findChild<QToolButton *>(QStringLiteral("toastClose")));
     }
@@ -316,7 +329,7 @@ private slots:
         page.entry(0, "exportAction")->trigger();
         QCOMPARE(page.lastToast()->kind(), ToastKind::Error);
         QCOMPARE(page.lastToast()->options().duration.count(), 5000);
-        QVERIFY(page.lastToast()->text().startsWith(page.t("exportFail")));
+        QCOMPARE(page.lastToast()->text(), page.t("exportFail") + '\n' + "no access");
     }
 
     void switchingWritesButtonsThenSettings()
