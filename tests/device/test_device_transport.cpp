@@ -277,8 +277,8 @@ void TestDeviceTransport::lateAnswerIsNotTakenByNextCommand_data()
     QTest::newRow("status late, device text next") << 237 << 82 << 82 << false;
     // An answer without the command's code is still taken by a command that does not echo it.
     QTest::newRow("settings late, next answer without its code") << 14 << 15 << 0 << false;
-    // Later than one time-out after its command gave up, it is no late answer any more: a
-    // command that does not echo its code takes it.
+    // Later than one time-out after its command gave up it is no late answer any more, but it
+    // carries another command's code (another program's answer): the command waits for its own.
     QTest::newRow("settings later than its window, settings write next") << 14 << 15 << 15 << true;
 }
 
@@ -302,8 +302,7 @@ void TestDeviceTransport::lateAnswerIsNotTakenByNextCommand()
     auto following = transport.sendDeviceData(command(next));
 
     QCOMPARE(QCoro::waitFor(late), QByteArray());
-    QCOMPARE(QCoro::waitFor(following),
-             pastTheWindow ? body(timedOut, 1) : body(nextAnswerCode, 2));
+    QCOMPARE(QCoro::waitFor(following), body(nextAnswerCode, 2));
 }
 
 void TestDeviceTransport::readTakesOnlyReportsFromItsStart()
