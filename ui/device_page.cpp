@@ -52,6 +52,10 @@ DevicePage::DevicePage(PageDocument *document, const Route &route, const DeviceP
     connect(store, &StateStore::deviceNameChanged, this, &DevicePage::updateTitle);
     connect(store, &StateStore::connectionModeChanged, this, &DevicePage::updateMode);
     connect(store, &StateStore::deviceIdChanged, this, &DevicePage::loadProfilesIfNeeded);
+    // What an opening did that the user must hear of: a configuration written to the mouse
+    // because an earlier write was not confirmed, or values the program refuses.
+    connect(store, &StateStore::openingFinished, this,
+            [this](const OperationResult &result) { m_presenter.present(result); });
     connect(store->profile(), &ProfileStore::profilesChanged, this,
             &DevicePage::loadProfilesIfNeeded);
     connect(document->language(), &LanguageService::languageChanged, this,

@@ -137,6 +137,34 @@ private slots:
         QVERIFY(m_dir->isValid());
     }
 
+    void parallelSetsKeepEveryChangeInStoreAndMouse()
+    {
+        const QStringList edits{"dpi2_value=500",  "dpi3_value=700", "dpi4_value=900",
+                                "dpi5_value=1100", "scroll_flag=1",  "lod_value=2"};
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < edits.size(); ++i)
+            runs.push_back(startTool({QStringLiteral("set"), edits.at(i)}, i));
+        for (auto &run : runs) {
+            const Run done = finish(*run);
+            QVERIFY2(done.status == 0, qPrintable(done.err));
+        }
+        const QJsonObject stored = storedList(PROFILES_KEY)
+                                       .at(0)
+                                       .toObject()
+                                       .value(QStringLiteral("defaultConfig"))
+                                       .toObject();
+        // The next run reads the mouse: what it holds is every change too.
+        const Run read = tool({QStringLiteral("settings"), QStringLiteral("--json")}, 9);
+        QCOMPARE(read.status, 0);
+        const QJsonObject held = QJsonDocument::fromJson(read.out).object();
+        for (const QString &edit : edits) {
+            const QString member = edit.section(u'=', 0, 0);
+            const int value = edit.section(u'=', 1).toInt();
+            QCOMPARE(stored.value(member).toInt(), value);
+            QCOMPARE(held.value(member).toInt(), value);
+        }
+    }
+
     void parallelCreatesKeepEveryConfiguration()
     {
         constexpr int count = 5;

@@ -129,6 +129,12 @@ private:
         return stored(PROFILES_KEY).toArray().at(position).toObject();
     }
 
+    QByteArray fileBytes(const QString &file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     void writeFile(const QString &name, const QByteArray &bytes) const
     {
         QFile file(path(name));
@@ -328,11 +334,64 @@ private slots:
         const Run run = sim({QStringLiteral("set"), QStringLiteral("sleep_light=0"),
                              QStringLiteral("--profile"), QStringLiteral("1")});
         QCOMPARE(run.status, 0);
+        // Configuration 1 is not in use: the store changes, the mouse does not.
+        QVERIFY(sent(15).isEmpty());
+        QVERIFY2(run.out.contains(QLatin1String("not in use")), qPrintable(run.out));
         QCOMPARE(storedProfile(1)["defaultConfig"][QStringLiteral("sleep_light")].toInt(), 0);
         QCOMPARE(storedProfile(0)["defaultConfig"][QStringLiteral("sleep_light")].toInt(), 10);
+        // The next run reads the mouse into the configuration in use, which stays itself.
+        QCOMPARE(sim({QStringLiteral("profiles")}).status, 0);
+        QCOMPARE(storedProfile(0)["defaultConfig"][QStringLiteral("sleep_light")].toInt(), 10);
+        QCOMPARE(storedProfile(1)["defaultConfig"][QStringLiteral("sleep_light")].toInt(), 0);
         QCOMPARE(
             sim({QStringLiteral("info"), QStringLiteral("--profile"), QStringLiteral("2")}).status,
             2);
+    }
+
+    void unconfirmedSwitchIsWrittenAtTheNextRun()
+    {
+        QCOMPARE(sim({QStringLiteral("profile-create"), QStringLiteral("Game")}).status, 0);
+        QCOMPARE(sim({QStringLiteral("--profile"), QStringLiteral("1"), QStringLiteral("set"),
+                      QStringLiteral("dpi1_value=400")})
+                     .status,
+                 0);
+        // The button table reaches the mouse, the settings do not.
+        const Run cut = sim({QStringLiteral("profile-switch"), QStringLiteral("1")},
+                            {QStringLiteral("--simulate"), QStringLiteral("--sim"),
+                             QStringLiteral("unplug-after-frames=6")});
+        QCOMPARE(cut.status, 1);
+        QVERIFY(!cut.out.contains(QLatin1String("written to the mouse")));
+        const Run next = sim({QStringLiteral("--json"), QStringLiteral("settings")});
+        QCOMPARE(next.status, 0);
+        QVERIFY2(next.err.contains(QLatin1String("was not yet in the mouse")),
+                 qPrintable(next.err));
+        QCOMPARE(json(next).value(QStringLiteral("dpi1_value")).toInt(), 400);
+        QCOMPARE(storedProfile(1)["defaultConfig"][QStringLiteral("dpi1_value")].toInt(), 400);
+        QCOMPARE(storedProfile(0)["defaultConfig"][QStringLiteral("dpi1_value")].toInt(), 800);
+    }
+
+    void refusedValuesLeaveTheFactoryReset()
+    {
+        // The mouse holds report rate index 5 (as value + 1), which no panel sets.
+        QCOMPARE(sim({QStringLiteral("set"), QStringLiteral("lod_value=1")}).status, 0);
+        const QString memoryPath = path(QStringLiteral("store/simulated-mouse.json"));
+        QJsonObject memory = QJsonDocument::fromJson(fileBytes(memoryPath)).object();
+        QJsonObject cable = memory.value(QStringLiteral("cable")).toObject();
+        QByteArray settings =
+            QByteArray::fromHex(cable.value(QStringLiteral("settings")).toString().toLatin1());
+        QVERIFY(settings.size() > 2);
+        settings[2] = char(5 + 1);
+        cable.insert(QStringLiteral("settings"), QString::fromLatin1(settings.toHex()));
+        memory.insert(QStringLiteral("cable"), cable);
+        writeFile(QStringLiteral("store/simulated-mouse.json"), QJsonDocument(memory).toJson());
+        const Run refused = sim({QStringLiteral("settings")});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains(QLatin1String("report_rate")), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains(QLatin1String("factory-reset")), qPrintable(refused.err));
+        QCOMPARE(sim({QStringLiteral("factory-reset")}).status, 0);
+        const Run after = sim({QStringLiteral("--json"), QStringLiteral("settings")});
+        QCOMPARE(after.status, 0);
+        QCOMPARE(json(after).value(QStringLiteral("report_rate")).toInt(), 3);
     }
 
     void editsGoToTheConfigurationInUse()
@@ -478,7 +537,8 @@ private slots:
         // The next run writes what the mouse did not confirm, and says so.
         const Run next = sim({QStringLiteral("settings"), QStringLiteral("--json")});
         QCOMPARE(next.status, 0);
-        QVERIFY2(next.err.contains(QLatin1String("was not yet in the mouse")), qPrintable(next.err));
+        QVERIFY2(next.err.contains(QLatin1String("was not yet in the mouse")),
+                 qPrintable(next.err));
         if (args.first() == QLatin1String("set"))
             QCOMPARE(json(next).value(QStringLiteral("dpi1_value")).toInt(), 1600);
 

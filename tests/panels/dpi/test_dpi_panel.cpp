@@ -100,6 +100,7 @@ private slots:
     void markOpacity();
     void commandLineReadsTheChange();
     void followsWhatTheCommandLineChanged();
+    void refusedValuesInTheMouseAreSaid();
     void unconfirmedChangeIsShown();
 };
 
@@ -353,6 +354,21 @@ void TestDpiPanel::followsWhatTheCommandLineChanged()
     QCOMPARE(received(page.mouse()).dpi1_value, 900);
     QCOMPARE(stored(1).dpi2_value, 3500);
     QCOMPARE(stored(0).dpi2_value, 3000);
+}
+
+void TestDpiPanel::refusedValuesInTheMouseAreSaid()
+{
+    // Seven stages: no panel sets that, and the page must say so rather than show it.
+    DeviceSettings odd = DeviceSettings::productDefaults();
+    odd.dpi_count = 7;
+    DpiPage page(odd);
+    QTRY_COMPARE(page.pages.toasts.toasts().size(), 1);
+    const Toast *toast = page.pages.toasts.toasts().first();
+    QCOMPARE(toast->kind(), ToastKind::Error);
+    const QString message =
+        page.pages.document()->language()->t(QStringLiteral("mouseValuesRefused"));
+    QVERIFY2(toast->text().startsWith(message), qPrintable(toast->text()));
+    QVERIFY2(toast->text().contains(QLatin1String("dpi_count")), qPrintable(toast->text()));
 }
 
 void TestDpiPanel::unconfirmedChangeIsShown()
