@@ -423,8 +423,9 @@ void TestDevicePage::permissionFailureNamesTheFix()
     ToastOverlay &toasts = pages.toasts;
     pages.backend.setOpenError(pages.backend.cable(), HidOpenError::PermissionDenied);
     pages.host.load(Router::detailUrl(CableName));
-    QTRY_VERIFY(opened(pages) && pages.device()->isFrameShown());
     QTRY_COMPARE(toasts.toasts().size(), 1);
+    // No page of factory values: the mouse was never read.
+    QVERIFY(!pages.device()->isFrameShown());
     const Toast *toast = toasts.toasts().first();
     QCOMPARE(toast->kind(), ToastKind::Error);
     QVERIFY(toast->text().contains(QStringLiteral("packaging/70-zt460rx.rules")));
