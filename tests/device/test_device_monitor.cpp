@@ -45,6 +45,7 @@ private slots:
     void twoStartsDeliverOnce();
     void stopSilencesUntilNextStart();
     void oneOwnerStoppingLeavesTheOthers();
+    void lostHandleCountsAsOneRemoval();
 };
 
 void TestDeviceMonitor::passesOnOnlyQualifyingDevices_data()
@@ -119,6 +120,28 @@ void TestDeviceMonitor::stopSilencesUntilNextStart()
     monitor.startMonitoring(&page);
     backend.unplug(second.id);
     QCOMPARE(deliveries.log, QStringList{"remove " + Deliveries::id(second)});
+}
+
+void TestDeviceMonitor::lostHandleCountsAsOneRemoval()
+{
+    // A node that fails while open is told as removed at once; the system's removal that
+    // follows is not told again, and a re-plugged mouse (a new object) is told as usual.
+    FakeHidBackend backend;
+    DeviceMonitor monitor(&backend);
+    QObject page;
+    Deliveries deliveries(&monitor, &page);
+    monitor.startMonitoring(&page);
+    const HidDeviceInfo first = backend.plug(FakeHidBackend::mouseInfo());
+    deliveries.log.clear();
+
+    monitor.reportLost(first);
+    monitor.reportLost(first);
+    backend.unplug(first.id);
+    const HidDeviceInfo second = backend.plug(FakeHidBackend::mouseInfo());
+    backend.unplug(second.id);
+    QCOMPARE(deliveries.log,
+             (QStringList{"remove " + Deliveries::id(first), "connect " + Deliveries::id(second),
+                          "remove " + Deliveries::id(second)}));
 }
 
 void TestDeviceMonitor::oneOwnerStoppingLeavesTheOthers()
