@@ -1,6 +1,10 @@
+#include "device/device_link.h"
 #include "device/device_monitor.h"
+#include "device/hid_connection.h"
+#include "device/hid_discovery.h"
 #include "tests/support/fake_hid_backend.h"
 
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -46,6 +50,7 @@ private slots:
     void stopSilencesUntilNextStart();
     void oneOwnerStoppingLeavesTheOthers();
     void lostHandleCountsAsOneRemoval();
+    void lostHandleEndsTheSessionAndLetsTheNodeGo();
 };
 
 void TestDeviceMonitor::passesOnOnlyQualifyingDevices_data()
@@ -142,6 +147,27 @@ void TestDeviceMonitor::lostHandleCountsAsOneRemoval()
     QCOMPARE(deliveries.log,
              (QStringList{"remove " + Deliveries::id(first), "connect " + Deliveries::id(second),
                           "remove " + Deliveries::id(second)}));
+}
+
+void TestDeviceMonitor::lostHandleEndsTheSessionAndLetsTheNodeGo()
+{
+    // Where no removal is announced, the failed handle alone tells the pages, and the link lets
+    // the connection (and with it the node) go.
+    FakeHidBackend backend;
+    DeviceLink link(&backend);
+    QObject page;
+    Deliveries deliveries(link.monitor(), &page);
+    link.monitor()->startMonitoring(&page);
+    const HidDeviceInfo mouse = backend.plug(FakeHidBackend::mouseInfo());
+    const DeviceEntry entry = link.discovery()->makeDeviceEntry(mouse);
+    QPointer<HidConnection> connection = link.connection(entry.address);
+    QTRY_VERIFY(connection->isOpen());
+    deliveries.log.clear();
+
+    backend.unplugSilently(mouse.id);
+    QCOMPARE(deliveries.log, QStringList{"remove " + Deliveries::id(mouse)});
+    QTRY_VERIFY(!connection);
+    QCOMPARE(link.connectionCount(), 0);
 }
 
 void TestDeviceMonitor::oneOwnerStoppingLeavesTheOthers()
