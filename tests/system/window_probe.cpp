@@ -1,7 +1,8 @@
 // The window's pages over the real device stack, as zt460rx builds them (without its panels and
 // tray), for the system test: prints a line whenever what the window shows changes ("home N"
 // with N cards, "device waiting", "device shown", each with the number of toasts). Standard
-// input steers it: "open NAME" loads the device page of the mouse named NAME; end of input quits.
+// input steers it: "open NAME" loads the device page of the mouse named NAME, "home" the home
+// page; end of input quits.
 #include "assets/asset_store.h"
 #include "device/hidapi_backend.h"
 #include "storage/storage.h"
@@ -66,6 +67,8 @@ int main(int argc, char **argv)
             const QString line = QString::fromUtf8(input.left(end));
             if (line.startsWith(QLatin1String("open ")))
                 host.load(zt::Router::detailUrl(line.mid(5)));
+            else if (line == QLatin1String("home"))
+                host.load(QStringLiteral("/"));
         }
     });
     return app.exec();
