@@ -275,6 +275,8 @@ QCoro::Task<int> Controller::openMouse()
     auto connecting = m_store->connectMouse();
     const bool opened = co_await connecting;
     if (!opened) {
+        if (const QString why = m_store->openError(); !why.isEmpty())
+            co_return fail(EXIT_FAILED, {QStringLiteral("openFailed"), {why}});
         if (m_store->deviceStatus())
             co_return fail(EXIT_FAILED, {QStringLiteral("productDefinition"), {}});
         co_return fail(EXIT_FAILED, {QStringLiteral("noMouse"), {}});

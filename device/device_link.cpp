@@ -24,9 +24,19 @@ DeviceLink::~DeviceLink() = default;
 HidConnection *DeviceLink::connection(const QString &address)
 {
     auto it = m_connections.find(address);
-    if (it == m_connections.end())
-        it = m_connections.insert(address, new HidConnection(m_backend, m_discovery, address,
-                                                             m_readTimeout, m_clock, this));
+    if (it == m_connections.end()) {
+        auto *connection =
+            new HidConnection(m_backend, m_discovery, address, m_readTimeout, m_clock, this);
+        // A lost handle ends the pages and the session as the device's removal does.
+        connect(connection, &HidConnection::deviceLost, this, [this, connection] {
+            if (const HidDeviceInfo *device = connection->device()) {
+                const HidDeviceInfo lost = *device;
+                m_monitor->reportLost(lost);
+                forgetDevice(lost);
+            }
+        });
+        it = m_connections.insert(address, connection);
+    }
     return *it;
 }
 

@@ -36,8 +36,19 @@ void DeviceMonitor::relayArrival(const HidDeviceInfo &device)
         emit deviceConnected(device);
 }
 
+void DeviceMonitor::reportLost(const HidDeviceInfo &device)
+{
+    if (m_lost.contains(device.id))
+        return;
+    m_lost.insert(device.id);
+    if (shouldMonitor() && HidDiscovery::qualifies(device))
+        emit deviceRemoved(device);
+}
+
 void DeviceMonitor::relayRemoval(const HidDeviceInfo &device)
 {
+    if (m_lost.remove(device.id))
+        return;
     if (shouldMonitor() && HidDiscovery::qualifies(device))
         emit deviceRemoved(device);
 }

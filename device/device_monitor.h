@@ -25,6 +25,11 @@ public:
     /// subscription to the backend.
     void stopMonitoring(const QObject *owner);
 
+    /// Tells the owners that `device` went away as a removal would, when its open handle was lost
+    /// before (or without) the system reporting the removal; the removal that may follow is not
+    /// told again.
+    void reportLost(const HidDeviceInfo &device);
+
     /// Whether events are delivered now (some owner has started).
     bool shouldMonitor() const { return !m_owners.isEmpty(); }
     bool isSubscribed() const { return m_subscribed; }
@@ -42,6 +47,7 @@ private:
     HidBackend *m_backend;
     bool m_subscribed = false;
     QSet<const QObject *> m_owners;
+    QSet<quint64> m_lost; ///< device objects told as removed through reportLost
 };
 
 } // namespace zt

@@ -87,6 +87,9 @@ void HidConnection::setupListeners()
     connect(m_handle.get(), &HidHandle::inputReport, this,
             [this](quint8, const QByteArray &body) { route(body); });
     connect(m_handle.get(), &HidHandle::lost, this, [this] {
+        // The node is let go at once: a dead node held open keeps a re-plugged mouse beside it.
+        m_handle->close();
+        m_state = OpenState::Failed;
         setOpenError(HidOpenError::NotFound, {});
         emit deviceLost();
     });

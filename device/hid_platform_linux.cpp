@@ -108,19 +108,37 @@ std::optional<QByteArray> reportDescriptor(const QByteArray &path)
 
 QString permissionFix()
 {
+    for (const char *rule :
+         {"/usr/lib/udev/rules.d/70-zt460rx.rules", "/etc/udev/rules.d/70-zt460rx.rules"}) {
+        if (QFileInfo::exists(QString::fromLatin1(rule)))
+            return QCoreApplication::translate(
+                       "zt::HidConnection",
+                       "No permission to open the mouse's configuration interface, although the "
+                       "udev rule %1 is installed. It hands the mouse to the user logged in at "
+                       "the computer's own screen, or to the members of the group plugdev: log "
+                       "in there (or join plugdev and log in again), then unplug the mouse or its "
+                       "receiver and plug it in again.")
+                .arg(QString::fromLatin1(rule));
+    }
     return QCoreApplication::translate(
         "zt::HidConnection",
-        "No permission to open the mouse's configuration interface. Install the udev rule "
-        "packaging/70-zt460rx.rules (see the README, \"Access to the mouse on Linux\"), then "
-        "unplug the mouse or its receiver and plug it in again.");
+        "No permission to open the mouse's configuration interface: the udev rule "
+        "70-zt460rx.rules is not installed. Install it from the program's source "
+        "(sudo install -m 644 packaging/70-zt460rx.rules /etc/udev/rules.d/), then unplug the "
+        "mouse or its receiver and plug it in again.");
 }
 
 HidHotplug *createHotplugMonitor(QObject *parent)
 {
+    // Without the daemon libudev makes a monitor that never receives anything.
+    if (!QFileInfo::exists(QStringLiteral("/run/udev/control"))) {
+        qCWarning(lcDevice) << "no udev daemon; polling the HID devices";
+        return nullptr;
+    }
     auto *monitor = new UdevHotplug(parent);
     if (monitor->isValid())
         return monitor;
-    qCWarning(lcDevice) << "no udev monitor; polling the HID devices instead";
+    qCWarning(lcDevice) << "no udev monitor; polling the HID devices alone";
     delete monitor;
     return nullptr;
 }

@@ -95,11 +95,13 @@ HidapiBackend::HidapiBackend(QObject *parent, std::chrono::milliseconds pollInte
     }
     m_hotplug = hid_platform::createHotplugMonitor(this);
     if (m_hotplug) {
-        connect(m_hotplug, &HidHotplug::added, this, &HidapiBackend::onNodeAdded);
-        connect(m_hotplug, &HidHotplug::removed, this, &HidapiBackend::onNodeRemoved);
-    } else {
-        startPolling();
+        // A message names a node; the listing tells what it was.
+        connect(m_hotplug, &HidHotplug::added, this, [this] { poll(true); });
+        connect(m_hotplug, &HidHotplug::removed, this, [this] { poll(true); });
     }
+    // Polled beside the monitor too: where the daemon's messages do not reach the process (a
+    // container, a sandbox, another network namespace) the monitor starts and stays silent.
+    startPolling();
 }
 
 HidapiBackend::~HidapiBackend() = default;
@@ -137,9 +139,9 @@ QCoro::Task<HidOpenResult> HidapiBackend::open(HidDeviceInfo info)
     co_return result;
 }
 
-bool HidapiBackend::isPolling() const
+bool HidapiBackend::hasMonitor() const
 {
-    return m_pollTimer != nullptr;
+    return m_hotplug != nullptr;
 }
 
 void HidapiBackend::startPolling()
@@ -148,41 +150,40 @@ void HidapiBackend::startPolling()
         m_polled.insert(info.id, info);
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(m_pollInterval);
-    connect(m_pollTimer, &QTimer::timeout, this, &HidapiBackend::poll);
+    connect(m_pollTimer, &QTimer::timeout, this, [this] { poll(false); });
     m_pollTimer->start();
 }
 
-void HidapiBackend::poll()
+void HidapiBackend::poll(bool messaged)
 {
+    // The difference is taken against what was last told, so that each arrival and removal is
+    // told once, whether the monitor or the timer saw it first.
     QHash<quint64, HidDeviceInfo> now;
     for (const HidDeviceInfo &info : enumerate())
         now.insert(info.id, info);
-    const QHash<quint64, HidDeviceInfo> before = std::exchange(m_polled, now);
-    for (const HidDeviceInfo &info : before)
-        if (!now.contains(info.id))
-            emit deviceRemoved(info);
-    for (const HidDeviceInfo &info : now)
-        if (!before.contains(info.id))
-            emit deviceArrived(info);
-}
-
-void HidapiBackend::onNodeAdded(const QByteArray &path)
-{
-    for (const HidDeviceInfo &info : enumerate())
-        if (info.path == path)
-            emit deviceArrived(info);
-}
-
-void HidapiBackend::onNodeRemoved(const QByteArray &path)
-{
-    HidDeviceInfo info;
-    if (const auto known = m_presence.remove(path)) {
-        info = *known;
-    } else {
-        // Gone before any listing saw it; the listeners are told all the same.
-        info.path = path;
+    for (auto it = m_polled.begin(); it != m_polled.end();) {
+        if (now.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        const HidDeviceInfo gone = it.value();
+        it = m_polled.erase(it);
+        emit deviceRemoved(gone);
     }
-    emit deviceRemoved(info);
+    // A node listed before the daemon's message may not carry its permissions yet: with a
+    // monitor, the timer tells an arrival only when the next round still lists it.
+    QSet<quint64> unconfirmed;
+    for (const HidDeviceInfo &info : std::as_const(now)) {
+        if (m_polled.contains(info.id))
+            continue;
+        if (messaged || !m_hotplug || m_unconfirmed.contains(info.id)) {
+            m_polled.insert(info.id, info);
+            emit deviceArrived(info);
+        } else {
+            unconfirmed.insert(info.id);
+        }
+    }
+    m_unconfirmed = std::move(unconfirmed);
 }
 
 } // namespace zt

@@ -4,6 +4,7 @@
 #include "device/hid_enumeration.h"
 
 #include <QHash>
+#include <QSet>
 #include <chrono>
 
 class QTimer;
@@ -12,9 +13,9 @@ namespace zt {
 
 class HidHotplug;
 
-/// The computer's real HID devices through hidapi. Arrivals and removals come from the system's
-/// monitor where it has one (udev on Linux, see device/hid_platform.h) and from polling the
-/// enumeration elsewhere (Windows, macOS) or when the monitor fails.
+/// The computer's real HID devices through hidapi. Arrivals and removals come from polling the
+/// enumeration, and at once from the system's monitor where it has one (udev on Linux, see
+/// device/hid_platform.h), whose messages may never come.
 class HidapiBackend : public HidBackend
 {
     Q_OBJECT
@@ -26,17 +27,17 @@ public:
     QList<HidDeviceInfo> enumerate() override;
     QCoro::Task<HidOpenResult> open(HidDeviceInfo info) override;
 
-    /// Whether arrivals and removals come from polling rather than from the system's monitor.
-    bool isPolling() const;
+    /// Whether the system's monitor runs beside the polling.
+    bool hasMonitor() const;
 
 private:
     void startPolling();
-    void poll();
-    void onNodeAdded(const QByteArray &path);
-    void onNodeRemoved(const QByteArray &path);
+    /// Lists the devices and tells what changed; `messaged` when the monitor reported a change.
+    void poll(bool messaged);
 
     DevicePresence m_presence;
-    QHash<quint64, HidDeviceInfo> m_polled;
+    QHash<quint64, HidDeviceInfo> m_polled; ///< every device told as arrived and not removed
+    QSet<quint64> m_unconfirmed;
     HidHotplug *m_hotplug = nullptr;
     QTimer *m_pollTimer = nullptr;
     std::chrono::milliseconds m_pollInterval;

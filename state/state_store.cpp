@@ -288,6 +288,17 @@ QCoro::Task<bool> StateStore::connectMouse(QList<HidFilter> filters, QString pro
         qCWarning(lcState) << "connectedMouse undefined, not find device!";
         co_return false;
     }
+    // A device that cannot be opened (no permission) gets no command: its error is known now.
+    if (HidConnection *hid = device->api().getHID()) {
+        auto opening = hid->open();
+        const bool opened = co_await opening;
+        if (!self)
+            co_return false;
+        if (!opened) {
+            setConnectedMouse(device); // openError() tells why
+            co_return false;
+        }
+    }
     auto statusQuery = device->getConnectStatus();
     const int status = co_await statusQuery;
     if (!self)

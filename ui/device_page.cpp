@@ -258,7 +258,8 @@ QCoro::Task<> DevicePage::openDevice(QString productName)
     if (!self)
         co_return;
     m_opening = false;
-    reportOpenFailure();
+    // Queued: a refused open may end within the constructor, before anyone listens.
+    QMetaObject::invokeMethod(this, &DevicePage::reportOpenFailure, Qt::QueuedConnection);
 }
 
 void DevicePage::reportOpenFailure()

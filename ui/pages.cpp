@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPages)
@@ -20,8 +21,15 @@ namespace {
 void showOpenFailure(PageHost *host, const QString &message)
 {
     qCWarning(lcPages).noquote() << message;
-    if (ToastOverlay *toasts = host->toasts())
-        toasts->error(message, ToastOptions{std::chrono::milliseconds(0), true, true});
+    ToastOverlay *toasts = host->toasts();
+    if (!toasts)
+        return;
+    // Coming back to the page does not stack the same message under the one still open.
+    const QList<Toast *> open = toasts->toasts();
+    if (std::any_of(open.cbegin(), open.cend(),
+                    [&](const Toast *t) { return t->text() == message; }))
+        return;
+    toasts->error(message, ToastOptions{std::chrono::milliseconds(0), true, true});
 }
 
 /// Shows, once each, the store's reports of unreadable texts it kept aside: those made before

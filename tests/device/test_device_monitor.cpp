@@ -1,6 +1,10 @@
+#include "device/device_link.h"
 #include "device/device_monitor.h"
+#include "device/hid_connection.h"
+#include "device/hid_discovery.h"
 #include "tests/support/fake_hid_backend.h"
 
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -45,6 +49,8 @@ private slots:
     void twoStartsDeliverOnce();
     void stopSilencesUntilNextStart();
     void oneOwnerStoppingLeavesTheOthers();
+    void lostHandleCountsAsOneRemoval();
+    void lostHandleEndsTheSessionAndLetsTheNodeGo();
 };
 
 void TestDeviceMonitor::passesOnOnlyQualifyingDevices_data()
@@ -119,6 +125,49 @@ void TestDeviceMonitor::stopSilencesUntilNextStart()
     monitor.startMonitoring(&page);
     backend.unplug(second.id);
     QCOMPARE(deliveries.log, QStringList{"remove " + Deliveries::id(second)});
+}
+
+void TestDeviceMonitor::lostHandleCountsAsOneRemoval()
+{
+    // A node that fails while open is told as removed at once; the system's removal that
+    // follows is not told again, and a re-plugged mouse (a new object) is told as usual.
+    FakeHidBackend backend;
+    DeviceMonitor monitor(&backend);
+    QObject page;
+    Deliveries deliveries(&monitor, &page);
+    monitor.startMonitoring(&page);
+    const HidDeviceInfo first = backend.plug(FakeHidBackend::mouseInfo());
+    deliveries.log.clear();
+
+    monitor.reportLost(first);
+    monitor.reportLost(first);
+    backend.unplug(first.id);
+    const HidDeviceInfo second = backend.plug(FakeHidBackend::mouseInfo());
+    backend.unplug(second.id);
+    QCOMPARE(deliveries.log,
+             (QStringList{"remove " + Deliveries::id(first), "connect " + Deliveries::id(second),
+                          "remove " + Deliveries::id(second)}));
+}
+
+void TestDeviceMonitor::lostHandleEndsTheSessionAndLetsTheNodeGo()
+{
+    // Where no removal is announced, the failed handle alone tells the pages, and the link lets
+    // the connection (and with it the node) go.
+    FakeHidBackend backend;
+    DeviceLink link(&backend);
+    QObject page;
+    Deliveries deliveries(link.monitor(), &page);
+    link.monitor()->startMonitoring(&page);
+    const HidDeviceInfo mouse = backend.plug(FakeHidBackend::mouseInfo());
+    const DeviceEntry entry = link.discovery()->makeDeviceEntry(mouse);
+    QPointer<HidConnection> connection = link.connection(entry.address);
+    QTRY_VERIFY(connection->isOpen());
+    deliveries.log.clear();
+
+    backend.unplugSilently(mouse.id);
+    QCOMPARE(deliveries.log, QStringList{"remove " + Deliveries::id(mouse)});
+    QTRY_VERIFY(!connection);
+    QCOMPARE(link.connectionCount(), 0);
 }
 
 void TestDeviceMonitor::oneOwnerStoppingLeavesTheOthers()

@@ -18,9 +18,11 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
+#include <sys/resource.h>
 
 using namespace zt;
 using namespace zt::test;
@@ -130,23 +132,62 @@ SimOptions simOptions(const QStringList &options)
     return *parsed;
 }
 
-/// Records the largest gap between the ticks of a 5 ms timer while it lives.
+/// What the kernel counted for the calling thread: nanoseconds it waited to run while runnable
+/// (a busy machine), and major page faults (code read back from disk after a page-cache drop).
+struct ThreadWaits
+{
+    qint64 runQueueNs = 0;
+    long majorFaults = 0;
+
+    static ThreadWaits now()
+    {
+        ThreadWaits waits;
+        // "time on CPU, time waiting on the run queue, time slices", in nanoseconds.
+        if (std::FILE *f = std::fopen("/proc/thread-self/schedstat", "r")) {
+            long long onCpu = 0, waiting = 0;
+            if (std::fscanf(f, "%lld %lld", &onCpu, &waiting) == 2)
+                waits.runQueueNs = waiting;
+            std::fclose(f);
+        }
+        rusage usage{};
+        if (getrusage(RUSAGE_THREAD, &usage) == 0)
+            waits.majorFaults = usage.ru_majflt;
+        return waits;
+    }
+};
+
+/// Records the largest gap between the ticks of a 5 ms timer while it lives, less the time the
+/// machine kept the thread from running: a gap is the code's when the thread could have run.
+/// A gap in which the thread waited for the disk to page its code back in is the machine's.
 class StallMeter
 {
 public:
     StallMeter()
     {
         m_clock.start();
+        m_waits = ThreadWaits::now();
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout,
-                         [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_timer.start(5ms);
     }
-    qint64 longestMs() const { return std::max(m_longest, m_clock.elapsed()); }
+    qint64 longestMs() { return tick(), m_longest; }
 
 private:
+    void tick()
+    {
+        const qint64 wallNs = m_clock.nsecsElapsed();
+        m_clock.restart();
+        const ThreadWaits waits = ThreadWaits::now();
+        const ThreadWaits before = std::exchange(m_waits, waits);
+        if (waits.majorFaults != before.majorFaults)
+            return;
+        const qint64 ownNs = wallNs - (waits.runQueueNs - before.runQueueNs);
+        m_longest = std::max(m_longest, ownNs / 1'000'000);
+    }
+
     QTimer m_timer;
     QElapsedTimer m_clock;
+    ThreadWaits m_waits;
     qint64 m_longest = 0;
 };
 

@@ -101,28 +101,60 @@ void TestDesktopIntegration::udevRuleLetsTheUserOpenEachListedMouse_data()
     for (const HidFilter &filter : listingFilters())
         QTest::addRow("%04x:%04x", *filter.vendorId, *filter.productId)
             << *filter.vendorId << *filter.productId;
+    // The discovery also takes a receiver of this vendor, whatever its product id.
+    QTest::addRow("3837:1234") << 0x3837 << 0x1234;
 }
 
 void TestDesktopIntegration::udevRuleLetsTheUserOpenEachListedMouse()
 {
     QFETCH(int, vendorId);
     QFETCH(int, productId);
+    HidDeviceInfo device;
+    device.vendorId = vendorId;
+    device.productId = productId;
+    device.collections = {{VENDOR_USAGE_PAGE, VENDOR_USAGE}};
+    QVERIFY2(HidDiscovery::qualifies(device), "the row is a device the program lists");
+
     const QList<UdevRule> rules =
         readUdevRules(QStringLiteral(ZT_PACKAGING_DIR "/70-zt460rx.rules"));
     QVERIFY(!rules.isEmpty());
-    // sysfs spells the ids in lower-case hex; the tag hands the node to the logged-in user.
+    const auto holds = [](const UdevRule &rule, const QString &key, const QString &value) {
+        const QString pattern = rule.value(key);
+        return pattern.isNull() ||
+               QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))
+                   .match(value)
+                   .hasMatch();
+    };
+    // The node goes to the user at the seat (uaccess) and, without logind, to group plugdev.
     const auto grants = [&](const UdevRule &rule) {
         return rule.value(QStringLiteral("KERNEL==")) == QStringLiteral("hidraw*") &&
-               rule.value(QStringLiteral("ATTRS{idVendor}==")) == hex4(vendorId, false) &&
-               rule.value(QStringLiteral("ATTRS{idProduct}==")) == hex4(productId, false) &&
-               rule.values(QStringLiteral("TAG+=")).contains(QStringLiteral("uaccess"));
+               rule.values(QStringLiteral("TAG+=")).contains(QStringLiteral("uaccess")) &&
+               rule.value(QStringLiteral("GROUP=")) == QStringLiteral("plugdev") &&
+               rule.value(QStringLiteral("MODE=")) == QStringLiteral("0660");
     };
-    QVERIFY(std::any_of(rules.begin(), rules.end(), grants));
+    // sysfs spells the USB ids in lower-case hex, the HID device's modalias in upper case.
+    const auto grantsOnUsb = [&](const UdevRule &rule) {
+        return grants(rule) && rule.contains(QStringLiteral("ATTRS{idVendor}==")) &&
+               holds(rule, QStringLiteral("ATTRS{idVendor}=="), hex4(vendorId, false)) &&
+               holds(rule, QStringLiteral("ATTRS{idProduct}=="), hex4(productId, false));
+    };
+    const QString modalias = QStringLiteral("hid:b0003g0001v0000%1p0000%2")
+                                 .arg(hex4(vendorId, true), hex4(productId, true));
+    const auto grantsOnHid = [&](const UdevRule &rule) {
+        return grants(rule) && rule.contains(QStringLiteral("ATTRS{modalias}==")) &&
+               holds(rule, QStringLiteral("ATTRS{modalias}=="), modalias);
+    };
+    QVERIFY(std::any_of(rules.begin(), rules.end(), grantsOnUsb));
+    QVERIFY(std::any_of(rules.begin(), rules.end(), grantsOnHid));
 }
 
 void TestDesktopIntegration::metainfoClaimsEachListedMouse_data()
 {
-    udevRuleLetsTheUserOpenEachListedMouse_data();
+    QTest::addColumn<int>("vendorId");
+    QTest::addColumn<int>("productId");
+    for (const HidFilter &filter : listingFilters())
+        QTest::addRow("%04x:%04x", *filter.vendorId, *filter.productId)
+            << *filter.vendorId << *filter.productId;
 }
 
 void TestDesktopIntegration::metainfoClaimsEachListedMouse()

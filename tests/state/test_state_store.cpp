@@ -146,6 +146,18 @@ private slots:
         QCOMPARE(profiles[0].defaultConfig, *s.mouseConfigInfo());
     }
 
+    void refusedOpenIsKnownBeforeAnyCommand()
+    {
+        // No permission: the opening ends at once with the fix, and shows no values.
+        Page page(m_path);
+        page.backend.setOpenError(page.backend.cable(), HidOpenError::PermissionDenied);
+        QVERIFY(!page.connect());
+        QVERIFY(!page.store.deviceStatus());
+        QVERIFY(!page.store.mouseConfigInfo());
+        QVERIFY(page.store.openError().contains(QLatin1String("70-zt460rx.rules")));
+        QVERIFY(page.link.isIdle());
+    }
+
     void choosesTheDevice_data()
     {
         QTest::addColumn<int>("mode");

@@ -39,16 +39,27 @@ HidDeviceInfo FakeHidBackend::plug(HidDeviceInfo info)
 
 void FakeHidBackend::unplug(quint64 id)
 {
+    if (const std::optional<HidDeviceInfo> info = take(id))
+        emit deviceRemoved(*info);
+}
+
+void FakeHidBackend::unplugSilently(quint64 id)
+{
+    take(id);
+}
+
+std::optional<HidDeviceInfo> FakeHidBackend::take(quint64 id)
+{
     const auto it = std::find_if(m_devices.begin(), m_devices.end(),
                                  [id](const HidDeviceInfo &d) { return d.id == id; });
     if (it == m_devices.end())
-        return;
+        return std::nullopt;
     const HidDeviceInfo info = *it;
     m_devices.erase(it);
     for (const auto &handle : std::as_const(m_handles))
         if (handle && handle->info().id == id)
             static_cast<FakeHidHandle *>(handle.data())->loseDevice();
-    emit deviceRemoved(info);
+    return info;
 }
 
 HidDeviceInfo FakeHidBackend::replug(quint64 id)

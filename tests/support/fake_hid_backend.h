@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 namespace zt::test {
 
@@ -42,6 +43,9 @@ public:
     HidDeviceInfo plug(HidDeviceInfo info);
     /// Removes a device object: its open handles are lost, its removal is announced.
     void unplug(quint64 id);
+    /// Removes a device object as a system without hot-plug messages does: its open handles are
+    /// lost, nothing is announced.
+    void unplugSilently(quint64 id);
     /// Unplugs a device and plugs it in again as a new device object.
     HidDeviceInfo replug(quint64 id);
 
@@ -65,6 +69,8 @@ public:
 private:
     friend class FakeHidHandle;
     void recordWrite(const QByteArray &report) { m_writes.append({m_clock.elapsed(), report}); }
+    /// Drops a device object and loses its handles; yields it, or nothing when not plugged.
+    std::optional<HidDeviceInfo> take(quint64 id);
 
     QList<HidDeviceInfo> m_devices;
     QList<QPointer<HidHandle>> m_handles;

@@ -423,13 +423,24 @@ void TestDevicePage::permissionFailureNamesTheFix()
     ToastOverlay &toasts = pages.toasts;
     pages.backend.setOpenError(pages.backend.cable(), HidOpenError::PermissionDenied);
     pages.host.load(Router::detailUrl(CableName));
-    QTRY_VERIFY(opened(pages) && pages.device()->isFrameShown());
     QTRY_COMPARE(toasts.toasts().size(), 1);
+    // No page of factory values: the mouse was never read.
+    QVERIFY(!pages.device()->isFrameShown());
     const Toast *toast = toasts.toasts().first();
     QCOMPARE(toast->kind(), ToastKind::Error);
     QVERIFY(toast->text().contains(QStringLiteral("packaging/70-zt460rx.rules")));
     // It stays until the user closes it.
     QVERIFY(toast->findChild<QToolButton *>(QStringLiteral("toastClose")));
+
+    // Home and back: the same failure, and still the one message.
+    pages.host.load(QStringLiteral("/"));
+    QTRY_VERIFY(pages.home());
+    pages.host.load(Router::detailUrl(CableName));
+    QTRY_VERIFY(pages.device() && !pages.device()->isOpening() &&
+                !pages.store()->openError().isEmpty());
+    QCoreApplication::sendPostedEvents(pages.device()); // the page's report of the failure
+    QCOMPARE(toasts.toasts().size(), 1);
+    QVERIFY(!pages.device()->isFrameShown());
 }
 
 void TestDevicePage::shortcutsChangeTab_data()
