@@ -525,8 +525,11 @@ QString StateStore::settingsRefusal(const DeviceSettings &settings) const
     // The active stage is not held to the stage count: a mouse may hold one past it.
     DeviceSettings checked = settings;
     checked.dpi_index.reset();
-    const QString error =
-        settingsRecordError(checked, DpiLimits::fromInfo(m_mouseDPIInfo), nullptr);
+    QString error = settingsRecordError(checked, DpiLimits::fromInfo(m_mouseDPIInfo), nullptr);
+    // The rules name the member as a file holds it; the mouse holds the record itself.
+    const QString inFile = QStringLiteral("defaultConfig.");
+    if (error.startsWith(inFile))
+        error.remove(0, inFile.size());
     if (!error.isEmpty())
         qCWarning(lcState).noquote() << "settings read from the mouse not taken:" << error;
     return error;
