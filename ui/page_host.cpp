@@ -53,6 +53,16 @@ void PageHost::setPageFactory(PageFactory factory)
     m_pageFactory = std::move(factory);
 }
 
+void PageHost::setToasts(ToastOverlay *toasts)
+{
+    if (m_toasts)
+        disconnect(this, &PageHost::documentReplaced, m_toasts, nullptr);
+    m_toasts = toasts;
+    // A full reload starts the page afresh: messages of the discarded page go with it.
+    if (toasts)
+        connect(this, &PageHost::documentReplaced, toasts, &ToastOverlay::clear);
+}
+
 void PageHost::load(const QString &url)
 {
     request({Request::Kind::Load, url});
@@ -78,6 +88,9 @@ void PageHost::request(Request next)
         return;
     const bool scheduled = m_pending.has_value();
     m_pending = std::move(next);
+    // An operation's end that comes with the reload is to be read on the page that follows.
+    if (m_pending->kind == Request::Kind::Load && m_toasts)
+        m_toasts->setHeld(true);
     if (!scheduled)
         QTimer::singleShot(0, this, &PageHost::carryOut);
 }
@@ -98,6 +111,8 @@ void PageHost::carryOut()
         m_document->setParent(this);
         emit documentReplaced(m_document);
         showPage(next.url);
+        if (m_toasts)
+            m_toasts->setHeld(false);
         break;
     }
     case Request::Kind::Navigate:

@@ -57,8 +57,10 @@ public:
     QObject *document() const { return m_document; }
     /// Whether `page` is the page shown now (a discarded page may still run a handler).
     bool isCurrent(const QObject *page) const { return page && page == m_page; }
-    /// The window's toasts, where the pages show their messages (the window sets them).
-    void setToasts(ToastOverlay *toasts) { m_toasts = toasts; }
+    /// The window's toasts, where the pages show their messages (the window sets them). A full
+    /// load clears them, all but the outcomes; an outcome shown between the request of a load
+    /// and its new page is shown once that page is there.
+    void setToasts(ToastOverlay *toasts);
     ToastOverlay *toasts() const { return m_toasts; }
 
 signals:

@@ -16,12 +16,12 @@ namespace zt {
 
 namespace {
 
-/// Stays until closed: the user needs time to read the fix.
+/// Stays until closed, over later reloads too: the user needs time to read the fix.
 void showOpenFailure(PageHost *host, const QString &message)
 {
     qCWarning(lcPages).noquote() << message;
     if (ToastOverlay *toasts = host->toasts())
-        toasts->error(message, ToastOptions{std::chrono::milliseconds(0), true, true});
+        toasts->error(message, ToastOptions{std::chrono::milliseconds(0), true, true, true});
 }
 
 /// Shows, once each, the store's reports of unreadable texts it kept aside: those made before
