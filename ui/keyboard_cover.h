@@ -12,12 +12,13 @@ namespace zt {
 /// keyboard while it is shown: the parent's other child widgets, which the view covers, are
 /// disabled, so that they take no focus, no key and no click, and the focus moves into the
 /// view. When the view is hidden or goes, the covered widgets are enabled again and the focus
-/// returns where it was before. The cover belongs to the view.
+/// returns where it was before the cover was made. The cover belongs to the view; made before
+/// the view is shown (before it takes the focus), it covers from the view's showing.
 class KeyboardCover : public QObject
 {
     Q_OBJECT
 public:
-    /// Covers the siblings of `view` from now on.
+    /// Covers the siblings of `view` while it is shown.
     explicit KeyboardCover(QWidget *view);
     ~KeyboardCover() override;
 
@@ -28,6 +29,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void cover();
     void uncover();
 
     QPointer<QWidget> m_view;

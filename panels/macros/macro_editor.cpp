@@ -50,6 +50,9 @@ MacroEditor::MacroEditor(const PanelContext &context, std::optional<int> positio
     : QFrame(context.page), m_context(context), m_wizard(!position), m_position(position)
 {
     setObjectName(m_wizard ? QStringLiteral("macroWizard") : QStringLiteral("macroEditor"));
+    // The page under the view takes no key while the view is open; made first, so that the
+    // focus goes back where it was before the view took it.
+    new KeyboardCover(this);
     setAttribute(Qt::WA_StyledBackground);
     if (position && *position < context.store->macro()->macroList().size())
         m_copy = context.store->macro()->macroList().at(*position);
@@ -80,10 +83,6 @@ MacroEditor::MacroEditor(const PanelContext &context, std::optional<int> positio
     updateMemory();
     raise();
     show();
-    // The page under the view takes no key while the view is open.
-    new KeyboardCover(this);
-    if (m_steps->currentIndex() == NameStep)
-        m_nameStep->setFocus(Qt::OtherFocusReason);
 }
 
 QString MacroEditor::t(const char *key) const

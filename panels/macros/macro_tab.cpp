@@ -105,6 +105,7 @@ void MacroTab::rebuild()
         connect(row, &MacroListRow::editRequested, this, [this, k] { openEditor(k); });
         connect(row, &MacroListRow::deleteRequested, this, [this, k] { remove(k); });
         m_list->insertWidget(k, row);
+        row->show(); // now, not from the loop: the focus may go to it right below
         m_rows.append(row);
     }
     if (focusedRow >= 0) {

@@ -26,13 +26,16 @@
 #include "ui/toast.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 using namespace zt;
@@ -128,12 +131,15 @@ ProfileRow *rowAt(const DevicePage *page, int position)
     return position < rows.size() ? rows.at(position) : nullptr;
 }
 
-/// The macro tab of the assignment box, which a selected button opens.
+/// The macro tab of the assignment box, which a selected button opens, shown.
 MacroTab *macroTab(const DevicePage *page)
 {
     if (page->store()->selKeyIndex() < 0)
         page->store()->setSelKeyIndex(2);
-    return page->findChildren<MacroTab *>().value(0);
+    MacroTab *tab = page->findChildren<MacroTab *>().value(0);
+    if (auto *tabs = page->findChild<QTabWidget *>(); tabs && tab)
+        tabs->setCurrentWidget(tab);
+    return tab;
 }
 
 /// The wizard of a new macro at its editing step.
@@ -280,6 +286,24 @@ QMap<QString, Question> questions()
     return all;
 }
 
+/// The names of the stored macros.
+QStringList macroNames(const StateStore *store)
+{
+    QStringList names;
+    for (const Macro &macro : store->macro()->macroList())
+        names.append(macro.name);
+    return names;
+}
+
+/// A visible toast of `kind` whose text starts with `text`.
+bool toastShown(const ToastOverlay &toasts, ToastKind kind, const QString &text)
+{
+    const QList<Toast *> shown = toasts.toasts();
+    return std::any_of(shown.cbegin(), shown.cend(), [&](const Toast *toast) {
+        return toast->isVisible() && toast->kind() == kind && toast->text().startsWith(text);
+    });
+}
+
 } // namespace
 
 class TestPageLifetimes : public QObject
@@ -343,6 +367,139 @@ private slots:
         // Whatever was on its way when the mouse went has ended; nothing came after.
         QVERIFY(QTest::qWaitFor([&] { return w.pages.document()->link()->isIdle(); }));
         QCOMPARE(w.written(), before);
+    }
+
+    void coveredPageTakesNoKey_data()
+    {
+        QTest::addColumn<bool>("wizard");
+        QTest::newRow("wizard") << true;
+        QTest::newRow("editor") << false;
+    }
+    void coveredPageTakesNoKey()
+    {
+        QFETCH(bool, wizard);
+        Window w;
+        DevicePage *page = w.open();
+        QVERIFY(page);
+        w.pages.host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.pages.host));
+        MacroTab *tab = macroTab(page);
+        QVERIFY(tab);
+        auto *row = tab->findChild<MacroListRow *>();
+        auto *create = child<QPushButton>(tab, "macroCreateButton");
+        // Where the user was when the view came.
+        QWidget *before = wizard ? static_cast<QWidget *>(create) : row;
+        before->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), before);
+        const TabKey shownTab = page->tabFrame()->currentKey();
+        const QString storedTab = w.pages.store()->currentTab();
+        const QStringList stored = macroNames(w.pages.store());
+        const QList<QByteArray> written = w.written();
+
+        QPointer<MacroEditor> view = wizard ? tab->openWizard() : tab->openEditor(0);
+        QVERIFY(view);
+        QWidget *frame = child<QWidget>(page, "deviceFrame");
+        const auto inFrame = [frame] {
+            const QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == frame || frame->isAncestorOf(focus));
+        };
+        QVERIFY(!inFrame());
+        // The keys of the window go where the focus is, and Tab walks the whole window.
+        const Qt::Key keys[] = {Qt::Key_Tab,   Qt::Key_Delete,  Qt::Key_Left,
+                                Qt::Key_Right, Qt::Key_Up,      Qt::Key_Down,
+                                Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Delete};
+        for (int round = 0; round < 6; ++round) {
+            for (Qt::Key key : keys) {
+                QWidget *target = QApplication::focusWidget();
+                QTest::keyClick(target ? target : static_cast<QWidget *>(view), key);
+                QVERIFY2(!inFrame(), qPrintable(QApplication::focusWidget()->objectName()));
+            }
+        }
+        // Not even a key sent to the hidden row itself.
+        QTest::keyClick(row, Qt::Key_Delete);
+        QTest::keyClick(page->tabFrame()->tabButton(shownTab), Qt::Key_Right);
+        QCoreApplication::processEvents();
+        QCOMPARE(macroNames(w.pages.store()), stored);
+        QCOMPARE(w.written(), written);
+        QCOMPARE(page->tabFrame()->currentKey(), shownTab);
+        QCOMPARE(w.pages.store()->currentTab(), storedTab);
+
+        // Left without a save: the page takes the keyboard back where it was.
+        w.pages.dialogs()->queueChoice(1);
+        view->exit();
+        QTRY_VERIFY(!view);
+        QVERIFY(frame->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    void updateOutcomeOnTheLandingPage_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("done") << QStringList{} << true;
+        QTest::newRow("back with the old version") << QStringList{"ota-keep-version"} << false;
+        QTest::newRow("cable pulled while sending")
+            << QStringList{"ota-unplug-at-block=4"} << false;
+    }
+    void updateOutcomeOnTheLandingPage()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, success);
+        Window w;
+        QMap<QString, QString> ota;
+        for (const QString &option : options)
+            ota.insert(option.section(QLatin1Char('='), 0, 0), option.section(QLatin1Char('='), 1));
+        w.updater->setOptions(*SimulatedUpdater::parseOptions(ota));
+        QVERIFY(w.open());
+        const QString text = w.t(success ? "firmwareUpdateSuccess" : "firmwareUpdateFail");
+        othersButton(w.pages.device(), "version")->click();
+        shownOver<UpdateDialog>(w.pages.device())->confirmButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.shown.isEmpty(), 15000);
+        QCOMPARE(w.shown.first().first, success ? ToastKind::Success : ToastKind::Error);
+        // Read on the home page the user lands on, not cleared with the page it came from.
+        QTRY_VERIFY(w.pages.home());
+        QVERIFY(toastShown(w.pages.toasts, w.shown.first().first, text));
+        QCoreApplication::processEvents();
+        QVERIFY(toastShown(w.pages.toasts, w.shown.first().first, text));
+    }
+
+    void focusStaysInTheMacroList_data()
+    {
+        QTest::addColumn<int>("macros");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("focused"); ///< the row that has it after; -1: the list itself
+        QTest::newRow("first of three") << 3 << 0 << 0;
+        QTest::newRow("last of three") << 3 << 2 << 1;
+        QTest::newRow("the only one") << 1 << 0 << -1;
+    }
+    void focusStaysInTheMacroList()
+    {
+        QFETCH(int, macros);
+        QFETCH(int, deleted);
+        QFETCH(int, focused);
+        Window w;
+        DevicePage *page = w.open();
+        QVERIFY(page);
+        w.pages.host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.pages.host));
+        StateStore *store = w.pages.store();
+        for (int k = int(store->macro()->macroList().size()); k < macros; ++k) {
+            Macro macro = store->macro()->macroList().first();
+            macro.name = QStringLiteral("Macro %1").arg(k);
+            auto saving = store->saveMacros(k, {macro});
+            QVERIFY(QCoro::waitFor(saving).ok());
+        }
+        MacroTab *tab = macroTab(page);
+        QList<MacroListRow *> rows = zt::test::children<MacroListRow>(tab, "macroListRow");
+        QCOMPARE(rows.size(), macros);
+        rows.at(deleted)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rows.at(deleted), Qt::Key_Delete);
+        QTRY_COMPARE(store->macro()->macroList().size(), macros - 1);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rows = zt::test::children<MacroListRow>(tab, "macroListRow");
+        QWidget *expected = focused < 0 ? child<QWidget>(tab, "macroList") : rows.at(focused);
+        QCOMPARE(QApplication::focusWidget(), expected);
     }
 };
 
