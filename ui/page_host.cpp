@@ -4,11 +4,19 @@
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QThread>
 #include <QTimer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRouter)
 
 namespace zt {
+
+namespace {
+
+/// How often a page change waits on while a loop runs inside the program's own.
+constexpr std::chrono::milliseconds NESTED_LOOP_RETRY{20};
+
+} // namespace
 
 PageHost::PageHost(const AssetStore *assets, QWidget *parent)
     : BackgroundWidget(parent), m_router(assets)
@@ -99,6 +107,12 @@ void PageHost::carryOut()
 {
     if (!m_pending)
         return;
+    // A loop run inside the program's own (a drag) has a handler of the page below it on the
+    // stack: the page may go only once that loop has returned.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(NESTED_LOOP_RETRY, this, &PageHost::carryOut);
+        return;
+    }
     const Request next = *m_pending;
     m_pending.reset();
     switch (next.kind) {

@@ -20,7 +20,9 @@ namespace zt {
 ///
 /// Every navigation is carried out from the event loop, never inside the caller: a page may
 /// ask for a full reload from its own signal handler, and the page is destroyed only after
-/// that handler has returned. Several requests before the loop runs collapse into the last.
+/// that handler has returned, and never while an event loop runs inside the program's own (a
+/// drag holds one, with a handler of the page below it). Several requests before the loop runs
+/// collapse into the last.
 ///
 /// The page fills the host; where the host is smaller than the page's own minimum (a small
 /// screen), the page scrolls over the fixed background, and a control that the keyboard
