@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -41,8 +42,6 @@ MainWindow::MainWindow(const AssetStore *assets, QWidget *parent, ScreenArea scr
     layout->addWidget(m_pageHost);
     m_toasts = new ToastOverlay(this);
     m_pageHost->setToasts(m_toasts);
-    // A full reload starts the page afresh: messages of the discarded page go with it.
-    connect(m_pageHost, &PageHost::documentReplaced, m_toasts, &ToastOverlay::clear);
 
     m_trayAvailable = [] {
         return QSystemTrayIcon::isSystemTrayAvailable();
@@ -154,11 +153,25 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     // The update goes on in the tray, but the user is told before the window disappears.
-    if (!confirmLeaveDuringUpdate(m_pageHost->document(), this, UpdateLeave::HideToTray))
-        return;
+    closeAfterQuestion(); // not awaited: the question decides
+}
+
+QCoro::Task<> MainWindow::closeAfterQuestion()
+{
+    if (m_asking)
+        co_return;
+    m_asking = true;
+    QPointer<MainWindow> self(this);
+    auto asking = confirmLeaveDuringUpdate(m_pageHost->document(), this, UpdateLeave::HideToTray);
+    const bool leave = co_await asking;
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (!leave)
+        co_return;
     if (m_trayAvailable()) {
         hide();
-        return;
+        co_return;
     }
     // A hidden window without a tray icon could not be found again: keep it in the task bar.
     if (!m_warnedNoTray) {

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <qcoro/qcorotask.h>
 
 class QScreen;
 
@@ -60,6 +61,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    /// Hides (or minimizes) the window once the user agreed to leave a running update.
+    QCoro::Task<> closeAfterQuestion();
     void placeOnScreen();
     /// Holds the minimum to the room the screen leaves inside the window's frame.
     void applyMinimum();
@@ -75,6 +78,7 @@ private:
     QMetaObject::Connection m_screenConnection;
     std::function<bool()> m_trayAvailable;
     bool m_warnedNoTray = false;
+    bool m_asking = false; ///< the leave question is open: a second close waits for it
 };
 
 } // namespace zt

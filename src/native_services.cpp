@@ -1,5 +1,7 @@
 #include "src/native_services.h"
 
+#include "ui/dialog_runner.h"
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -25,20 +27,40 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+/// The system's file dialog as a child of `parent`, opened and awaited without a loop of its
+/// own; nothing when cancelled or when `parent` went first.
+QCoro::Task<std::optional<QString>> showFileDialog(QWidget *parent, FileDialogOptions options,
+                                                   QFileDialog::AcceptMode mode)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, QString(), options.defaultPath,
+                                                   NativeServices::nameFilters(options.filters));
+    dialog->setObjectName(QStringLiteral("fileDialog"));
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                        : QFileDialog::ExistingFile);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    DialogAnswer answer(dialog);
+    const int result = co_await answer;
+    if (!dialog)
+        co_return std::nullopt;
+    const QStringList chosen = dialog->selectedFiles();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted || chosen.isEmpty() || chosen.first().isEmpty())
+        co_return std::nullopt;
+    co_return chosen.first();
+}
+
 } // namespace
 
 NativeServices::NativeServices(QWidget *dialogParent, QObject *parent)
     : QObject(parent), m_dialogParent(dialogParent)
 {
-    m_saveDialog = [](QWidget *parentWidget, const FileDialogOptions &options) {
-        const QString path = QFileDialog::getSaveFileName(
-            parentWidget, QString(), options.defaultPath, nameFilters(options.filters));
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    m_saveDialog = [](QWidget *parentWidget, FileDialogOptions options) {
+        return showFileDialog(parentWidget, std::move(options), QFileDialog::AcceptSave);
     };
-    m_openDialog = [](QWidget *parentWidget, const FileDialogOptions &options) {
-        const QString path = QFileDialog::getOpenFileName(
-            parentWidget, QString(), options.defaultPath, nameFilters(options.filters));
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    m_openDialog = [](QWidget *parentWidget, FileDialogOptions options) {
+        return showFileDialog(parentWidget, std::move(options), QFileDialog::AcceptOpen);
     };
 }
 
@@ -59,20 +81,30 @@ void NativeServices::addCommand(const QString &name, Command command)
     m_commands.insert(name, std::move(command));
 }
 
-std::optional<QString> NativeServices::saveFileDialog(const FileDialogOptions &options)
+QCoro::Task<std::optional<QString>> NativeServices::saveFileDialog(QWidget *owner,
+                                                                   FileDialogOptions options)
 {
-    auto path = m_saveDialog(m_dialogParent, options);
+    QPointer<NativeServices> self(this);
+    auto asking = m_saveDialog(owner ? owner : m_dialogParent.data(), std::move(options));
+    const std::optional<QString> path = co_await asking;
+    if (!self)
+        co_return std::nullopt;
     if (path)
         m_writable.insert(canonical(*path));
-    return path;
+    co_return path;
 }
 
-std::optional<QString> NativeServices::openFileDialog(const FileDialogOptions &options)
+QCoro::Task<std::optional<QString>> NativeServices::openFileDialog(QWidget *owner,
+                                                                   FileDialogOptions options)
 {
-    auto path = m_openDialog(m_dialogParent, options);
+    QPointer<NativeServices> self(this);
+    auto asking = m_openDialog(owner ? owner : m_dialogParent.data(), std::move(options));
+    const std::optional<QString> path = co_await asking;
+    if (!self)
+        co_return std::nullopt;
     if (path)
         m_readable.insert(canonical(*path));
-    return path;
+    co_return path;
 }
 
 bool NativeServices::writeTextFile(const QString &path, const QString &text, QString *error)

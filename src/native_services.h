@@ -22,9 +22,10 @@ class NativeServices : public QObject, public NativeBridge
     Q_OBJECT
 public:
     using Command = std::function<CommandResult(const QJsonObject &args)>;
-    /// Shows a file dialog; yields the chosen path or nothing. Tests put their own in.
-    using Dialog =
-        std::function<std::optional<QString>(QWidget *parent, const FileDialogOptions &options)>;
+    /// Shows a file dialog over `parent` and waits for it; yields the chosen path or nothing.
+    /// Tests put their own in.
+    using Dialog = std::function<QCoro::Task<std::optional<QString>>(QWidget *parent,
+                                                                     FileDialogOptions options)>;
 
     explicit NativeServices(QWidget *dialogParent, QObject *parent = nullptr);
 
@@ -35,8 +36,10 @@ public:
     void setSaveDialog(Dialog dialog) { m_saveDialog = std::move(dialog); }
     void setOpenDialog(Dialog dialog) { m_openDialog = std::move(dialog); }
 
-    std::optional<QString> saveFileDialog(const FileDialogOptions &options) override;
-    std::optional<QString> openFileDialog(const FileDialogOptions &options) override;
+    QCoro::Task<std::optional<QString>> saveFileDialog(QWidget *owner,
+                                                       FileDialogOptions options) override;
+    QCoro::Task<std::optional<QString>> openFileDialog(QWidget *owner,
+                                                       FileDialogOptions options) override;
     bool writeTextFile(const QString &path, const QString &text, QString *error) override;
     std::optional<QByteArray> readFile(const QString &path, qint64 maxBytes,
                                        QString *error) override;

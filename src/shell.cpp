@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFutureWatcher>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
 
@@ -55,11 +56,20 @@ Shell::Shell(const AssetStore *assets, const QString &trayPicture, QObject *pare
     connect(m_tray, &TrayIcon::activationRequested, m_window, &MainWindow::activateFromTray);
     // Quitting stops a firmware update that is sending its image: the user confirms first.
     const auto quit = [this] {
-        if (confirmLeaveDuringUpdate(m_window->pageHost()->document(), m_window, UpdateLeave::Quit))
-            emit quitRequested();
+        quitAfterQuestion(); // not awaited: the question decides
     };
     connect(m_tray, &TrayIcon::quitRequested, this, quit);
     connect(m_window, &MainWindow::quitRequested, this, quit);
+}
+
+QCoro::Task<> Shell::quitAfterQuestion()
+{
+    QPointer<Shell> self(this);
+    auto asking =
+        confirmLeaveDuringUpdate(m_window->pageHost()->document(), m_window, UpdateLeave::Quit);
+    const bool quit = co_await asking;
+    if (self && quit)
+        emit quitRequested();
 }
 
 Shell::~Shell()

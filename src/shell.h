@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <qcoro/qcorotask.h>
 
 class QApplication;
 
@@ -44,6 +45,9 @@ signals:
     void quitRequested();
 
 private:
+    /// Asks first while an update sends its image; then quits if the user agreed.
+    QCoro::Task<> quitAfterQuestion();
+
     MainWindow *m_window = nullptr;
     TrayIcon *m_tray = nullptr;
     NativeServices *m_services = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -278,7 +279,28 @@ void DevicePage::onRemoval()
 {
     // The removal of either of the mouse's connections counts, whichever one is open.
     m_store->disconnectMouse();
+    // The questions of the page go with the mouse: none is answered for a page that is going.
+    closeWindows();
     emit homeRequested();
+}
+
+void DevicePage::closeWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *child : findChildren<QWidget *>())
+        if (child->isWindow())
+            windows.append(child);
+    for (const QPointer<QWidget> &window : std::as_const(windows)) {
+        if (!window || !window->isWindow() || !window->isVisible())
+            continue;
+        if (auto *dialog = qobject_cast<QDialog *>(window.data()))
+            dialog->reject();
+        if (window && window->isVisible())
+            window->close();
+        // A dialog that refuses to close now (an update that is sending) goes with the page.
+        if (window && window->isVisible())
+            window->hide();
+    }
 }
 
 bool DevicePage::isFrameShown() const

@@ -33,9 +33,10 @@ struct HostDeviceState
 /// store, made fresh with the page, and, once it is open, shows the frame: header with the way
 /// back, side panel with the product's name and the registered side content, and the tab frame
 /// with the registered panels and the connection mode. Until then it shows nothing but the page
-/// colour. An arrival of the mouse connects again; its removal sends the window home by a full
-/// reload. From the keyboard, Ctrl+Tab and Ctrl+Shift+Tab (or Ctrl+PgDown and Ctrl+PgUp)
-/// change the tab, and Escape or Alt+Left goes back as the back control does.
+/// colour. An arrival of the mouse connects again; its removal closes the page's dialogs (each
+/// answers no) and sends the window home by a full reload. From the keyboard, Ctrl+Tab and
+/// Ctrl+Shift+Tab (or Ctrl+PgDown and Ctrl+PgUp) change the tab, and Escape or Alt+Left goes back
+/// as the back control does.
 class DevicePage : public QWidget
 {
     Q_OBJECT
@@ -87,6 +88,8 @@ private:
     QCoro::Task<> openDevice(QString productName);
     void onArrival();
     void onRemoval();
+    /// Closes the dialogs, menus and pop-ups open over the page, each answering no.
+    void closeWindows();
     void updateFrame();
     void updateTitle();
     void updateMode();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <coroutine>
 #include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
-class QDialog;
 class QWidget;
 
 namespace zt {
@@ -40,20 +43,41 @@ struct ChoiceRequest
     int cancelChoice = -1;  ///< the answer of Escape or closing the dialog
 };
 
-/// The one way the panels open their modal confirm and rename dialogs. A test queues the
-/// answers in advance; each question then takes the next queued answer of its kind instead of
-/// showing a dialog, so that every flow runs without a person. Every question is recorded.
+/// Waits for a dialog shown with open() to end, without an event loop of its own: yields its
+/// result code, or QDialog::Rejected when the dialog was destroyed before an answer (its page
+/// went). The waiting coroutine resumes from the event loop, never inside the dialog's own
+/// handlers or destructor, so that a page deleted meanwhile is seen as gone.
+class DialogAnswer
+{
+public:
+    explicit DialogAnswer(QDialog *dialog);
+
+    bool await_ready() const noexcept { return !m_dialog; }
+    void await_suspend(std::coroutine_handle<> waiting);
+    int await_resume() const noexcept { return m_result; }
+
+private:
+    QPointer<QDialog> m_dialog;
+    int m_result;
+};
+
+/// The one way the panels open their confirm, rename and choice questions. Each dialog is made
+/// on the heap as a child of `parent` (so that it goes with the page it belongs to), opened
+/// window-modal with open() and awaited; nothing runs a nested event loop. A caller checks
+/// after the answer that its own object still exists. A test queues the answers in advance;
+/// each question then takes the next queued answer of its kind instead of showing a dialog, so
+/// that every flow runs without a person. Every question is recorded.
 class DialogRunner
 {
 public:
-    /// Asks a yes/no question over `parent`; true when the user confirms. Escape or closing
-    /// the dialog answers no.
-    bool confirm(QWidget *parent, const ConfirmRequest &request);
+    /// Asks a yes/no question over `parent`; true when the user confirms. Escape, closing the
+    /// dialog or the end of `parent` answers no.
+    QCoro::Task<bool> confirm(QWidget *parent, ConfirmRequest request);
     /// Asks for a text over `parent`; nothing when the user cancels.
-    std::optional<QString> askText(QWidget *parent, const TextRequest &request);
+    QCoro::Task<std::optional<QString>> askText(QWidget *parent, TextRequest request);
 
     /// Asks for one of several answers over `parent`; yields the chosen one's index.
-    int choose(QWidget *parent, const ChoiceRequest &request);
+    QCoro::Task<int> choose(QWidget *parent, ChoiceRequest request);
 
     /// The answer of the next choice question (an index into its choices).
     void queueChoice(int answer) { m_choiceAnswers.append(answer); }
@@ -75,9 +99,9 @@ public:
     const QList<ChoiceRequest> &choicesAsked() const { return m_choicesAsked; }
 
 private:
-    static bool showConfirm(QWidget *parent, const ConfirmRequest &request);
-    static std::optional<QString> showTextInput(QWidget *parent, const TextRequest &request);
-    static int showChoice(QWidget *parent, const ChoiceRequest &request);
+    static QCoro::Task<bool> showConfirm(QWidget *parent, ConfirmRequest request);
+    static QCoro::Task<std::optional<QString>> showTextInput(QWidget *parent, TextRequest request);
+    static QCoro::Task<int> showChoice(QWidget *parent, ChoiceRequest request);
 
     QList<bool> m_confirmAnswers;
     QList<std::optional<QString>> m_textAnswers;

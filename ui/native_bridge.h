@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <qcoro/qcorotask.h>
+
+class QWidget;
 
 namespace zt {
 
@@ -38,10 +41,15 @@ class NativeBridge
 public:
     virtual ~NativeBridge() = default;
 
-    /// Asks the user for a file to save to; nothing when the user cancels.
-    virtual std::optional<QString> saveFileDialog(const FileDialogOptions &options) = 0;
-    /// Asks the user for a file to open; nothing when the user cancels.
-    virtual std::optional<QString> openFileDialog(const FileDialogOptions &options) = 0;
+    /// Asks the user for a file to save to, in a dialog that belongs to `owner` (it goes with
+    /// it; null: the window's); nothing when the user cancels or `owner` goes first. The dialog
+    /// is opened without an event loop of its own: the caller checks after the answer that it
+    /// still exists.
+    virtual QCoro::Task<std::optional<QString>> saveFileDialog(QWidget *owner,
+                                                               FileDialogOptions options) = 0;
+    /// Asks the user for a file to open, as saveFileDialog asks.
+    virtual QCoro::Task<std::optional<QString>> openFileDialog(QWidget *owner,
+                                                               FileDialogOptions options) = 0;
     /// Writes `text` as UTF-8, replacing the whole file; false with `error` set on failure.
     virtual bool writeTextFile(const QString &path, const QString &text, QString *error) = 0;
     /// Reads at most `maxBytes` of a file; nothing with `error` set on failure.

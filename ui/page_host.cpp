@@ -4,11 +4,19 @@
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QThread>
 #include <QTimer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRouter)
 
 namespace zt {
+
+namespace {
+
+/// How often a page change waits on while a loop runs inside the program's own.
+constexpr std::chrono::milliseconds NESTED_LOOP_RETRY{20};
+
+} // namespace
 
 PageHost::PageHost(const AssetStore *assets, QWidget *parent)
     : BackgroundWidget(parent), m_router(assets)
@@ -53,6 +61,16 @@ void PageHost::setPageFactory(PageFactory factory)
     m_pageFactory = std::move(factory);
 }
 
+void PageHost::setToasts(ToastOverlay *toasts)
+{
+    if (m_toasts)
+        disconnect(this, &PageHost::documentReplaced, m_toasts, nullptr);
+    m_toasts = toasts;
+    // A full reload starts the page afresh: messages of the discarded page go with it.
+    if (toasts)
+        connect(this, &PageHost::documentReplaced, toasts, &ToastOverlay::clear);
+}
+
 void PageHost::load(const QString &url)
 {
     request({Request::Kind::Load, url});
@@ -78,6 +96,9 @@ void PageHost::request(Request next)
         return;
     const bool scheduled = m_pending.has_value();
     m_pending = std::move(next);
+    // An operation's end that comes with the reload is to be read on the page that follows.
+    if (m_pending->kind == Request::Kind::Load && m_toasts)
+        m_toasts->setHeld(true);
     if (!scheduled)
         QTimer::singleShot(0, this, &PageHost::carryOut);
 }
@@ -86,6 +107,12 @@ void PageHost::carryOut()
 {
     if (!m_pending)
         return;
+    // A loop run inside the program's own (a drag) has a handler of the page below it on the
+    // stack: the page may go only once that loop has returned.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(NESTED_LOOP_RETRY, this, &PageHost::carryOut);
+        return;
+    }
     const Request next = *m_pending;
     m_pending.reset();
     switch (next.kind) {
@@ -98,6 +125,8 @@ void PageHost::carryOut()
         m_document->setParent(this);
         emit documentReplaced(m_document);
         showPage(next.url);
+        if (m_toasts)
+            m_toasts->setHeld(false);
         break;
     }
     case Request::Kind::Navigate:

@@ -20,7 +20,9 @@ namespace zt {
 ///
 /// Every navigation is carried out from the event loop, never inside the caller: a page may
 /// ask for a full reload from its own signal handler, and the page is destroyed only after
-/// that handler has returned. Several requests before the loop runs collapse into the last.
+/// that handler has returned, and never while an event loop runs inside the program's own (a
+/// drag holds one, with a handler of the page below it). Several requests before the loop runs
+/// collapse into the last.
 ///
 /// The page fills the host; where the host is smaller than the page's own minimum (a small
 /// screen), the page scrolls over the fixed background, and a control that the keyboard
@@ -57,8 +59,10 @@ public:
     QObject *document() const { return m_document; }
     /// Whether `page` is the page shown now (a discarded page may still run a handler).
     bool isCurrent(const QObject *page) const { return page && page == m_page; }
-    /// The window's toasts, where the pages show their messages (the window sets them).
-    void setToasts(ToastOverlay *toasts) { m_toasts = toasts; }
+    /// The window's toasts, where the pages show their messages (the window sets them). A full
+    /// load clears them, all but the outcomes; an outcome shown between the request of a load
+    /// and its new page is shown once that page is there.
+    void setToasts(ToastOverlay *toasts);
     ToastOverlay *toasts() const { return m_toasts; }
 
 signals:

@@ -17,7 +17,7 @@ namespace zt {
 
 namespace {
 
-/// Stays until closed: the user needs time to read the fix.
+/// Stays until closed, over later reloads too: the user needs time to read the fix.
 void showOpenFailure(PageHost *host, const QString &message)
 {
     qCWarning(lcPages).noquote() << message;
@@ -29,7 +29,7 @@ void showOpenFailure(PageHost *host, const QString &message)
     if (std::any_of(open.cbegin(), open.cend(),
                     [&](const Toast *t) { return t->text() == message; }))
         return;
-    toasts->error(message, ToastOptions{std::chrono::milliseconds(0), true, true});
+    toasts->error(message, ToastOptions{std::chrono::milliseconds(0), true, true, true});
 }
 
 /// Shows, once each, the store's reports of unreadable texts it kept aside: those made before

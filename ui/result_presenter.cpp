@@ -49,6 +49,8 @@ QCoro::Task<> ResultPresenter::presentWhenDone(QWidget *owner,
 
 bool ResultPresenter::present(const OperationResult &result, ToastOptions options) const
 {
+    // How an operation ended is read on whatever page the operation led to.
+    options.outcome = true;
     if (result.ok()) {
         if (!result.messageKey.isEmpty())
             show(ToastKind::Success, text(result), options);

@@ -21,8 +21,8 @@ public:
     /// The text of `result` in the current language: the message of its key, and after a
     /// refusal or a store that refused, the reason in English; empty for a plain success.
     QString text(const OperationResult &result) const;
-    /// Shows a failed result as an error toast; a success shows nothing. Yields whether the
-    /// result was a success.
+    /// Shows a failed result as an error toast (an outcome: it outlives the page); a success
+    /// shows its message only. Yields whether the result was a success.
     bool present(const OperationResult &result, ToastOptions options = {}) const;
     /// Waits for `operation` (started by `owner`, which does not wait for it itself) and
     /// presents its result, unless `owner` went away meanwhile.

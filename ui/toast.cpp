@@ -1,10 +1,13 @@
 #include "ui/toast.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace zt {
 
@@ -52,6 +55,9 @@ Toast::Toast(ToastKind kind, const QString &text, ToastOptions options, QWidget 
 
     m_text = new QLabel(text, this);
     m_text->setTextFormat(Qt::PlainText);
+    // The labels leave the mouse to the toast, which hands it on to what lies under it.
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Short messages stay on one line; long ones wrap at a readable width.
     constexpr int MAX_TEXT_WIDTH = 560;
     if (m_text->fontMetrics().horizontalAdvance(text) > MAX_TEXT_WIDTH) {
@@ -83,6 +89,61 @@ QString Toast::text() const
     return m_text->text();
 }
 
+bool Toast::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        if (passOn(event))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QFrame::event(event);
+}
+
+bool Toast::passOn(QEvent *event)
+{
+    QWidget *window = parentWidget();
+    if (!window)
+        return false;
+    auto *pointer = static_cast<QSinglePointEvent *>(event);
+    const QPointF inWindow = mapToParent(pointer->position());
+    QWidget *target = m_pressed;
+    // A press picks the widget under the toast; the rest of the click goes where the press went.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel ||
+        event->type() == QEvent::MouseButtonDblClick || !target) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        target = window->childAt(inWindow.toPoint());
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (event->type() != QEvent::Wheel)
+            m_pressed = target;
+    }
+    if (!target || target == this)
+        return false;
+    const QPointF local = target->mapFrom(window, inWindow);
+    if (event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        QWheelEvent copy(local, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                         wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                         wheel->source(), wheel->pointingDevice());
+        QApplication::sendEvent(target, &copy);
+    } else {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        QMouseEvent copy(mouse->type(), local, mouse->scenePosition(), mouse->globalPosition(),
+                         mouse->button(), mouse->buttons(), mouse->modifiers(),
+                         mouse->pointingDevice());
+        QApplication::sendEvent(target, &copy);
+    }
+    if (event->type() == QEvent::MouseButtonRelease && pointer->buttons() == Qt::NoButton)
+        m_pressed = nullptr;
+    return true;
+}
+
 void Toast::dismiss()
 {
     if (m_dismissed)
@@ -100,6 +161,10 @@ ToastOverlay::ToastOverlay(QWidget *window) : QObject(window), m_window(window)
 
 Toast *ToastOverlay::show(ToastKind kind, const QString &text, ToastOptions options)
 {
+    if (m_held && options.outcome) {
+        m_kept.append({kind, text, options});
+        return nullptr;
+    }
     auto *toast = new Toast(kind, text, options, m_window);
     m_toasts.append(toast);
     connect(toast, &Toast::dismissed, this, [this, toast] {
@@ -142,7 +207,18 @@ void ToastOverlay::clear()
 {
     const auto shown = toasts();
     for (Toast *toast : shown)
-        toast->dismiss();
+        if (!toast->options().outcome)
+            toast->dismiss();
+}
+
+void ToastOverlay::setHeld(bool held)
+{
+    m_held = held;
+    if (held)
+        return;
+    const QList<Kept> kept = std::exchange(m_kept, {});
+    for (const Kept &toast : kept)
+        show(toast.kind, toast.text, toast.options);
 }
 
 bool ToastOverlay::eventFilter(QObject *watched, QEvent *event)

@@ -24,9 +24,14 @@ struct ToastOptions
     std::chrono::milliseconds duration{3000}; ///< zero or less: stays until closed
     bool closable = true;                     ///< shows a close control
     bool offset = true;                       ///< 60 px below the top edge, else at the top
+    /// Reports how an operation ended (an update done or failed, a write lost with the mouse):
+    /// it outlives the page, and while the window is about to load a page afresh it waits to be
+    /// shown on the page that comes.
+    bool outcome = false;
 };
 
-/// One short message at the top of the window.
+/// One short message at the top of the window. Only its close control takes the mouse: a
+/// click anywhere else on it reaches the control under it, as if the toast were not there.
 class Toast : public QFrame
 {
     Q_OBJECT
@@ -44,17 +49,26 @@ signals:
     /// The toast goes away; it is deleted right after.
     void dismissed();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    /// Hands a mouse event to the widget under the toast; false when there is none.
+    bool passOn(QEvent *event);
+
     ToastKind m_kind;
     ToastOptions m_options;
     QLabel *m_text = nullptr;
     QToolButton *m_close = nullptr;
     QTimer *m_timer = nullptr;
+    QPointer<QWidget> m_pressed; ///< the widget under the toast that took the last press
     bool m_dismissed = false;
 };
 
 /// Shows toasts centred at the top of a window, stacked one under the other, and keeps them
-/// placed when the window is resized. Toasts are children of the window, above its pages.
+/// placed when the window is resized. Toasts are children of the window, above its pages. The
+/// window's page host clears them at a full reload, all but the outcomes, and holds the
+/// outcomes shown while a reload is on its way until the new page is there.
 class ToastOverlay : public QObject
 {
     Q_OBJECT
@@ -68,6 +82,7 @@ public:
     explicit ToastOverlay(QWidget *window);
 
     /// Shows a toast and yields it (owned by the window; it deletes itself when dismissed).
+    /// An outcome kept back while held yields null.
     Toast *show(ToastKind kind, const QString &text, ToastOptions options = {});
     Toast *success(const QString &text, ToastOptions options = {});
     Toast *error(const QString &text, ToastOptions options = {});
@@ -75,8 +90,12 @@ public:
 
     /// The toasts shown now, oldest first.
     QList<Toast *> toasts() const;
-    /// Dismisses every toast (a full reload starts without old messages).
+    /// Dismisses every toast but the outcomes (a full reload starts without old messages).
     void clear();
+    /// While held, an outcome is kept back instead of shown; releasing shows those kept, in
+    /// their order. The page host holds them from a reload's request until its new page.
+    void setHeld(bool held);
+    bool isHeld() const { return m_held; }
 
 signals:
     void toastShown(zt::Toast *toast);
@@ -87,8 +106,17 @@ protected:
 private:
     void layoutToasts();
 
+    struct Kept
+    {
+        ToastKind kind;
+        QString text;
+        ToastOptions options;
+    };
+
     QWidget *m_window;
     QList<QPointer<Toast>> m_toasts;
+    QList<Kept> m_kept;
+    bool m_held = false;
 };
 
 } // namespace zt

@@ -80,7 +80,8 @@ AssignmentPanel::AssignmentPanel(const PanelContext &context, QWidget *parent)
             dropOnSlot(slot, *mime);
     });
     connect(m_picture, &MousePicture::restoreRequested, this, &AssignmentPanel::restoreSlot);
-    connect(m_resetAll, &QPushButton::clicked, this, &AssignmentPanel::resetAll);
+    connect(m_resetAll, &QPushButton::clicked, this,
+            [this] { resetAll(); }); // not awaited: the dialog decides
     connect(context.store, &StateStore::mouseKeysChanged, this, [this] {
         updateShown();
         updateResetAll();
@@ -189,7 +190,7 @@ void AssignmentPanel::restoreSlot(int slot)
     runEdit(std::move(edit), {}); // not awaited
 }
 
-void AssignmentPanel::resetAll()
+QCoro::Task<> AssignmentPanel::resetAll()
 {
     const ConfirmRequest request{m_language->t(QStringLiteral("tips")),
                                  m_language->t(QStringLiteral("restAllDefaultComfirm")),
@@ -198,8 +199,12 @@ void AssignmentPanel::resetAll()
                                  [language = m_language](QWidget *parent) -> QDialog * {
                                      return new ResetKeysDialog(language, parent);
                                  }};
-    if (!m_context.document->dialogs()->confirm(this, request))
-        return;
+    QPointer<AssignmentPanel> self(this);
+    auto asking = m_context.document->dialogs()->confirm(this, request);
+    const bool confirmed = co_await asking;
+    // The page may have gone with the mouse while the question was open.
+    if (!self || !confirmed)
+        co_return;
     m_context.store->setSelKeyIndex(-1);
     auto edit = m_context.store->resetAllMouseKeys();
     runEdit(std::move(edit), {}); // not awaited

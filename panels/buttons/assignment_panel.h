@@ -44,7 +44,7 @@ public:
     void restoreSlot(int slot);
     /// Asks through the dialog runner, then puts every slot back at its factory action on the
     /// connected mouse (not waited for here) and clears the selection.
-    void resetAll();
+    QCoro::Task<> resetAll();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

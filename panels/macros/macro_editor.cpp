@@ -7,6 +7,7 @@
 #include "panels/macros/macro_name_field.h"
 #include "panels/macros/macro_surface.h"
 #include "state/state_store.h"
+#include "ui/keyboard_cover.h"
 #include "ui/page_document.h"
 
 #include <QHBoxLayout>
@@ -49,6 +50,9 @@ MacroEditor::MacroEditor(const PanelContext &context, std::optional<int> positio
     : QFrame(context.page), m_context(context), m_wizard(!position), m_position(position)
 {
     setObjectName(m_wizard ? QStringLiteral("macroWizard") : QStringLiteral("macroEditor"));
+    // The page under the view takes no key while the view is open; made first, so that the
+    // focus goes back where it was before the view took it.
+    new KeyboardCover(this);
     setAttribute(Qt::WA_StyledBackground);
     if (position && *position < context.store->macro()->macroList().size())
         m_copy = context.store->macro()->macroList().at(*position);
@@ -297,16 +301,18 @@ QCoro::Task<> MacroEditor::exit()
             close();
         co_return;
     }
-    const int answer = m_context.document->dialogs()->choose(
+    QPointer<MacroEditor> self(this);
+    auto asking = m_context.document->dialogs()->choose(
         this,
         ChoiceRequest{t("tips"), t("isSave"), {t("saveExit"), t("directExit"), t("cancel")}, 2});
-    if (answer == 2)
+    const int answer = co_await asking;
+    // The page, and the view with it, may have gone with the mouse while the question was open.
+    if (!self || answer == 2)
         co_return;
     if (answer == 0) {
         if (m_copy.name.isEmpty()) {
             showMacroError(m_context.presenter, t("saveFail"));
         } else {
-            QPointer<MacroEditor> self(this);
             auto saving = save();
             const bool saved = co_await saving;
             // A save the store refused keeps the view open with its toast: nothing is lost.

@@ -12,6 +12,7 @@
 #include "ui/page_document.h"
 #include "ui/result_presenter.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -39,7 +40,10 @@ MacroTab::MacroTab(const PanelContext &context, QWidget *parent)
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(2);
     m_list->addStretch(1);
+    // Holds the focus while the rows are made again, and when no row is left.
+    listArea->setFocusPolicy(Qt::ClickFocus);
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("macroListScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -76,6 +80,14 @@ void MacroTab::retranslate()
 
 void MacroTab::rebuild()
 {
+    // The focus stays in the list: a deleted row hands it to the row that takes its place.
+    const QWidget *focused = QApplication::focusWidget();
+    qsizetype focusedRow = -1;
+    for (qsizetype k = 0; focused && k < m_rows.size(); ++k)
+        if (m_rows.at(k) == focused || m_rows.at(k)->isAncestorOf(focused))
+            focusedRow = k;
+    if (focusedRow >= 0)
+        m_list->parentWidget()->setFocus(Qt::OtherFocusReason);
     for (MacroListRow *row : std::as_const(m_rows)) {
         m_list->removeWidget(row);
         row->hide();
@@ -93,7 +105,14 @@ void MacroTab::rebuild()
         connect(row, &MacroListRow::editRequested, this, [this, k] { openEditor(k); });
         connect(row, &MacroListRow::deleteRequested, this, [this, k] { remove(k); });
         m_list->insertWidget(k, row);
+        row->show(); // now, not from the loop: the focus may go to it right below
         m_rows.append(row);
+    }
+    if (focusedRow >= 0) {
+        QWidget *next = m_rows.isEmpty() ? m_list->parentWidget()
+                                         : m_rows.at(std::min(focusedRow, m_rows.size() - 1));
+        next->setFocus(Qt::OtherFocusReason);
+        m_scroll->ensureWidgetVisible(next);
     }
     m_create->setEnabled(list.size() < Macro::MaxCount);
     const auto area = MacroEncoder().buildArea(list);

@@ -9,6 +9,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace zt {
@@ -48,6 +49,7 @@ private:
     QPushButton *m_create;
     QProgressBar *m_gauge;
     QVBoxLayout *m_list;
+    QScrollArea *m_scroll = nullptr;
     QList<MacroListRow *> m_rows;
     QPointer<MacroEditor> m_view;
 };

@@ -28,6 +28,8 @@ namespace {
 
 constexpr int WIDE_WINDOW = 1440;
 constexpr QSize PICTURE_SIZE{245, 450};
+// An update's failure: long enough to read, and kept over the page change it may cause.
+constexpr ToastOptions UPDATE_FAILED{std::chrono::seconds(5), true, false, true};
 
 } // namespace
 
@@ -186,7 +188,7 @@ QCoro::Task<> OthersTab::runUpdate()
     const FirmwareOffer now = offer(true);
     if (isUpdating() || !mouse || !now.offered()) {
         closeUpdateDialog();
-        showToast(ToastKind::Error, t("firmwareUpdateFail"), 5);
+        m_presenter->show(ToastKind::Error, t("firmwareUpdateFail"), UPDATE_FAILED);
         co_return;
     }
     const int vendorId = mouse->api().getVendorIdId();
@@ -207,15 +209,22 @@ QCoro::Task<> OthersTab::runUpdate()
     refresh();
 
     QPointer<OthersTab> self(this);
+    // Worded now: a mouse lost while the image goes out takes the page, and its language, along.
+    const ResultPresenter presenter = *m_presenter;
+    const QString failed = t("firmwareUpdateFail");
     auto running = m_update->run(vendorId, productId);
     const FirmwareUpdateOutcome outcome = co_await running;
-    if (!self)
+    if (!self) {
+        // The page went home with the mouse: the failure is read there.
+        if (!outcome.success && outcome.failedStep != FirmwareUpdateStep::WaitingForRestart)
+            presenter.show(ToastKind::Error, failed, UPDATE_FAILED);
         co_return;
+    }
     endAttempt();
     // A run that got as far as the restart shows its end through handOff.
     if (!outcome.success && outcome.failedStep != FirmwareUpdateStep::WaitingForRestart) {
         closeUpdateDialog();
-        showToast(ToastKind::Error, t("firmwareUpdateFail"), 5);
+        m_presenter->show(ToastKind::Error, failed, UPDATE_FAILED);
     }
 }
 
@@ -246,23 +255,23 @@ void OthersTab::handOff()
     const QString done = t("firmwareUpdateSuccess");
     FirmwareUpdate *run = m_update.release();
     run->setParent(window());
-    connect(
-        run, &FirmwareUpdate::finished, run,
-        [presenter = *m_presenter, run, done, notBack,
-         otherVersion](const FirmwareUpdateOutcome &outcome) {
-            const ToastOptions options{std::chrono::seconds(outcome.success ? 3 : 5), true, false};
-            if (outcome.success)
-                presenter.show(ToastKind::Success, done, options);
-            else if (outcome.returned == FirmwareReturn::OtherVersion)
-                presenter.show(ToastKind::Error,
-                               QString(otherVersion)
-                                   .replace(QLatin1String("{{returned}}"),
-                                            outcome.returnedVersion.value_or(QString())),
-                               options);
-            else
-                presenter.show(ToastKind::Error, notBack, options);
-            run->deleteLater();
-        });
+    connect(run, &FirmwareUpdate::finished, run,
+            [presenter = *m_presenter, run, done, notBack,
+             otherVersion](const FirmwareUpdateOutcome &outcome) {
+                const ToastOptions options{std::chrono::seconds(outcome.success ? 3 : 5), true,
+                                           false, true};
+                if (outcome.success)
+                    presenter.show(ToastKind::Success, done, options);
+                else if (outcome.returned == FirmwareReturn::OtherVersion)
+                    presenter.show(ToastKind::Error,
+                                   QString(otherVersion)
+                                       .replace(QLatin1String("{{returned}}"),
+                                                outcome.returnedVersion.value_or(QString())),
+                                   options);
+                else
+                    presenter.show(ToastKind::Error, notBack, options);
+                run->deleteLater();
+            });
     refresh();
 }
 

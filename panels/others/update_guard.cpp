@@ -4,6 +4,7 @@
 #include "ui/page_document.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 namespace zt {
@@ -26,11 +27,11 @@ bool isUpdateRunning(const QObject *document)
     return document && document->property(UPDATE_RUNNING_PROPERTY).toBool();
 }
 
-bool confirmLeaveDuringUpdate(QObject *document, QWidget *parent, UpdateLeave what)
+QCoro::Task<bool> confirmLeaveDuringUpdate(QObject *document, QWidget *parent, UpdateLeave what)
 {
-    auto *page = qobject_cast<PageDocument *>(document);
+    QPointer<PageDocument> page = qobject_cast<PageDocument *>(document);
     if (!page || !isUpdateRunning(page))
-        return true;
+        co_return true;
     const LanguageService *language = page->language();
     const bool quit = what == UpdateLeave::Quit;
     ConfirmRequest request;
@@ -40,7 +41,9 @@ bool confirmLeaveDuringUpdate(QObject *document, QWidget *parent, UpdateLeave wh
     request.confirmLabel =
         language->t(quit ? QStringLiteral("quitAnyway") : QStringLiteral("hideWindow"));
     request.cancelLabel = language->t(QStringLiteral("cancel"));
-    return page->dialogs()->confirm(parent, request);
+    auto asking = page->dialogs()->confirm(parent, request);
+    const bool confirmed = co_await asking;
+    co_return confirmed;
 }
 
 } // namespace zt

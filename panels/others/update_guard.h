@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 class QObject;
 class QWidget;
 
@@ -19,7 +21,8 @@ void setUpdateRunning(QObject *document, bool running);
 /// Whether `document` (the page host's current document, may be null) has an update running.
 bool isUpdateRunning(const QObject *document);
 /// Asks, through the document's dialog runner over `parent`, whether to go on although an
-/// update is running; true at once when none runs. Waits for the user's answer.
-bool confirmLeaveDuringUpdate(QObject *document, QWidget *parent, UpdateLeave what);
+/// update is running; true at once when none runs. Yields the user's answer when it comes; no
+/// once the document has gone meanwhile.
+QCoro::Task<bool> confirmLeaveDuringUpdate(QObject *document, QWidget *parent, UpdateLeave what);
 
 } // namespace zt

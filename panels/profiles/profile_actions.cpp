@@ -44,8 +44,8 @@ void ProfileActions::create()
     const auto rule = [store = m_store](const QString &name) {
         return store->profile()->createNameError(name);
     };
-    auto *dialog = new ProfileNameDialog(ProfileNameDialog::Mode::Create, m_language, rule,
-                                         QString(), m_view->window());
+    auto *dialog =
+        new ProfileNameDialog(ProfileNameDialog::Mode::Create, m_language, rule, QString(), m_view);
     connect(dialog, &ProfileNameDialog::confirmed, this, &ProfileActions::confirmCreate);
     showDialog(dialog);
 }
@@ -68,14 +68,17 @@ void ProfileActions::confirmCreate(const QString &name)
         dialog->accept();
 }
 
-void ProfileActions::importFile()
+QCoro::Task<> ProfileActions::importFile()
 {
     NativeBridge *bridge = m_document ? m_document->bridge() : nullptr;
     if (!bridge)
-        return;
-    const std::optional<QString> path = bridge->openFileDialog({{JSON_FILTER}, {}});
-    if (!path)
-        return;
+        co_return;
+    QPointer<ProfileActions> self(this);
+    auto asking = bridge->openFileDialog(m_view, {{JSON_FILTER}, {}});
+    const std::optional<QString> path = co_await asking;
+    // The list, and the page with its store, may have gone with the mouse meanwhile.
+    if (!self || !path)
+        co_return;
     const QString importFail = t(QStringLiteral("importFail"));
     QString error;
     // One byte past the limit, so that the import sees that the file is too large.
@@ -85,7 +88,7 @@ void ProfileActions::importFile()
         qCWarning(lcProfileList).noquote() << "import: cannot read" << *path << error;
         toast(ToastKind::Error, importFail,
               error.isEmpty() ? t(QStringLiteral("failTypeError")) : error, IMPORT_RESULT);
-        return;
+        co_return;
     }
     QString name;
     QStringList warnings;
@@ -94,47 +97,50 @@ void ProfileActions::importFile()
         for (const QString &warning : std::as_const(warnings))
             qCInfo(lcProfileList).noquote() << "import:" << warning;
         toast(ToastKind::Success, t(QStringLiteral("importSuccess")), IMPORT_RESULT);
-        return;
+        co_return;
     }
     if (imported.is(OperationResult::Kind::NotStored)) {
         toast(ToastKind::Error, importFail, imported.detail, NOT_STORED);
-        return;
+        co_return;
     }
     if (imported.broke(QStringLiteral("emptyFile")))
-        return;
+        co_return;
     if (imported.broke(QStringLiteral("errorType"))) {
         toast(ToastKind::Error, t(imported.messageKey), IMPORT_RESULT);
-        return;
+        co_return;
     }
     // The reason names the member and the rule, as the command-line tool says it.
     if (imported.broke(QStringLiteral("failTypeError"))) {
         qCWarning(lcProfileList).noquote() << "import refused:" << imported.detail;
         if (!imported.detail.isEmpty()) {
             toast(ToastKind::Error, importFail, imported.detail, IMPORT_RESULT);
-            return;
+            co_return;
         }
     }
     toast(ToastKind::Error, importFail, t(imported.messageKey), IMPORT_RESULT);
 }
 
-void ProfileActions::exportProfile(int position)
+QCoro::Task<> ProfileActions::exportProfile(int position)
 {
     NativeBridge *bridge = m_document ? m_document->bridge() : nullptr;
     const QByteArray text = m_store->exportProfile(position);
     const QString fail = t(QStringLiteral("exportFail"));
     if (!bridge || text.isEmpty()) {
         toast(ToastKind::Error, fail, fail, EXPORT_FAIL);
-        return;
+        co_return;
     }
-    const std::optional<QString> path =
-        bridge->saveFileDialog({{JSON_FILTER}, m_store->exportFileName(position)});
-    if (!path)
-        return;
+    QPointer<ProfileActions> self(this);
+    auto asking =
+        bridge->saveFileDialog(m_view, {{JSON_FILTER}, m_store->exportFileName(position)});
+    const std::optional<QString> path = co_await asking;
+    // Nothing is written for a page that went with the mouse while the dialog was open.
+    if (!self || !path)
+        co_return;
     QString error;
     if (!bridge->writeTextFile(*path, QString::fromUtf8(text), &error)) {
         qCWarning(lcProfileList).noquote() << "export: cannot write" << *path << error;
         toast(ToastKind::Error, fail, error.isEmpty() ? fail : error, EXPORT_FAIL);
-        return;
+        co_return;
     }
     const QString title = t(QStringLiteral("exportSuccess"));
     const QString described =
@@ -152,7 +158,7 @@ void ProfileActions::rename(int position)
         return store->profile()->renameNameError(position, name);
     };
     auto *dialog = new ProfileNameDialog(ProfileNameDialog::Mode::Rename, m_language, rule,
-                                         list.at(position).name, m_view->window());
+                                         list.at(position).name, m_view);
     connect(dialog, &ProfileNameDialog::confirmed, this,
             [this, position](const QString &name) { confirmRename(position, name); });
     showDialog(dialog);
@@ -185,7 +191,7 @@ void ProfileActions::remove(int position)
         toast(ToastKind::Error, t(QStringLiteral("noAllowDel")), NO_ALLOW_DEL);
         return;
     }
-    auto *dialog = new ProfileDeleteDialog(m_language, list.at(position).name, m_view->window());
+    auto *dialog = new ProfileDeleteDialog(m_language, list.at(position).name, m_view);
     connect(dialog, &QDialog::accepted, this, [this, position] { confirmDelete(position); });
     showDialog(dialog);
 }

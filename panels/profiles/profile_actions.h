@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 
 class QWidget;
 
@@ -18,7 +19,9 @@ class StateStore;
 
 /// The flows behind the configuration list's buttons and row menus: the create, rename and
 /// delete dialogs, import from a chosen file and export to one, each with its toasts. Every
-/// change goes through the page's StateStore; none of them writes to the mouse.
+/// change goes through the page's StateStore; none of them writes to the mouse. The dialogs
+/// belong to the list's page and go with it; the file dialogs are awaited, and nothing is read,
+/// written or stored after an answer that came when the page had gone.
 class ProfileActions : public QObject
 {
     Q_OBJECT
@@ -32,10 +35,10 @@ public:
     void create();
     /// Asks for a ".json" file through the native bridge and imports it, inactive, under its
     /// name or the first free "name(n)"; every outcome but an empty file has its toast.
-    void importFile();
+    QCoro::Task<> importFile();
     /// Asks where to save the configuration at `position` (proposing its displayed name) and
     /// writes its configuration file there; a cancelled dialog reports nothing.
-    void exportProfile(int position);
+    QCoro::Task<> exportProfile(int position);
     /// Opens the rename dialog for the configuration at `position` with its stored name.
     void rename(int position);
     /// Refuses the active configuration with a toast; otherwise asks in the delete dialog and

@@ -68,7 +68,8 @@ ProfileList::ProfileList(const PanelContext &context, QWidget *parent)
     column->addStretch(1);
 
     connect(m_create, &QPushButton::clicked, m_actions, &ProfileActions::create);
-    connect(m_import, &QPushButton::clicked, m_actions, &ProfileActions::importFile);
+    connect(m_import, &QPushButton::clicked, m_actions,
+            [this] { m_actions->importFile(); }); // not awaited: its toasts report
     connect(m_store->profile(), &ProfileStore::profilesChanged, this, &ProfileList::refresh);
     if (m_language)
         connect(m_language, &LanguageService::languageChanged, this, &ProfileList::retranslate);
@@ -176,7 +177,8 @@ ProfileRow *ProfileList::makeRow(int position)
     connect(row, &ProfileRow::switchRequested, this,
             [this](int at) { switchTo(at); }); // not awaited: the row shows the switch
     connect(row, &ProfileRow::renameRequested, m_actions, &ProfileActions::rename);
-    connect(row, &ProfileRow::exportRequested, m_actions, &ProfileActions::exportProfile);
+    connect(row, &ProfileRow::exportRequested, m_actions,
+            [this](int at) { m_actions->exportProfile(at); }); // not awaited
     connect(row, &ProfileRow::deleteRequested, m_actions, &ProfileActions::remove);
     return row;
 }

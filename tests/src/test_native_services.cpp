@@ -6,13 +6,28 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qcoro/qcorotask.h>
 
 using namespace zt;
+
+namespace {
+
+/// A file dialog that answers `path` at once.
+NativeServices::Dialog choosing(const QString &path)
+{
+    return [path](QWidget *, FileDialogOptions) -> QCoro::Task<std::optional<QString>> {
+        co_return path;
+    };
+}
+
+} // namespace
 
 class TestNativeServices : public QObject
 {
@@ -27,6 +42,8 @@ private slots:
     void writeReplacesChosenFile();
     void writeRefusesPathNotChosen();
     void writeFailureIsReported();
+    void fileDialogBelongsToItsOwner_data();
+    void fileDialogBelongsToItsOwner();
     void openWithSystemRefusesOtherSchemes_data();
     void openWithSystemRefusesOtherSchemes();
     void undecodableTrayPictureStillBuildsIcon();
@@ -100,13 +117,14 @@ void TestNativeServices::cancelledDialogWritesNothing()
 {
     NativeServices services(nullptr);
     FileDialogOptions seen;
-    services.setSaveDialog([&](QWidget *, const FileDialogOptions &options) {
-        seen = options;
-        return std::optional<QString>();
-    });
+    services.setSaveDialog(
+        [&](QWidget *, FileDialogOptions options) -> QCoro::Task<std::optional<QString>> {
+            seen = options;
+            co_return std::nullopt;
+        });
     const FileDialogOptions options{{{QStringLiteral("JSON 文件"), {QStringLiteral("json")}}},
                                     QStringLiteral("profile.json")};
-    QVERIFY(!services.saveFileDialog(options));
+    QVERIFY(!QCoro::waitFor(services.saveFileDialog(nullptr, options)));
     QCOMPARE(seen.defaultPath, QStringLiteral("profile.json"));
     QCOMPARE(NativeServices::nameFilters(seen.filters), QStringLiteral("JSON 文件 (*.json)"));
 }
@@ -121,8 +139,8 @@ void TestNativeServices::writeReplacesChosenFile()
         old.write(QByteArray(4096, 'x'));
     }
     NativeServices services(nullptr);
-    services.setSaveDialog([&](QWidget *, const FileDialogOptions &) { return path; });
-    QCOMPARE(services.saveFileDialog({}), path);
+    services.setSaveDialog(choosing(path));
+    QCOMPARE(QCoro::waitFor(services.saveFileDialog(nullptr, {})), path);
     QString error;
     QVERIFY2(services.writeTextFile(path, QStringLiteral("{\"name\":\"Çıkış\"}"), &error),
              qPrintable(error));
@@ -148,11 +166,52 @@ void TestNativeServices::writeFailureIsReported()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing-folder/profile.json"));
     NativeServices services(nullptr);
-    services.setSaveDialog([&](QWidget *, const FileDialogOptions &) { return path; });
-    services.saveFileDialog({});
+    services.setSaveDialog(choosing(path));
+    QVERIFY(QCoro::waitFor(services.saveFileDialog(nullptr, {})));
     QString error;
     QVERIFY(!services.writeTextFile(path, QStringLiteral("x"), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestNativeServices::fileDialogBelongsToItsOwner_data()
+{
+    QTest::addColumn<bool>("ownerGoes");
+    QTest::newRow("answered") << false;
+    QTest::newRow("owner gone first") << true;
+}
+
+void TestNativeServices::fileDialogBelongsToItsOwner()
+{
+    QFETCH(bool, ownerGoes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("profile.json"));
+    NativeServices services(nullptr);
+    auto *owner = new QWidget;
+    owner->show();
+    std::optional<std::optional<QString>> answer;
+    const auto ask = [&]() -> QCoro::Task<> {
+        auto asking = services.saveFileDialog(owner, {{}, path});
+        answer = co_await asking;
+    };
+    ask();
+    // Shown without a loop of its own, over the owner.
+    QVERIFY(!answer);
+    QPointer<QFileDialog> dialog = owner->findChild<QFileDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    if (ownerGoes) {
+        delete owner;
+        QVERIFY(!dialog);
+    } else {
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    }
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(*answer, ownerGoes ? std::nullopt : std::optional<QString>(path));
+    QString error;
+    QCOMPARE(services.writeTextFile(path, QStringLiteral("{}"), &error), !ownerGoes);
+    QTRY_VERIFY(!dialog);
+    if (!ownerGoes)
+        delete owner;
 }
 
 void TestNativeServices::openWithSystemRefusesOtherSchemes_data()

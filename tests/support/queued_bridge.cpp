@@ -1,19 +1,43 @@
 #include "tests/support/queued_bridge.h"
 
+#include "ui/dialog_runner.h"
+
 #include <QFile>
+#include <QPointer>
 
 namespace zt::test {
 
-std::optional<QString> QueuedBridge::saveFileDialog(const FileDialogOptions &options)
+QCoro::Task<std::optional<QString>> QueuedBridge::saveFileDialog(QWidget *owner,
+                                                                 FileDialogOptions options)
 {
     saveDialogs.append(options);
-    return m_savePaths.isEmpty() ? std::nullopt : m_savePaths.takeFirst();
+    auto answer = answerOf(owner, m_savePaths);
+    co_return co_await answer;
 }
 
-std::optional<QString> QueuedBridge::openFileDialog(const FileDialogOptions &options)
+QCoro::Task<std::optional<QString>> QueuedBridge::openFileDialog(QWidget *owner,
+                                                                 FileDialogOptions options)
 {
     openDialogs.append(options);
-    return m_openPaths.isEmpty() ? std::nullopt : m_openPaths.takeFirst();
+    auto answer = answerOf(owner, m_openPaths);
+    co_return co_await answer;
+}
+
+QCoro::Task<std::optional<QString>> QueuedBridge::answerOf(QWidget *owner,
+                                                           QList<std::optional<QString>> &queue)
+{
+    std::optional<QString> queued = queue.isEmpty() ? std::nullopt : queue.takeFirst();
+    if (!showsDialogs)
+        co_return queued;
+    QPointer<QDialog> dialog = new QDialog(owner);
+    dialog->setObjectName(QStringLiteral("fileDialog"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    DialogAnswer answer(dialog);
+    const int result = co_await answer;
+    if (dialog)
+        dialog->deleteLater();
+    co_return result == QDialog::Accepted ? queued : std::nullopt;
 }
 
 bool QueuedBridge::writeTextFile(const QString &path, const QString &text, QString *error)

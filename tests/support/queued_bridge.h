@@ -9,7 +9,8 @@
 namespace zt::test {
 
 /// The shell's native services as a test drives them: each file dialog takes the next answer
-/// queued for its kind (a dialog with nothing queued answers as cancelled), text files are
+/// queued for its kind (a dialog with nothing queued answers as cancelled), at once or once the
+/// test answered the dialog it shows (showsDialogs), text files are
 /// recorded instead of written, files are read from disk as the shell reads them, and every
 /// dialog, write, opened target and command is recorded.
 class QueuedBridge : public NativeBridge
@@ -29,8 +30,10 @@ public:
     /// Makes the next write fail with `error` (it is still recorded).
     void failNextWrite(const QString &error) { m_writeError = error; }
 
-    std::optional<QString> saveFileDialog(const FileDialogOptions &options) override;
-    std::optional<QString> openFileDialog(const FileDialogOptions &options) override;
+    QCoro::Task<std::optional<QString>> saveFileDialog(QWidget *owner,
+                                                       FileDialogOptions options) override;
+    QCoro::Task<std::optional<QString>> openFileDialog(QWidget *owner,
+                                                       FileDialogOptions options) override;
     bool writeTextFile(const QString &path, const QString &text, QString *error) override;
     std::optional<QByteArray> readFile(const QString &path, qint64 maxBytes,
                                        QString *error) override;
@@ -45,8 +48,14 @@ public:
     QStringList opened;
     QList<QPair<QString, QJsonObject>> calls;
     QString sleepInhibitedFor; ///< why sleep is held off; empty while it is allowed
+    /// Each file dialog shows a plain dialog ("fileDialog") under its owner and waits for the
+    /// test to answer it: accepted yields the queued path, anything else nothing.
+    bool showsDialogs = false;
 
 private:
+    QCoro::Task<std::optional<QString>> answerOf(QWidget *owner,
+                                                 QList<std::optional<QString>> &queue);
+
     QList<std::optional<QString>> m_savePaths;
     QList<std::optional<QString>> m_openPaths;
     QString m_writeError;

@@ -6,10 +6,14 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
+#include <algorithm>
 #include <functional>
+#include <qcoro/qcorotask.h>
 
 using namespace zt;
 
@@ -41,6 +45,8 @@ private slots:
     void confirmShowsTheQuestion();
     void askTextShowsTheField_data();
     void askTextShowsTheField();
+    void questionGoesWithItsParent_data();
+    void questionGoesWithItsParent();
 };
 
 void TestDialogRunner::queuedAnswersStandInForTheUser()
@@ -53,11 +59,13 @@ void TestDialogRunner::queuedAnswersStandInForTheUser()
     QCOMPARE(runner.pendingAnswers(), 4);
 
     // Each kind takes its own answers, in order, whatever the order of the questions.
-    QCOMPARE(runner.askText(nullptr, {QStringLiteral("Rename"), {}, QStringLiteral("A"), 10}),
+    QCOMPARE(QCoro::waitFor(
+                 runner.askText(nullptr, {QStringLiteral("Rename"), {}, QStringLiteral("A"), 10})),
              std::optional<QString>(QStringLiteral("Match")));
-    QVERIFY(runner.confirm(nullptr, {QStringLiteral("Delete"), QStringLiteral("Sure?"), {}, {}}));
-    QVERIFY(!runner.confirm(nullptr, {QStringLiteral("Reset"), {}, {}, {}}));
-    QCOMPARE(runner.askText(nullptr, {}), std::nullopt);
+    QVERIFY(QCoro::waitFor(
+        runner.confirm(nullptr, {QStringLiteral("Delete"), QStringLiteral("Sure?"), {}, {}})));
+    QVERIFY(!QCoro::waitFor(runner.confirm(nullptr, {QStringLiteral("Reset"), {}, {}, {}})));
+    QCOMPARE(QCoro::waitFor(runner.askText(nullptr, {})), std::nullopt);
     QCOMPARE(runner.pendingAnswers(), 0);
 
     QCOMPARE(runner.confirmsAsked().size(), 2);
@@ -99,9 +107,9 @@ void TestDialogRunner::confirmShowsTheQuestion()
         else
             QTest::keyClick(box, Qt::Key_Escape);
     });
-    const bool answer = runner.confirm(nullptr, {QStringLiteral("Configurations"),
-                                                 QStringLiteral("Delete this configuration?"),
-                                                 QStringLiteral("Delete"), QStringLiteral("Keep")});
+    const bool answer = QCoro::waitFor(runner.confirm(
+        nullptr, {QStringLiteral("Configurations"), QStringLiteral("Delete this configuration?"),
+                  QStringLiteral("Delete"), QStringLiteral("Keep")}));
     QCOMPARE(answer, clickConfirm);
     QCOMPARE(shownText, QStringLiteral("Delete this configuration?"));
     buttons.sort();
@@ -135,10 +143,71 @@ void TestDialogRunner::askTextShowsTheField()
         else
             dialog->reject();
     });
-    const auto text = runner.askText(nullptr, {QStringLiteral("Rename"), QStringLiteral("Name"),
-                                               QStringLiteral("Config 1"), 12});
+    const auto text =
+        QCoro::waitFor(runner.askText(nullptr, {QStringLiteral("Rename"), QStringLiteral("Name"),
+                                                QStringLiteral("Config 1"), 12}));
     QCOMPARE(proposed, QStringLiteral("Config 1"));
     QCOMPARE(text, accept ? std::optional<QString>(QStringLiteral("Tournament 2")) : std::nullopt);
+}
+
+void TestDialogRunner::questionGoesWithItsParent_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("confirm") << QStringLiteral("confirm");
+    QTest::newRow("own dialog") << QStringLiteral("own");
+    QTest::newRow("text") << QStringLiteral("text");
+    QTest::newRow("choice") << QStringLiteral("choice");
+}
+
+void TestDialogRunner::questionGoesWithItsParent()
+{
+    QFETCH(QString, kind);
+    DialogRunner runner;
+    auto *page = new QWidget;
+    page->show();
+    // No loop of its own: the question is on screen while the caller's turn has returned.
+    std::optional<QVariant> answer;
+    const auto ask = [&]() -> QCoro::Task<> {
+        if (kind == QLatin1String("text")) {
+            auto asking = runner.askText(page, {QStringLiteral("Rename"), {}, {}, 0});
+            const auto text = co_await asking;
+            answer = text ? QVariant(*text) : QVariant();
+        } else if (kind == QLatin1String("choice")) {
+            auto asking =
+                runner.choose(page, {{}, {}, {QStringLiteral("Save"), QStringLiteral("Leave")}, 1});
+            const int chosen = co_await asking;
+            answer = chosen;
+        } else {
+            ConfirmRequest request{QStringLiteral("Delete"), {}, {}, {}};
+            if (kind == QLatin1String("own"))
+                request.dialog = [](QWidget *parent) {
+                    return new QDialog(parent);
+                };
+            auto asking = runner.confirm(page, request);
+            const bool confirmed = co_await asking;
+            answer = confirmed;
+        }
+    };
+    ask();
+    QVERIFY(!answer);
+    QPointer<QDialog> dialog = page->findChild<QDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+
+    // The page goes inside the same turn: the caller hears no from the event loop, after it.
+    delete page;
+    QVERIFY(!dialog);
+    QVERIFY(!answer);
+    QTRY_VERIFY(answer.has_value());
+    if (kind == QLatin1String("text"))
+        QVERIFY(!answer->isValid());
+    else if (kind == QLatin1String("choice"))
+        QCOMPARE(answer->toInt(), 1);
+    else
+        QCOMPARE(answer->toBool(), false);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
+            std::none_of(QApplication::topLevelWidgets().cbegin(),
+                         QApplication::topLevelWidgets().cend(),
+                         [](const QWidget *w) { return w->isVisible(); }));
 }
 
 QTEST_MAIN(TestDialogRunner)

@@ -77,10 +77,12 @@ void TestPageFixture::bridgeAnswersFromItsQueue()
     bridge.queueOpenPath(QStringLiteral("/tmp/b.json"));
     const FileDialogOptions json{{{QStringLiteral("JSON"), {QStringLiteral("json")}}},
                                  QStringLiteral("a.json")};
-    QCOMPARE(bridge.saveFileDialog(json), std::optional<QString>(target));
-    QCOMPARE(bridge.saveFileDialog(json), std::nullopt);
-    QCOMPARE(bridge.saveFileDialog(json), std::nullopt); // nothing queued: cancelled
-    QCOMPARE(bridge.openFileDialog({}), std::optional<QString>(QStringLiteral("/tmp/b.json")));
+    QCOMPARE(QCoro::waitFor(bridge.saveFileDialog(nullptr, json)), std::optional<QString>(target));
+    QCOMPARE(QCoro::waitFor(bridge.saveFileDialog(nullptr, json)), std::nullopt);
+    QCOMPARE(QCoro::waitFor(bridge.saveFileDialog(nullptr, json)),
+             std::nullopt); // nothing queued: cancelled
+    QCOMPARE(QCoro::waitFor(bridge.openFileDialog(nullptr, {})),
+             std::optional<QString>(QStringLiteral("/tmp/b.json")));
     QCOMPARE(bridge.saveDialogs.size(), 3);
     QCOMPARE(bridge.saveDialogs[0].defaultPath, QStringLiteral("a.json"));
     QCOMPARE(bridge.openDialogs.size(), 1);

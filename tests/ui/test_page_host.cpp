@@ -2,12 +2,14 @@
 #include "tests/support/find_child.h"
 #include "ui/page_host.h"
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace zt;
 
@@ -40,6 +42,7 @@ private slots:
     void reloadDiscardsPageAndDocument();
     void reloadFromPageHandler();
     void lastRequestWins();
+    void noPageGoesInsideANestedLoop();
     void pageScrollsOnlyWhenHostIsSmaller_data();
     void pageScrollsOnlyWhenHostIsSmaller();
     void keyboardFocusScrollsIntoView();
@@ -131,6 +134,31 @@ void TestPageHost::lastRequestWins()
     QTRY_COMPARE(m_host->document()->objectName(), QStringLiteral("2"));
     QCoreApplication::processEvents();
     QCOMPARE(m_host->route().page, Route::Page::Home);
+}
+
+void TestPageHost::noPageGoesInsideANestedLoop()
+{
+    QPointer<Page> page = static_cast<Page *>(m_host->page());
+    bool aliveInside = false;
+    bool goneAfter = false;
+    // The outer loop stands for the program's; the inner one for a drag that the page's own
+    // handler runs, during which the mouse goes.
+    QEventLoop program;
+    QTimer::singleShot(0, &program, [&] {
+        QEventLoop drag;
+        page->removal();
+        QTimer::singleShot(100, &drag, &QEventLoop::quit);
+        drag.exec();
+        aliveInside = !page.isNull() && m_host->isCurrent(page);
+        QTimer::singleShot(0, &program, [&] {
+            goneAfter = QTest::qWaitFor([&] { return page.isNull(); });
+            program.quit();
+        });
+    });
+    program.exec();
+    QVERIFY(aliveInside);
+    QVERIFY(goneAfter);
+    QCOMPARE(m_host->document()->objectName(), QStringLiteral("2"));
 }
 
 namespace {

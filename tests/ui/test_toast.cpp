@@ -1,5 +1,7 @@
 #include "ui/toast.h"
 
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -16,6 +18,8 @@ private slots:
     void closeControl();
     void offsetAndStacking();
     void followsWindowWidth();
+    void clickReachesTheControlUnder();
+    void outcomesOutliveTheReload();
 
 private:
     QWidget *window()
@@ -99,6 +103,50 @@ void TestToast::followsWindowWidth()
     QVERIFY(qAbs(toast->geometry().center().x() - w->width() / 2) <= 1);
     w->resize(1900, 900);
     QTRY_VERIFY(qAbs(toast->geometry().center().x() - 950) <= 1);
+}
+
+void TestToast::clickReachesTheControlUnder()
+{
+    std::unique_ptr<QWidget> w(window());
+    // A tab's place under the header, where a toast lies.
+    auto *tab = new QPushButton(QStringLiteral("DPI"), w.get());
+    tab->setGeometry(0, ToastOverlay::HEADER_OFFSET, w->width(), 40);
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    ToastOverlay overlay(w.get());
+    QPointer<Toast> toast = overlay.success(QStringLiteral("Assigned"));
+    QSignalSpy clicked(tab, &QPushButton::clicked);
+    // Through the window, as a user's click comes: on the toast's text, clear of its close.
+    const QPoint onText = toast->geometry().topLeft() + QPoint(20, toast->height() / 2);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, onText);
+    QCOMPARE(clicked.size(), 1);
+    QVERIFY(toast);
+    // Its close control still takes its own click.
+    auto *close = toast->findChild<QToolButton *>(QStringLiteral("toastClose"));
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                      close->mapTo(w.get(), close->rect().center()));
+    QTRY_VERIFY(!toast);
+    QCOMPARE(clicked.size(), 1);
+}
+
+void TestToast::outcomesOutliveTheReload()
+{
+    std::unique_ptr<QWidget> w(window());
+    ToastOverlay overlay(w.get());
+    QPointer<Toast> note = overlay.info(QStringLiteral("Saved"));
+    QPointer<Toast> before = overlay.error(QStringLiteral("Lost"), {3000ms, true, true, true});
+    // Held while a reload is on its way: shown once it is done, after the clearing.
+    overlay.setHeld(true);
+    QVERIFY(!overlay.error(QStringLiteral("Update failed"), {3000ms, true, false, true}));
+    QVERIFY(overlay.info(QStringLiteral("Plain")));
+    overlay.clear();
+    overlay.setHeld(false);
+    QTRY_VERIFY(!note);
+    QVERIFY(before);
+    QStringList texts;
+    for (const Toast *toast : overlay.toasts())
+        texts.append(toast->text());
+    QCOMPARE(texts, (QStringList{QStringLiteral("Lost"), QStringLiteral("Update failed")}));
 }
 
 QTEST_MAIN(TestToast)

@@ -342,14 +342,17 @@ private slots:
         Rig rig;
         QVERIFY(rig.open());
         QObject *document = rig.pages.document();
-        QVERIFY(confirmLeaveDuringUpdate(document, &rig.pages.host, UpdateLeave::Quit));
+        QVERIFY(
+            QCoro::waitFor(confirmLeaveDuringUpdate(document, &rig.pages.host, UpdateLeave::Quit)));
         QVERIFY(rig.pages.dialogs()->confirmsAsked().isEmpty());
 
         setUpdateRunning(document, true);
         rig.pages.dialogs()->queueConfirm(false);
-        QVERIFY(!confirmLeaveDuringUpdate(document, &rig.pages.host, UpdateLeave::Quit));
+        QVERIFY(!QCoro::waitFor(
+            confirmLeaveDuringUpdate(document, &rig.pages.host, UpdateLeave::Quit)));
         rig.pages.dialogs()->queueConfirm(true);
-        QVERIFY(confirmLeaveDuringUpdate(document, &rig.pages.host, UpdateLeave::HideToTray));
+        QVERIFY(QCoro::waitFor(
+            confirmLeaveDuringUpdate(document, &rig.pages.host, UpdateLeave::HideToTray)));
         const auto &asked = rig.pages.dialogs()->confirmsAsked();
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked.at(0).text, rig.t("updateRunningQuit"));
