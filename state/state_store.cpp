@@ -422,7 +422,7 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
         qCWarning(lcState).noquote() << "configuration in use not written:" << check.detail;
         m_openingResult = check;
     }
-    auto reading = readMouseAtOpening(device, macros);
+    auto reading = readMouseAtOpening(device, macros, inUse >= 0 ? list.at(inUse) : Profile());
     co_await reading;
 }
 
@@ -461,7 +461,7 @@ QCoro::Task<> StateStore::writeMarkedAtOpening(MouseDevice *device)
     followStoredProfiles();
 }
 
-QCoro::Task<> StateStore::readMouseAtOpening(MouseDevice *device, QList<Macro> macros)
+QCoro::Task<> StateStore::readMouseAtOpening(MouseDevice *device, QList<Macro> macros, Profile seen)
 {
     QPointer<StateStore> self(this);
     QPointer<MouseDevice> guard(device);
@@ -479,10 +479,14 @@ QCoro::Task<> StateStore::readMouseAtOpening(MouseDevice *device, QList<Macro> m
             factoryKeys(), *keys, [this](const ButtonAction &a) { return actionLabel(a); }, macros);
         m_mouseHolds.keys = merged;
         setMouseKeys(merged);
-        // What the mouse holds is no change of the user's: stored only where a list is.
         if (takeIntoStore)
-            m_profile.updateMouseKeys(m_profileIndex, merged,
-                                      ProfileStore::WhenNothingStored::KeepInMemory);
+            takeFromMouse(seen, [&merged](Profile &p) {
+                ButtonTable next = merged;
+                // Members of other programs in a stored record stay.
+                for (qsizetype i = 0; i < next.size() && i < p.mouseKeys.size(); ++i)
+                    next[i].extra = p.mouseKeys.at(i).extra;
+                p.mouseKeys = next;
+            });
     }
 
     auto settingsQuery = device->getMouseConfigInfo();
@@ -516,8 +520,36 @@ QCoro::Task<> StateStore::readMouseAtOpening(MouseDevice *device, QList<Macro> m
     setMouseReportRate(settings->report_rate.value_or(0));
     setMouseConfigInfo(settings);
     if (takeIntoStore)
-        m_profile.updateMouseConfig(m_profileIndex, *settings,
-                                    ProfileStore::WhenNothingStored::KeepInMemory);
+        takeFromMouse(seen, [&settings](Profile &p) {
+            const QCborMap kept = p.defaultConfig.extra;
+            p.defaultConfig = *settings;
+            p.defaultConfig.extra = kept;
+        });
+    // What is stored is shown, when another program's change kept the mouse's values out.
+    followStoredProfiles();
+}
+
+void StateStore::takeFromMouse(Profile &seen, const std::function<void(Profile &)> &take)
+{
+    // What the mouse holds is no change of the user's: stored only where a list is. And only
+    // while the configuration is as the opening found it: a change stored since (another
+    // program's, on its way to the mouse) or a mark is newer than what the mouse answered.
+    m_profile.changeProfiles(
+        [&](QList<Profile> &onDisk) {
+            int at = ProfileStore::find(onDisk, seen.id);
+            if (at < 0 && seen.id.isEmpty())
+                at = ProfileStore::activePosition(onDisk);
+            if (at < 0 || !onDisk.at(at).active)
+                return OperationResult::done();
+            Profile &p = onDisk[at];
+            if (!p.notInMouse.isEmpty() || p.mouseKeys != seen.mouseKeys ||
+                p.defaultConfig != seen.defaultConfig)
+                return OperationResult::done();
+            take(p);
+            seen = p;
+            return OperationResult::done(at);
+        },
+        ProfileStore::WhenNothingStored::KeepInMemory);
 }
 
 QString StateStore::settingsRefusal(const DeviceSettings &settings) const

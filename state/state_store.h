@@ -384,7 +384,12 @@ private:
     OperationResult checkStoredProfile(const Profile &profile) const;
     /// The opening's part that reconciles the mouse and the configuration in use.
     QCoro::Task<> writeMarkedAtOpening(MouseDevice *device);
-    QCoro::Task<> readMouseAtOpening(MouseDevice *device, QList<Macro> macros);
+    /// Reads the mouse's table and settings into the configuration in use, which the opening
+    /// found as `seen`.
+    QCoro::Task<> readMouseAtOpening(MouseDevice *device, QList<Macro> macros, Profile seen);
+    /// Applies `take` (values read from the mouse) to the configuration in use while it is still
+    /// as `seen` and not marked; `seen` follows what was stored.
+    void takeFromMouse(Profile &seen, const std::function<void(Profile &)> &take);
 
     /// A device this store made: owned by whoever still uses it (the connected field, a running
     /// opening), and let go from the event loop when the last of them is done, so that every
