@@ -111,8 +111,6 @@ int main(int argc, char **argv)
                  root + QStringLiteral("/src/icons/favicon.png"), {256, 256});
     ok &= render(sources + QStringLiteral("mouse_q27.svg"),
                  root + QStringLiteral("/assets/products/mouse_q27.png"), {500, 0});
-    ok &= render(sources + QStringLiteral("dark_bg.svg"),
-                 root + QStringLiteral("/assets/dark_bg.png"), {1920, 1080});
     ok &= render(root + QStringLiteral("/assets/svgs/logo.svg"),
                  root + QStringLiteral("/assets/logo.png"), {0, 80});
     if (argc > 2)
