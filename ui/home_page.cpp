@@ -8,13 +8,11 @@
 #include "ui/flow_layout.h"
 #include "ui/focus_ring.h"
 #include "ui/page_document.h"
-#include "ui/picture_loader.h"
 #include "ui/primary_button.h"
 #include "ui/router.h"
 #include "ui/theme.h"
 
 #include <QActionGroup>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -58,19 +56,8 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     : QWidget(parent), m_document(document), m_store(document->makeStore())
 {
     setObjectName(QStringLiteral("homePage"));
-    // The first frame does not wait for the product picture: it is decoded once a run, and
-    // the cards show it when it arrives.
-    m_productPicture = Theme::cachedPicture(document->assets(), PRODUCT_PICTURE);
-    m_productPictureSize = m_productPicture.deviceIndependentSize();
-    if (m_productPicture.isNull()) {
-        m_productPictureSize = PictureLoader::sizeOf(document->assets(), PRODUCT_PICTURE);
-        auto *decoding = new QFutureWatcher<QImage>(this);
-        connect(decoding, &QFutureWatcherBase::finished, this, [this, decoding] {
-            decoding->deleteLater();
-            takeProductPicture(decoding->result());
-        });
-        decoding->setFuture(PictureLoader::decodeLater(document->assets(), PRODUCT_PICTURE));
-    }
+    // Small enough to decode now: the first frame shows the cards with their picture.
+    m_productPicture = Theme::picture(document->assets(), cardPicturePath(devicePixelRatioF()));
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
@@ -104,13 +91,12 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     requestRefresh();
 }
 
-void HomePage::takeProductPicture(const QImage &decoded)
+QString HomePage::cardPicturePath(qreal devicePixelRatio)
 {
-    m_productPicture = m_document
-                           ? Theme::keepPicture(m_document->assets(), PRODUCT_PICTURE, decoded)
-                           : QPixmap::fromImage(decoded);
-    for (DeviceCard *card : cards())
-        card->setPicture(m_productPicture);
+    for (const CardPicture &picture : CARD_PICTURES)
+        if (picture.devicePixelRatio >= devicePixelRatio)
+            return QLatin1String(picture.path);
+    return QLatin1String(std::end(CARD_PICTURES)[-1].path);
 }
 
 HomePage::~HomePage()
@@ -279,8 +265,7 @@ void HomePage::setDevices(const QList<DeviceEntry> &devices)
         delete item;
     }
     for (const DeviceEntry &entry : m_devices) {
-        auto *card = new DeviceCard(entry.productName, m_productPictureSize, m_cardArea);
-        card->setPicture(m_productPicture);
+        auto *card = new DeviceCard(entry.productName, m_productPicture, m_cardArea);
         connect(card, &DeviceCard::openRequested, this,
                 [this](const QString &name) { emit navigateRequested(Router::detailUrl(name)); });
         connect(card, &DeviceCard::arrowPressed, this,

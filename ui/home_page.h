@@ -2,8 +2,6 @@
 
 #include "device/hid_discovery.h"
 
-#include <QFuture>
-#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -38,7 +36,20 @@ class HomePage : public QWidget
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds DEFAULT_REFRESH_DELAY{300};
-    static inline const QString PRODUCT_PICTURE = QStringLiteral("/products/mouse_q27.png");
+    /// The product picture drawn at the cards' size, for a pixel ratio.
+    struct CardPicture
+    {
+        qreal devicePixelRatio;
+        const char *path;
+    };
+    static constexpr CardPicture CARD_PICTURES[] = {
+        {1.0, "/products/mouse_q27_card.png"},
+        {1.5, "/products/mouse_q27_card@1.5x.png"},
+        {2.0, "/products/mouse_q27_card@2x.png"},
+    };
+    /// The card picture for a pixel ratio: the smallest drawn for it or a larger one, so that
+    /// it is only ever scaled down.
+    static QString cardPicturePath(qreal devicePixelRatio);
 
     HomePage(PageDocument *document, QWidget *parent = nullptr,
              std::chrono::milliseconds refreshDelay = DEFAULT_REFRESH_DELAY);
@@ -96,7 +107,6 @@ private:
     void retranslate();
     void rebuildLanguageMenu();
     void updateSpinner();
-    void takeProductPicture(const QImage &decoded);
 
     QPointer<PageDocument> m_document;
     std::unique_ptr<StateStore> m_store;
@@ -105,8 +115,6 @@ private:
     int m_refreshCounter = 0;
     int m_loadGeneration = 0;
     bool m_painted = false;
-    // The cards are sized by the picture's header and show the picture once it is decoded.
-    QSizeF m_productPictureSize;
     QPixmap m_productPicture;
 
     QTimer *m_refreshTimer = nullptr;

@@ -1,5 +1,6 @@
 // The home page over the simulated mouse: cards, the debounced refresh, the add-device block,
 // the language menu and opening a device.
+#include "assets/asset_store.h"
 #include "i18n/language_service.h"
 #include "state/state_store.h"
 #include "tests/support/find_child.h"
@@ -86,7 +87,9 @@ private slots:
     void enterOrSpaceOpensCard();
     void focusStaysWithItsDeviceWhenCardsChange();
     void cardsAreNamedForScreenReaders();
-    void cardsAreSizedForThePictureBeforeItArrives();
+    void cardPictureSuitsThePixelRatio_data();
+    void cardPictureSuitsThePixelRatio();
+    void cardsShowThePictureInTheFirstFrame();
 };
 
 void TestHomePage::listsDevices_data()
@@ -466,22 +469,51 @@ void TestHomePage::cardsAreNamedForScreenReaders()
     QCOMPARE(language->text(QAccessible::Name), QStringLiteral("English"));
 }
 
-void TestHomePage::cardsAreSizedForThePictureBeforeItArrives()
+void TestHomePage::cardPictureSuitsThePixelRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<qreal>("drawnFor");
+    QTest::newRow("100 %") << 1.0 << 1.0;
+    QTest::newRow("125 % takes the larger picture") << 1.25 << 1.5;
+    QTest::newRow("150 %") << 1.5 << 1.5;
+    QTest::newRow("175 %") << 1.75 << 2.0;
+    QTest::newRow("200 %") << 2.0 << 2.0;
+    QTest::newRow("300 % takes the largest there is") << 3.0 << 2.0;
+}
+
+void TestHomePage::cardPictureSuitsThePixelRatio()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(qreal, drawnFor);
+    const AssetStore assets;
+    const QString path = HomePage::cardPicturePath(ratio);
+    const QSize size = PictureLoader::sizeOf(assets, path);
+    QCOMPARE(size.width(), qRound(DeviceCard::PICTURE_WIDTH * drawnFor));
+    // Every size is the same drawing: the cards' height does not depend on the ratio.
+    const QSize plain = PictureLoader::sizeOf(assets, HomePage::cardPicturePath(1));
+    QCOMPARE(qRound(size.height() / drawnFor), plain.height());
+}
+
+void TestHomePage::cardsShowThePictureInTheFirstFrame()
 {
     QPixmapCache::clear(); // the page decodes the product picture afresh
     PageFixture pages(SimulatedBackend::Mode::Cable);
+    // Looked at as the page is put in place, before any event could bring a picture later.
+    bool pictureAtOnce = false;
+    connect(&pages.host, &PageHost::pageChanged, this, [&] {
+        const QList<DeviceCard *> cards =
+            pages.home() ? pages.home()->cards() : QList<DeviceCard *>{};
+        pictureAtOnce = !cards.isEmpty() && cards.first()->hasPicture();
+    });
     QVERIFY(pages.openHome());
-    const QSize picture =
-        PictureLoader::decode(pages.document()->assets(), HomePage::PRODUCT_PICTURE).size();
+    QVERIFY(pictureAtOnce);
+    const QSize picture = PictureLoader::sizeOf(
+        pages.document()->assets(), HomePage::cardPicturePath(pages.home()->devicePixelRatioF()));
     QVERIFY(!picture.isEmpty());
-    const int height =
-        DeviceCard::RISE + 2 * DeviceCard::PADDING + DeviceCard::NAME_HEIGHT + DeviceCard::GAP +
-        qRound(DeviceCard::PICTURE_WIDTH * picture.height() / qreal(picture.width()));
-    DeviceCard *card = pages.home()->cards().value(0);
-    QVERIFY(card);
-    QCOMPARE(card->height(), height);
-    QTRY_VERIFY(card->hasPicture());
-    QCOMPARE(card->height(), height);
+    QCOMPARE(pages.home()->cards().first()->height(),
+             DeviceCard::RISE + 2 * DeviceCard::PADDING + DeviceCard::NAME_HEIGHT +
+                 DeviceCard::GAP +
+                 qRound(DeviceCard::PICTURE_WIDTH * picture.height() / qreal(picture.width())));
 }
 
 QTEST_MAIN(TestHomePage)
