@@ -97,20 +97,41 @@ void paintGlow(QPainter &painter, const Glow &glow, const QRectF &visible)
     painter.fillRect(box.intersected(visible), brush);
 }
 
+/// The pen of a line `width` scene pixels wide in `color` (or the fading brush). A line at
+/// most THIN pixels wide on the screen is drawn one pixel wide, its light gathered into it:
+/// the rasteriser draws such a line directly, several times faster than a wider outline.
+QPen sweepPen(const QPainter &painter, qreal width, const QColor &color, bool fading)
+{
+    constexpr qreal THIN = 1.6;
+    const qreal onScreen = width * painter.transform().m11();
+    const bool thin = onScreen <= THIN;
+    QColor light = color;
+    if (thin)
+        light.setAlphaF(std::min(1.0f, float(color.alphaF() * std::max(onScreen, 1.0))));
+    QBrush brush(light);
+    if (fading) { // in towards the middle of the scene and out again
+        QLinearGradient fade(-100, 0, 2020, 0);
+        QColor clear = light;
+        clear.setAlpha(0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.5, light);
+        fade.setColorAt(1, clear);
+        brush = QBrush(fade);
+    }
+    QPen pen(brush, thin ? 1 : width, Qt::SolidLine, Qt::FlatCap);
+    pen.setCosmetic(thin);
+    return pen;
+}
+
 void paintSweeps(QPainter &painter, const QRectF &visible)
 {
-    // Each line fades in towards the middle of the scene and out again.
-    QLinearGradient fade(-100, 0, 2020, 0);
-    fade.setColorAt(0, QColor(255, 255, 255, 0));
-    fade.setColorAt(0.5, QColor(255, 255, 255, 13)); // 5 %
-    fade.setColorAt(1, QColor(255, 255, 255, 0));
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QBrush(fade), 1.5, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(sweepPen(painter, 1.5, QColor(255, 255, 255, 13), true)); // 5 %
     for (const Sweep &sweep : FADING_SWEEPS)
         strokeSweep(painter, sweep, visible, 1.5);
     QColor accent = Theme::ACCENT_COLOR;
     accent.setAlpha(15); // 6 %
-    painter.setPen(QPen(accent, 2, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(sweepPen(painter, 2, accent, false));
     strokeSweep(painter, ACCENT_SWEEP, visible, 2);
 }
 

@@ -108,8 +108,10 @@ void TestBackgroundWidget::sceneLooksLikeItsDrawing()
     drawing.render(&painter);
     painter.end();
 
+    // A line less than 1.6 pixels wide is drawn one pixel wide with its light gathered into it,
+    // up to 5 off where it runs; a dot or a line left out or put elsewhere is 8 or more off.
     const QImage drawn = drawnScene(size);
-    QCOMPARE_LE(largestDifference(drawn, wanted, drawn.rect()), 2);
+    QCOMPARE_LE(largestDifference(drawn, wanted, drawn.rect()), 5);
     // Not a flat colour: the corners keep the base's darkening.
     QVERIFY(qGray(drawn.pixel(0, 0)) > qGray(drawn.pixel(size.width() - 1, size.height() - 1)));
 }
