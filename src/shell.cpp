@@ -103,19 +103,20 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
     QGuiApplication::setDesktopFileName(AppIdentity::DESKTOP_FILE_NAME);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Read while the instance lock is decided; the list is read on the pool, which must be
-    // done before the application goes.
-    Theme::prepareFonts();
     // Decided before any window exists: a later start shows nothing and ends with 0.
     SingleInstance instance(identifier);
     if (instance.start(QDir::currentPath(), QCoreApplication::arguments()) ==
         SingleInstance::Role::HandedOver) {
-        QThreadPool::globalInstance()->waitForDone();
         fontWarmup.wait();
         return 0;
     }
 
     Theme::apply(app);
+    // Fontconfig loads its configuration once: Qt's font database, which loads it too when it
+    // finds none, is filled only after the warm-up (on the pool, while the window is built,
+    // which must be done before the application goes).
+    fontWarmup.wait();
+    Theme::prepareFonts();
     AssetStore assets;
     Shell shell(&assets);
     if (configure)
