@@ -90,6 +90,7 @@ private slots:
     void readOnlyFolderStillReads();
     void groupOfTheUserAloneMayWrite();
     void unreadableFileIsNotWatched();
+    void storeThatSeesChangesOnReadWatchesNothing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -612,6 +613,45 @@ void TestStorage::unreadableFileIsNotWatched()
     qInstallMessageHandler(previous);
     QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0600), 0);
     QCOMPARE(watchFailures, 0);
+#endif
+}
+
+namespace {
+
+/// The process's inotify descriptors (each file watcher holds one while it watches).
+int inotifyDescriptors()
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System))
+        count += fd.symLinkTarget().contains(QLatin1String("inotify"));
+    return count;
+}
+
+} // namespace
+
+// The command-line tool's store: nothing watched, yet every read finds what another wrote.
+void TestStorage::storeThatSeesChangesOnReadWatchesNothing()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("counts the system's inotify descriptors");
+#else
+    const int before = inotifyDescriptors();
+    {
+        Storage window(path());
+        window.setItem(QStringLiteral("first"), QStringLiteral("1"));
+        QCOMPARE(inotifyDescriptors(), before + 1); // the count sees a watch
+    }
+    QCOMPARE(inotifyDescriptors(), before);
+
+    Storage tool(path(), nullptr, Storage::LockTimeout, Storage::DiskChanges::SeenOnRead);
+    Storage other(path(), nullptr, Storage::LockTimeout, Storage::DiskChanges::SeenOnRead);
+    QCOMPARE(tool.getItem(QStringLiteral("first")), QStringLiteral("1"));
+    other.setItem(QStringLiteral("first"), QStringLiteral("2"));
+    tool.setItem(QStringLiteral("second"), QStringLiteral("x"));
+    QCOMPARE(tool.getItem(QStringLiteral("first")), QStringLiteral("2"));
+    QCOMPARE(other.getItem(QStringLiteral("second")), QStringLiteral("x"));
+    QCOMPARE(inotifyDescriptors(), before);
 #endif
 }
 
