@@ -63,20 +63,6 @@ Sweep piece(const Sweep &s, qreal t0, qreal t1)
     return {at(t0), at(t0) + h * tangent(t0), at(t1) - h * tangent(t1), at(t1)};
 }
 
-/// Strokes the pieces of the curve that reach into `visible`: the rasteriser works through
-/// the whole box of a path, which for a curve across the scene is most of the window.
-void strokeSweep(QPainter &painter, const Sweep &sweep, const QRectF &visible, qreal margin)
-{
-    constexpr int PIECES = 16;
-    for (int i = 0; i < PIECES; ++i) {
-        const Sweep part = piece(sweep, qreal(i) / PIECES, qreal(i + 1) / PIECES);
-        QPainterPath path(part.from);
-        path.cubicTo(part.control1, part.control2, part.to);
-        if (path.controlPointRect().adjusted(-margin, -margin, margin, margin).intersects(visible))
-            painter.drawPath(path);
-    }
-}
-
 void paintGlow(QPainter &painter, const Glow &glow, const QRectF &visible)
 {
     // The gradient is round in the ellipse's own box (a circle in a unit square stretched over
@@ -97,42 +83,58 @@ void paintGlow(QPainter &painter, const Glow &glow, const QRectF &visible)
     painter.fillRect(box.intersected(visible), brush);
 }
 
-/// The pen of a line `width` scene pixels wide in `color` (or the fading brush). A line at
-/// most THIN pixels wide on the screen is drawn one pixel wide, its light gathered into it:
-/// the rasteriser draws such a line directly, several times faster than a wider outline.
-QPen sweepPen(const QPainter &painter, qreal width, const QColor &color, bool fading)
+/// The pen of a line `width` scene pixels wide in `color`. A line at most THIN pixels wide on
+/// the screen is drawn one pixel wide, its light gathered into it: the rasteriser draws such a
+/// line directly, several times faster than a wider outline.
+QPen sweepPen(const QPainter &painter, qreal width, QColor color)
 {
     constexpr qreal THIN = 1.6;
     const qreal onScreen = width * painter.transform().m11();
     const bool thin = onScreen <= THIN;
-    QColor light = color;
     if (thin)
-        light.setAlphaF(std::min(1.0f, float(color.alphaF() * std::max(onScreen, 1.0))));
-    QBrush brush(light);
-    if (fading) { // in towards the middle of the scene and out again
-        QLinearGradient fade(-100, 0, 2020, 0);
-        QColor clear = light;
-        clear.setAlpha(0);
-        fade.setColorAt(0, clear);
-        fade.setColorAt(0.5, light);
-        fade.setColorAt(1, clear);
-        brush = QBrush(fade);
-    }
-    QPen pen(brush, thin ? 1 : width, Qt::SolidLine, Qt::FlatCap);
+        color.setAlphaF(std::min(1.0f, float(color.alphaF() * std::max(onScreen, 1.0))));
+    QPen pen(color, thin ? 1 : width, Qt::SolidLine, Qt::FlatCap);
     pen.setCosmetic(thin);
     return pen;
+}
+
+/// Strokes the pieces of the curve that reach into `visible`: the rasteriser works through
+/// the whole box of a path, which for a curve across the scene is most of the window. A fading
+/// line grows from clear at the scene's sides to `color` in its middle, one plain colour per
+/// piece (steps of less than 1 % of white, which no eye sees, where a gradient pen costs a
+/// lookup for every pixel).
+void strokeSweep(QPainter &painter, const Sweep &sweep, const QRectF &visible, qreal width,
+                 const QColor &color, bool fading)
+{
+    constexpr int PIECES = 16;
+    const qreal margin = width;
+    for (int i = 0; i < PIECES; ++i) {
+        const Sweep part = piece(sweep, qreal(i) / PIECES, qreal(i + 1) / PIECES);
+        QPainterPath path(part.from);
+        path.cubicTo(part.control1, part.control2, part.to);
+        if (!path.controlPointRect().adjusted(-margin, -margin, margin, margin).intersects(visible))
+            continue;
+        QColor light = color;
+        if (fading) {
+            const qreal middle = (part.from.x() + part.to.x()) / 2;
+            const qreal half = (sweep.to.x() - sweep.from.x()) / 2;
+            const qreal centre = sweep.from.x() + half;
+            light.setAlphaF(
+                float(color.alphaF() * std::max(0.0, 1 - std::abs(middle - centre) / half)));
+        }
+        painter.setPen(sweepPen(painter, width, light));
+        painter.drawPath(path);
+    }
 }
 
 void paintSweeps(QPainter &painter, const QRectF &visible)
 {
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(sweepPen(painter, 1.5, QColor(255, 255, 255, 13), true)); // 5 %
     for (const Sweep &sweep : FADING_SWEEPS)
-        strokeSweep(painter, sweep, visible, 1.5);
+        strokeSweep(painter, sweep, visible, 1.5, QColor(255, 255, 255, 13), true); // 5 %
     QColor accent = Theme::ACCENT_COLOR;
     accent.setAlpha(15); // 6 %
-    painter.setPen(sweepPen(painter, 2, accent, false));
-    strokeSweep(painter, ACCENT_SWEEP, visible, 2);
+    strokeSweep(painter, ACCENT_SWEEP, visible, 2, accent, false);
 }
 
 void paintDots(QPainter &painter, const QRectF &visible)

@@ -442,8 +442,12 @@ void HomePage::paintEvent(QPaintEvent *event)
     QWidget::paintEvent(event);
     if (!m_painted) {
         m_painted = true;
-        qCDebug(lcPages) << "home page painted for the first time";
-        emit firstPainted();
+        // The children paint after the page, and the frame is flushed after them: from the
+        // event loop, the whole frame has been put on the screen.
+        QTimer::singleShot(0, this, [this] {
+            qCDebug(lcPages) << "home page's first frame shown";
+            emit firstPainted();
+        });
     }
 }
 

@@ -77,7 +77,7 @@ signals:
     void navigateRequested(const QString &url);
     /// A listing finished and the cards show its result.
     void listLoaded();
-    /// The page was painted for the first time.
+    /// The page's first frame, every picture in it, was put on the screen.
     void firstPainted();
 
 protected:

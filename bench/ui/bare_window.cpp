@@ -1,7 +1,9 @@
-// A bare Qt Widgets window that says on stderr when it painted for the first time: the floor
-// that zt_bench_demo holds the program's start against. Its size comes as two arguments (the
+// A bare Qt Widgets window that says on stderr when its first frame was put on the screen (as
+// the program's home page says it, from the event loop after the first paint): the floor that
+// zt_bench_demo holds the program's start against. Its size comes as two arguments (the
 // program's window size), so that both paint the same area.
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -15,8 +17,10 @@ protected:
         QWidget::paintEvent(event);
         if (!m_painted) {
             m_painted = true;
-            std::fputs("bare window painted for the first time\n", stderr);
-            std::fflush(stderr);
+            QTimer::singleShot(0, this, [] {
+                std::fputs("bare window's first frame shown\n", stderr);
+                std::fflush(stderr);
+            });
         }
     }
 
