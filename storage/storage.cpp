@@ -251,7 +251,10 @@ void Storage::refresh() const
 bool Storage::load(bool locked)
 {
     const FileStamp stamp = currentStamp();
-    if (stamp == m_stamp && !m_needsRepair)
+    // Under the lock, before a change, the file is read whatever its stamp: two writers that
+    // replace it within one tick of the file system's clock can leave the same size and time,
+    // and a change applied to the older text would undo the other's.
+    if (!locked && stamp == m_stamp && !m_needsRepair)
         return m_readError.isEmpty();
     QJsonObject items;
     QString error;

@@ -91,6 +91,7 @@ private slots:
     void groupOfTheUserAloneMayWrite();
     void unreadableFileIsNotWatched();
     void storeThatSeesChangesOnReadWatchesNothing();
+    void changeWithinOneClockTickIsNotUndone();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -653,6 +654,28 @@ void TestStorage::storeThatSeesChangesOnReadWatchesNothing()
     QCOMPARE(other.getItem(QStringLiteral("second")), QStringLiteral("x"));
     QCOMPARE(inotifyDescriptors(), before);
 #endif
+}
+
+// Two writers within one tick of the file system's clock leave a file of the same size and
+// time: the next change still applies to the newer text.
+void TestStorage::changeWithinOneClockTickIsNotUndone()
+{
+    Storage window(path());
+    Storage tool(path());
+    window.setItem(QStringLiteral("dpi"), QStringLiteral("500"));
+    const QDateTime tick = QFileInfo(path()).lastModified();
+    tool.setItem(QStringLiteral("dpi"), QStringLiteral("700"));
+    {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(tick, QFileDevice::FileModificationTime));
+    }
+    window.setItem(QStringLiteral("lod"), QStringLiteral("2"));
+    bool ok = false;
+    const QJsonObject onDisk = readObject(path(), &ok);
+    QVERIFY(ok);
+    QCOMPARE(onDisk.value(QStringLiteral("dpi")).toString(), QStringLiteral("700"));
+    QCOMPARE(onDisk.value(QStringLiteral("lod")).toString(), QStringLiteral("2"));
 }
 
 QTEST_GUILESS_MAIN(TestStorage)
