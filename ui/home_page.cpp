@@ -53,7 +53,7 @@ QPixmap spinnerFrame(int angle, qreal dpr)
 } // namespace
 
 HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::milliseconds refreshDelay)
-    : QWidget(parent), m_document(document), m_store(document->makeStore())
+    : QWidget(parent), m_document(document)
 {
     setObjectName(QStringLiteral("homePage"));
     // Small enough to decode now: the first frame shows the cards with their picture.
@@ -82,13 +82,23 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     connect(monitor, &DeviceMonitor::deviceConnected, this, &HomePage::requestRefresh);
     connect(monitor, &DeviceMonitor::deviceRemoved, this, &HomePage::requestRefresh);
     monitor->startMonitoring(this);
-    connect(m_store.get(), &StateStore::deviceStatusChanged, this, &HomePage::requestRefresh);
-    connect(m_store.get(), &StateStore::mouseStatusChanged, this, &HomePage::requestRefresh);
+    // The store (and the key vocabularies it reads) is not in the first frame: made after it.
+    connect(this, &HomePage::firstPainted, this, &HomePage::store);
     connect(document->language(), &LanguageService::languageChanged, this, &HomePage::retranslate);
 
     retranslate();
     loadList(); // not awaited: the cards follow when the listing is done
     requestRefresh();
+}
+
+StateStore *HomePage::store()
+{
+    if (!m_store && m_document) {
+        m_store = m_document->makeStore();
+        connect(m_store.get(), &StateStore::deviceStatusChanged, this, &HomePage::requestRefresh);
+        connect(m_store.get(), &StateStore::mouseStatusChanged, this, &HomePage::requestRefresh);
+    }
+    return m_store.get();
 }
 
 QString HomePage::cardPicturePath(qreal devicePixelRatio)

@@ -28,7 +28,8 @@ class StateStore;
 /// The home page ("/"): the reachable mice as cards, kept current while the mouse's devices come
 /// and go (one reload 300 ms after the last of a burst of events), the add-device block, and
 /// the language menu. It opens no device: a click on a named card asks for its device page.
-/// Its own state store, made fresh with the page, serves only as a refresh trigger.
+/// Its own state store, made fresh for the page once its first frame is out, serves only as a
+/// refresh trigger.
 /// From the keyboard, Tab goes from the language button to the add-device button and on
 /// through the cards; the arrow keys move between the cards, Enter or Space opens one.
 class HomePage : public QWidget
@@ -55,8 +56,9 @@ public:
              std::chrono::milliseconds refreshDelay = DEFAULT_REFRESH_DELAY);
     ~HomePage() override;
 
-    /// The page's own store; it lives as long as the page.
-    StateStore *store() const { return m_store.get(); }
+    /// The page's own store; it lives as long as the page, made after the first frame (or when
+    /// asked for before it).
+    StateStore *store();
     /// The entries shown as cards, in the order discovery gave them.
     const QList<DeviceEntry> &devices() const { return m_devices; }
     /// Whether a listing or an access request is running.

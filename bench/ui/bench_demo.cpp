@@ -28,13 +28,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -176,30 +176,22 @@ struct ProcessFigures
     double cpuMs = 0;
 };
 
-ProcessFigures readFigures(pid_t pid)
+/// The child's memory now, from /proc/<pid>/smaps_rollup.
+ProcessFigures readMemory(pid_t pid)
 {
     ProcessFigures figures;
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string name;
-    double kib = 0;
-    std::string unit;
-    while (rollup >> name >> kib >> unit) {
+    for (std::string line; std::getline(rollup, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        double kib = 0;
+        if (!(fields >> name >> kib))
+            continue; // the heading line names the address range
         if (name == "Pss:")
             figures.pssMiB = kib / 1024;
         else if (name == "Anonymous:")
             figures.anonymousMiB = kib / 1024;
     }
-    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(statFile)),
-                           std::istreambuf_iterator<char>());
-    // The fields after the command name, which is in parentheses and may hold spaces.
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    long long ticks = 0;
-    for (int i = 0; fields >> field && i < 13; ++i)
-        if (i == 11 || i == 12) // utime, stime
-            ticks += std::stoll(field);
-    figures.cpuMs = 1000.0 * double(ticks) / double(::sysconf(_SC_CLK_TCK));
     return figures;
 }
 
@@ -247,12 +239,17 @@ std::optional<Start> startOnce(const std::vector<std::string> &command, const st
         waitForLine(pipe[0], "\x01never said",
                     std::chrono::duration_cast<std::chrono::milliseconds>(started + *figuresAfter -
                                                                           Clock::now()));
-        start.figures = readFigures(pid);
+        start.figures = readMemory(pid);
     }
     ::close(pipe[0]);
     if (spawned == 0) {
         ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
+        // The reaped child's CPU time, all its threads, to the microsecond (its /proc/<pid>/stat
+        // counts in 10 ms ticks).
+        rusage used{};
+        ::wait4(pid, nullptr, 0, &used);
+        start.figures.cpuMs = 1000.0 * double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                              double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1000.0;
     }
     if (!seen)
         return std::nullopt;
