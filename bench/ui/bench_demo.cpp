@@ -275,6 +275,7 @@ struct Starts
 {
     std::vector<double> demo;
     std::vector<double> bare;
+    std::vector<double> bareWithText;
 };
 
 struct Programs
@@ -282,6 +283,8 @@ struct Programs
     std::vector<std::string> demo{ZT460RX_DEMO};
     std::vector<std::string> bare{ZT_BARE_WINDOW, std::to_string(WINDOW_WIDTH),
                                   std::to_string(WINDOW_HEIGHT)};
+    std::vector<std::string> bareWithText{ZT_BARE_WINDOW, std::to_string(WINDOW_WIDTH),
+                                          std::to_string(WINDOW_HEIGHT), "text"};
 };
 
 /// Everyday starts over the stores in `demoHome` and `bareHome`, in turn, so that a busy
@@ -297,13 +300,18 @@ std::optional<Starts> timeStarts(const Programs &programs, bool cold, const fs::
         if (cold)
             dropPageCache();
         const auto bareMs = startToFirstPaintMs(programs.bare, BARE_PAINTED, bareHome, platform);
-        if (!ms || !bareMs) {
-            std::printf("%s\n", bareMs ? "the demo did not paint its home page"
-                                       : "the bare window did not paint");
+        if (cold)
+            dropPageCache();
+        const auto textMs =
+            startToFirstPaintMs(programs.bareWithText, BARE_PAINTED, bareHome, platform);
+        if (!ms || !bareMs || !textMs) {
+            std::printf("%s\n", ms ? "the bare window did not paint"
+                                   : "the demo did not paint its home page");
             return std::nullopt;
         }
         starts.demo.push_back(*ms);
         starts.bare.push_back(*bareMs);
+        starts.bareWithText.push_back(*textMs);
     }
     return starts;
 }
@@ -335,6 +343,9 @@ void printStarts(const char *title, const Starts &starts, double ratioTarget)
                 WINDOW_HEIGHT, figure(starts.bare).c_str());
     std::printf("  start ratio, demo to bare window: %.2f - target <= %.1f: %s\n", ratio,
                 ratioTarget, verdict(ratio <= ratioTarget));
+    std::printf("  the same bare window drawing one line of text (it reads the font "
+                "configuration, as every window with text does): %s; ratio %.2f\n",
+                figure(starts.bareWithText).c_str(), demo / median(starts.bareWithText));
 }
 
 /// Memory and CPU time of each program 10 s after its start, idling on its first page.
