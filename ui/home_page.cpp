@@ -447,6 +447,15 @@ void HomePage::rebuildLanguageMenu()
         action->setChecked(action->data().toString() == current);
 }
 
+void HomePage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The scroll area decides on its scroll bar when its posted layout request comes, which
+    // may come after the frame is painted: the first frame showed a scroll bar for the size
+    // the page had before. Decided now, the frame shows what the next one does.
+    QCoreApplication::sendPostedEvents(m_scroll, QEvent::LayoutRequest);
+}
+
 void HomePage::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);

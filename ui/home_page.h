@@ -83,6 +83,7 @@ signals:
     void firstPainted();
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -25,9 +26,12 @@ using namespace zt;
 
 namespace {
 
+/// What the screen shows of the window (the X server's copy on X11, the flushed backing store
+/// offscreen), not a fresh rendering of its widgets.
 QImage frame(QWidget *window)
 {
-    return window->grab().toImage();
+    QScreen *screen = window->screen();
+    return screen ? screen->grabWindow(window->winId()).toImage() : QImage();
 }
 
 bool save(const QImage &image, const QString &path)
@@ -64,7 +68,7 @@ int main(int argc, char **argv)
                         const QImage later = frame(window);
                         save(later,
                              out + QStringLiteral("/first_frame_%1_100ms.png").arg(platform));
-                        const bool same = later == first;
+                        const bool same = !first.isNull() && later == first;
                         QTextStream(stdout) << "the frame 100 ms later is "
                                             << (same ? "the same" : "not the same") << Qt::endl;
                         QCoreApplication::exit(same ? 0 : 1);

@@ -19,9 +19,12 @@
 #include <QMenu>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 using namespace zt;
 using namespace zt::test;
@@ -90,6 +93,7 @@ private slots:
     void cardPictureSuitsThePixelRatio_data();
     void cardPictureSuitsThePixelRatio();
     void cardsShowThePictureInTheFirstFrame();
+    void firstFrameHasNoScrollBarWhereTheCardsFit();
 };
 
 void TestHomePage::listsDevices_data()
@@ -514,6 +518,43 @@ void TestHomePage::cardsShowThePictureInTheFirstFrame()
              DeviceCard::RISE + 2 * DeviceCard::PADDING + DeviceCard::NAME_HEIGHT +
                  DeviceCard::GAP +
                  qRound(DeviceCard::PICTURE_WIDTH * picture.height() / qreal(picture.width())));
+}
+
+namespace {
+
+/// Notes whether the home page's card area showed a scroll bar when the page first painted.
+class FirstPaintWatch : public QObject
+{
+public:
+    std::optional<bool> scrollBarShown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !scrollBarShown) {
+            auto *scroll = child<QScrollArea>(static_cast<QWidget *>(watched), "homeScroll");
+            scrollBarShown = scroll && scroll->verticalScrollBar()->isVisible();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// Two cards fit the window: no scroll bar in the first frame that goes a moment later.
+void TestHomePage::firstFrameHasNoScrollBarWhereTheCardsFit()
+{
+    PageFixture pages(SimulatedBackend::Mode::Both);
+    FirstPaintWatch watch;
+    connect(&pages.host, &PageHost::pageChanged, this, [&] {
+        if (pages.home())
+            pages.home()->installEventFilter(&watch);
+    });
+    QVERIFY(pages.openHome());
+    QTRY_VERIFY(watch.scrollBarShown.has_value());
+    QCOMPARE(pages.home()->cards().size(), 2);
+    QVERIFY(!*watch.scrollBarShown);
+    QVERIFY(!child<QScrollArea>(pages.home(), "homeScroll")->verticalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestHomePage)
