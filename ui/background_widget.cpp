@@ -46,7 +46,7 @@ constexpr qreal DOT_STEP = 80;
 constexpr qreal DOT_FIRST = 40;
 constexpr qreal DOT_RADIUS = 1.5;
 
-/// The part of the curve between t0 and t1 (0 to 1), itself a cubic curve.
+/// The stretch of the curve between t0 and t1 (0 to 1), itself a cubic curve.
 Sweep piece(const Sweep &s, qreal t0, qreal t1)
 {
     const auto at = [&](qreal t) {
@@ -66,7 +66,7 @@ Sweep piece(const Sweep &s, qreal t0, qreal t1)
 void paintGlow(QPainter &painter, const Glow &glow, const QRectF &visible)
 {
     // The gradient is round in the ellipse's own box (a circle in a unit square stretched over
-    // the box) and clear at its edge: filling the box's visible part gives the ellipse,
+    // the box) and clear at its edge: filling what is visible of the box gives the ellipse,
     // without working out its outline.
     QRadialGradient gradient(0.5, 0.5, 0.5);
     QColor inner = glow.color;
@@ -109,14 +109,14 @@ void strokeSweep(QPainter &painter, const Sweep &sweep, const QRectF &visible, q
     constexpr int PIECES = 16;
     const qreal margin = width;
     for (int i = 0; i < PIECES; ++i) {
-        const Sweep part = piece(sweep, qreal(i) / PIECES, qreal(i + 1) / PIECES);
-        QPainterPath path(part.from);
-        path.cubicTo(part.control1, part.control2, part.to);
+        const Sweep segment = piece(sweep, qreal(i) / PIECES, qreal(i + 1) / PIECES);
+        QPainterPath path(segment.from);
+        path.cubicTo(segment.control1, segment.control2, segment.to);
         if (!path.controlPointRect().adjusted(-margin, -margin, margin, margin).intersects(visible))
             continue;
         QColor light = color;
         if (fading) {
-            const qreal middle = (part.from.x() + part.to.x()) / 2;
+            const qreal middle = (segment.from.x() + segment.to.x()) / 2;
             const qreal half = (sweep.to.x() - sweep.from.x()) / 2;
             const qreal centre = sweep.from.x() + half;
             light.setAlphaF(
@@ -139,7 +139,7 @@ void paintSweeps(QPainter &painter, const QRectF &visible)
 
 void paintDots(QPainter &painter, const QRectF &visible)
 {
-    // Only the dots of the repainted area: a card's hover repaints a small part.
+    // Only the dots of the repainted area: a card's hover repaints a small area.
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 9)); // 3.5 %
     const auto index = [](qreal at) {

@@ -53,8 +53,8 @@ private slots:
     void coverSource();
     void sceneLooksLikeItsDrawing_data();
     void sceneLooksLikeItsDrawing();
-    void partOfTheSceneIsDrawnAsTheWhole_data();
-    void partOfTheSceneIsDrawnAsTheWhole();
+    void areaOfTheSceneIsDrawnAsInTheWhole_data();
+    void areaOfTheSceneIsDrawnAsInTheWhole();
     void hiddenSceneLeavesThePageColour();
 };
 
@@ -116,9 +116,9 @@ void TestBackgroundWidget::sceneLooksLikeItsDrawing()
     QVERIFY(qGray(drawn.pixel(0, 0)) > qGray(drawn.pixel(size.width() - 1, size.height() - 1)));
 }
 
-void TestBackgroundWidget::partOfTheSceneIsDrawnAsTheWhole_data()
+void TestBackgroundWidget::areaOfTheSceneIsDrawnAsInTheWhole_data()
 {
-    QTest::addColumn<QRect>("part");
+    QTest::addColumn<QRect>("area");
     QTest::newRow("a card") << QRect(317, 203, 240, 281);
     // The first dot lies at (28, 32) of the window, the last row at y = 801.
     QTest::newRow("cut through the first dot") << QRect(28, 28, 40, 40);
@@ -127,13 +127,13 @@ void TestBackgroundWidget::partOfTheSceneIsDrawnAsTheWhole_data()
     QTest::newRow("the bottom right corner, its last dot") << QRect(1495, 795, 35, 70);
 }
 
-void TestBackgroundWidget::partOfTheSceneIsDrawnAsTheWhole()
+void TestBackgroundWidget::areaOfTheSceneIsDrawnAsInTheWhole()
 {
     // A hover repaints only a card's area: a dot or line left out there would show (a dot
     // differs by 7 at its centre); gradients stepped from another start may differ by 1.
-    QFETCH(QRect, part);
+    QFETCH(QRect, area);
     const QSize size(1530, 865);
-    QCOMPARE_LE(largestDifference(drawnScene(size, part), drawnScene(size), part), 1);
+    QCOMPARE_LE(largestDifference(drawnScene(size, area), drawnScene(size), area), 1);
 }
 
 void TestBackgroundWidget::hiddenSceneLeavesThePageColour()
