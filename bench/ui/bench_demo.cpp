@@ -354,7 +354,9 @@ bool printIdleFigures(const Programs &programs, const fs::path &demoHome, const 
 {
     const auto demo = startOnce(programs.demo, PAINTED, demoHome, platform, IDLE_AFTER_START);
     const auto bare = startOnce(programs.bare, BARE_PAINTED, bareHome, platform, IDLE_AFTER_START);
-    if (!demo || !bare) {
+    const auto text =
+        startOnce(programs.bareWithText, BARE_PAINTED, bareHome, platform, IDLE_AFTER_START);
+    if (!demo || !bare || !text) {
         std::printf("no figures after %lld s: a program did not paint\n",
                     static_cast<long long>(IDLE_AFTER_START.count()));
         return false;
@@ -372,6 +374,10 @@ bool printIdleFigures(const Programs &programs, const fs::path &demoHome, const 
     std::printf("  CPU time since the start: %.0f / %.0f ms, ratio %.2f - target <= %.0f: %s\n",
                 d.cpuMs, b.cpuMs, cpuRatio, CPU_RATIO_TARGET,
                 verdict(cpuRatio <= CPU_RATIO_TARGET));
+    const ProcessFigures &t = text->figures;
+    std::printf("  the bare window drawing one line of text: anonymous %.1f MiB, PSS %.1f MiB, "
+                "CPU %.0f ms (the demo's CPU ratio to it %.2f)\n",
+                t.anonymousMiB, t.pssMiB, t.cpuMs, t.cpuMs > 0 ? d.cpuMs / t.cpuMs : 0);
     return true;
 }
 
