@@ -115,7 +115,9 @@ int Controller::setUpStorage()
             return fail(EXIT_FAILED, {QStringLiteral("storageNotMade"), {m_options.storageDir}});
         path = QDir(m_options.storageDir).filePath(QStringLiteral("storage.json"));
     }
-    m_storage = std::make_unique<Storage>(path);
+    // The command reads what is on disk at each step and ends soon: it watches nothing.
+    m_storage = std::make_unique<Storage>(path, nullptr, Storage::LockTimeout,
+                                          Storage::DiskChanges::SeenOnRead);
     m_language = std::make_unique<LanguageService>(m_storage.get(), &m_assets);
     return EXIT_OK;
 }

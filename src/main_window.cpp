@@ -3,7 +3,6 @@
 #include "panels/others/update_guard.h"
 #include "storage/app_identity.h"
 #include "ui/page_host.h"
-#include "ui/picture_loader.h"
 #include "ui/toast.h"
 
 #include <QCloseEvent>
@@ -37,8 +36,6 @@ MainWindow::MainWindow(const AssetStore *assets, QWidget *parent, ScreenArea scr
     auto *layout = new QStackedLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pageHost = new PageHost(assets, this);
-    if (assets)
-        m_pageHost->setPicture(PictureLoader::decodeLater(*assets, QStringLiteral("/dark_bg.png")));
     layout->addWidget(m_pageHost);
     m_toasts = new ToastOverlay(this);
     m_pageHost->setToasts(m_toasts);

@@ -19,32 +19,18 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
+#include <QTimer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 namespace zt {
 
 Shell::Shell(const AssetStore *assets, const QString &trayPicture, QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_trayPicture(trayPicture)
 {
     m_window = new MainWindow(assets);
     m_services = new NativeServices(m_window, this);
     m_tray = new TrayIcon(this);
-    // The window's first frame does not wait for the program icon: window and tray get it
-    // when it is decoded, and the tray icon shows with it.
-    auto *picture = new QFutureWatcher<QImage>(this);
-    connect(picture, &QFutureWatcherBase::finished, this, [this, picture] {
-        const QImage image = picture->result();
-        picture->deleteLater();
-        if (!image.isNull())
-            QApplication::setWindowIcon(QPixmap::fromImage(image));
-        m_tray->setPicture(image);
-        m_pictureArrived = true;
-        if (m_started)
-            m_tray->show();
-    });
-    picture->setFuture(PictureLoader::decodeFileLater(trayPicture));
-
     m_services->addCommand(QStringLiteral("update_tray_language"), [this](const QJsonObject &args) {
         const QJsonValue lang = args.value(QStringLiteral("lang"));
         if (!lang.isString())
@@ -80,14 +66,40 @@ Shell::~Shell()
 void Shell::start()
 {
     m_window->pageHost()->load(QStringLiteral("/"));
+    // The window paints and flushes its frames when it handles an update request.
+    m_window->installEventFilter(this);
     m_window->show();
     m_window->activateWindow();
-    m_started = true;
-    if (m_pictureArrived)
+}
+
+bool Shell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::UpdateRequest) {
+        m_window->removeEventFilter(this);
+        // From the event loop: this frame is on the screen by then.
+        QTimer::singleShot(0, this, &Shell::afterFirstFrame);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Shell::afterFirstFrame()
+{
+    // The tray and the desktop services it asks (D-Bus, the tray's selection) are not in the
+    // first frame: the program icon is decoded, and the tray shown, once the frame is there.
+    auto *picture = new QFutureWatcher<QImage>(this);
+    connect(picture, &QFutureWatcherBase::finished, this, [this, picture] {
+        const QImage image = picture->result();
+        picture->deleteLater();
+        if (!image.isNull())
+            QApplication::setWindowIcon(QPixmap::fromImage(image));
+        m_tray->setPicture(image);
         m_tray->show();
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCWarning(lcShell) << "no system tray on this desktop: the window stays in the task bar "
-                              "when closed, and Ctrl+Q in the window quits";
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            qCWarning(lcShell) << "no system tray on this desktop: the window stays in the task "
+                                  "bar when closed, and Ctrl+Q in the window quits";
+        emit trayShown();
+    });
+    picture->setFuture(PictureLoader::decodeFileLater(m_trayPicture));
 }
 
 void Shell::activateFromSecondStart()
@@ -113,19 +125,20 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
     QGuiApplication::setDesktopFileName(AppIdentity::DESKTOP_FILE_NAME);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Read while the instance lock is decided; the list is read on the pool, which must be
-    // done before the application goes.
-    Theme::prepareFonts();
     // Decided before any window exists: a later start shows nothing and ends with 0.
     SingleInstance instance(identifier);
     if (instance.start(QDir::currentPath(), QCoreApplication::arguments()) ==
         SingleInstance::Role::HandedOver) {
-        QThreadPool::globalInstance()->waitForDone();
         fontWarmup.wait();
         return 0;
     }
 
     Theme::apply(app);
+    // Fontconfig loads its configuration once: Qt's font database, which loads it too when it
+    // finds none, is filled only after the warm-up (on the pool, while the window is built,
+    // which must be done before the application goes).
+    fontWarmup.wait();
+    Theme::prepareFonts();
     AssetStore assets;
     Shell shell(&assets);
     if (configure)

@@ -34,8 +34,8 @@ public:
     TrayIcon *tray() const { return m_tray; }
     NativeServices *services() const { return m_services; }
 
-    /// Loads the start document and shows the window focused; the tray icon shows with its
-    /// picture, decoded meanwhile.
+    /// Loads the start document and shows the window focused; once its first frame is on the
+    /// screen, the program icon is decoded and the tray icon shows with it.
     void start();
     /// A later start handed over: show and focus the window (its arguments are ignored).
     void activateFromSecondStart();
@@ -43,16 +43,21 @@ public:
 signals:
     /// Quit was chosen; the application is to end with exit code 0.
     void quitRequested();
+    /// The tray icon was shown, with the program icon, after the window's first frame.
+    void trayShown();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     /// Asks first while an update sends its image; then quits if the user agreed.
     QCoro::Task<> quitAfterQuestion();
+    void afterFirstFrame();
 
     MainWindow *m_window = nullptr;
     TrayIcon *m_tray = nullptr;
     NativeServices *m_services = nullptr;
-    bool m_started = false;
-    bool m_pictureArrived = false;
+    QString m_trayPicture;
 };
 
 /// The panels of the program's device page, as every panel folder registers them.

@@ -88,14 +88,19 @@ QStringList nonTextKeys(const QJsonObject &items)
 
 } // namespace
 
-Storage::Storage(QString filePath, QObject *parent, std::chrono::milliseconds lockTimeout)
+Storage::Storage(QString filePath, QObject *parent, std::chrono::milliseconds lockTimeout,
+                 DiskChanges diskChanges)
     : QObject(parent), m_filePath(filePath.isEmpty() ? defaultFilePath() : std::move(filePath)),
       m_lockTimeout(lockTimeout)
 {
     // The folder is made now so that its watch sees the first file another program writes.
     StoreFile::makeFolder(QFileInfo(m_filePath).absolutePath());
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { refresh(); });
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { refresh(); });
+    if (diskChanges == DiskChanges::Followed) {
+        m_watcher = std::make_unique<QFileSystemWatcher>();
+        connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, this, [this] { refresh(); });
+        connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this,
+                [this] { refresh(); });
+    }
     // Opening the store is the first change of it: what cannot be read is repaired now.
     watch();
     load(false);
@@ -246,7 +251,10 @@ void Storage::refresh() const
 bool Storage::load(bool locked)
 {
     const FileStamp stamp = currentStamp();
-    if (stamp == m_stamp && !m_needsRepair)
+    // Under the lock, before a change, the file is read whatever its stamp: two writers that
+    // replace it within one tick of the file system's clock can leave the same size and time,
+    // and a change applied to the older text would undo the other's.
+    if (!locked && stamp == m_stamp && !m_needsRepair)
         return m_readError.isEmpty();
     QJsonObject items;
     QString error;
@@ -387,16 +395,18 @@ void Storage::announceLater() const
 // folder's watch sees the replace, and the file is watched again here.
 void Storage::watch() const
 {
+    if (!m_watcher)
+        return;
     // A path that cannot be read cannot be watched; trying again on every look would only
     // repeat the system's warning.
     const QString folder = QFileInfo(m_filePath).absolutePath();
     const QFileInfo folderInfo(folder);
-    if (!m_watcher.directories().contains(folder) && folderInfo.isDir() && folderInfo.isReadable())
-        m_watcher.addPath(folder);
+    if (!m_watcher->directories().contains(folder) && folderInfo.isDir() && folderInfo.isReadable())
+        m_watcher->addPath(folder);
     const QFileInfo file(m_filePath);
-    if (!m_watcher.files().contains(m_filePath) && file.isFile() && !file.isSymLink() &&
+    if (!m_watcher->files().contains(m_filePath) && file.isFile() && !file.isSymLink() &&
         file.isReadable())
-        m_watcher.addPath(m_filePath);
+        m_watcher->addPath(m_filePath);
 }
 
 // A writer killed between the making of its new file and the rename over the store's file

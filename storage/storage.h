@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLockFile;
@@ -28,7 +29,8 @@ namespace zt {
 /// A file that cannot be parsed or is larger than MaxFileSize is moved aside, never deleted, and
 /// a member that holds no text is kept aside under another key, both when the store opens and
 /// at the next change (a read changes nothing on disk); both are reported (recoveries). Changes
-/// made by another program are noticed (a file watcher) and announced per key. The file is read
+/// made by another program are noticed (a file watcher, for a store that follows the disk) and
+/// announced per key; every read sees them in any case. The file is read
 /// and written only in a folder of the user that no one else can write to, and never through a
 /// link or from a special file (StoreFile).
 class Storage : public QObject
@@ -43,6 +45,17 @@ public:
     /// holds on the lock file stops the take-over, and the lock of a holder that is gone is
     /// taken over at once.
     static constexpr std::chrono::milliseconds LockStaleTime{250};
+    /// How long a change waits for the lock of another holder.
+    static constexpr std::chrono::milliseconds LockTimeout{5000};
+
+    /// Whether the store watches its file, to announce changes of others as they happen (a
+    /// window), or sees them only when it reads (a command that ends soon: a watch costs a
+    /// system descriptor whose closing at exit can take longer than the whole command).
+    enum class DiskChanges
+    {
+        Followed,
+        SeenOnRead
+    };
 
     /// What a change makes of the text on disk under its key (nothing: the key is absent):
     /// the new text, or nothing to leave it as it is.
@@ -52,7 +65,8 @@ public:
 
     /// Opens the store in filePath, or in storage.json of the per-user data folder when empty.
     explicit Storage(QString filePath = {}, QObject *parent = nullptr,
-                     std::chrono::milliseconds lockTimeout = std::chrono::seconds(5));
+                     std::chrono::milliseconds lockTimeout = LockTimeout,
+                     DiskChanges diskChanges = DiskChanges::Followed);
 
     /// Yields the text stored under key, or nothing when the key is absent (also while the file
     /// cannot be read: the next change moves it aside). Changes nothing on disk.
@@ -135,7 +149,8 @@ private:
     mutable bool m_announcing = false;
     /// Set after the first read: differences found later are changes on disk.
     bool m_loaded = false;
-    mutable QFileSystemWatcher m_watcher;
+    /// Only for a store that follows the disk.
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
 };
 
 } // namespace zt

@@ -8,13 +8,11 @@
 #include "ui/flow_layout.h"
 #include "ui/focus_ring.h"
 #include "ui/page_document.h"
-#include "ui/picture_loader.h"
 #include "ui/primary_button.h"
 #include "ui/router.h"
 #include "ui/theme.h"
 
 #include <QActionGroup>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -55,22 +53,11 @@ QPixmap spinnerFrame(int angle, qreal dpr)
 } // namespace
 
 HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::milliseconds refreshDelay)
-    : QWidget(parent), m_document(document), m_store(document->makeStore())
+    : QWidget(parent), m_document(document)
 {
     setObjectName(QStringLiteral("homePage"));
-    // The first frame does not wait for the product picture: it is decoded once a run, and
-    // the cards show it when it arrives.
-    m_productPicture = Theme::cachedPicture(document->assets(), PRODUCT_PICTURE);
-    m_productPictureSize = m_productPicture.deviceIndependentSize();
-    if (m_productPicture.isNull()) {
-        m_productPictureSize = PictureLoader::sizeOf(document->assets(), PRODUCT_PICTURE);
-        auto *decoding = new QFutureWatcher<QImage>(this);
-        connect(decoding, &QFutureWatcherBase::finished, this, [this, decoding] {
-            decoding->deleteLater();
-            takeProductPicture(decoding->result());
-        });
-        decoding->setFuture(PictureLoader::decodeLater(document->assets(), PRODUCT_PICTURE));
-    }
+    // Small enough to decode now: the first frame shows the cards with their picture.
+    m_productPicture = Theme::picture(document->assets(), cardPicturePath(devicePixelRatioF()));
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
@@ -95,8 +82,8 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     connect(monitor, &DeviceMonitor::deviceConnected, this, &HomePage::requestRefresh);
     connect(monitor, &DeviceMonitor::deviceRemoved, this, &HomePage::requestRefresh);
     monitor->startMonitoring(this);
-    connect(m_store.get(), &StateStore::deviceStatusChanged, this, &HomePage::requestRefresh);
-    connect(m_store.get(), &StateStore::mouseStatusChanged, this, &HomePage::requestRefresh);
+    // The store (and the key vocabularies it reads) is not in the first frame: made after it.
+    connect(this, &HomePage::firstPainted, this, &HomePage::store);
     connect(document->language(), &LanguageService::languageChanged, this, &HomePage::retranslate);
 
     retranslate();
@@ -104,13 +91,22 @@ HomePage::HomePage(PageDocument *document, QWidget *parent, std::chrono::millise
     requestRefresh();
 }
 
-void HomePage::takeProductPicture(const QImage &decoded)
+StateStore *HomePage::store()
 {
-    m_productPicture = m_document
-                           ? Theme::keepPicture(m_document->assets(), PRODUCT_PICTURE, decoded)
-                           : QPixmap::fromImage(decoded);
-    for (DeviceCard *card : cards())
-        card->setPicture(m_productPicture);
+    if (!m_store && m_document) {
+        m_store = m_document->makeStore();
+        connect(m_store.get(), &StateStore::deviceStatusChanged, this, &HomePage::requestRefresh);
+        connect(m_store.get(), &StateStore::mouseStatusChanged, this, &HomePage::requestRefresh);
+    }
+    return m_store.get();
+}
+
+QString HomePage::cardPicturePath(qreal devicePixelRatio)
+{
+    for (const CardPicture &picture : CARD_PICTURES)
+        if (picture.devicePixelRatio >= devicePixelRatio)
+            return QLatin1String(picture.path);
+    return QLatin1String(std::end(CARD_PICTURES)[-1].path);
 }
 
 HomePage::~HomePage()
@@ -279,8 +275,7 @@ void HomePage::setDevices(const QList<DeviceEntry> &devices)
         delete item;
     }
     for (const DeviceEntry &entry : m_devices) {
-        auto *card = new DeviceCard(entry.productName, m_productPictureSize, m_cardArea);
-        card->setPicture(m_productPicture);
+        auto *card = new DeviceCard(entry.productName, m_productPicture, m_cardArea);
         connect(card, &DeviceCard::openRequested, this,
                 [this](const QString &name) { emit navigateRequested(Router::detailUrl(name)); });
         connect(card, &DeviceCard::arrowPressed, this,
@@ -452,13 +447,26 @@ void HomePage::rebuildLanguageMenu()
         action->setChecked(action->data().toString() == current);
 }
 
+void HomePage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The scroll area decides on its scroll bar when its posted layout request comes, which
+    // may come after the frame is painted: the first frame showed a scroll bar for the size
+    // the page had before. Decided now, the frame shows what the next one does.
+    QCoreApplication::sendPostedEvents(m_scroll, QEvent::LayoutRequest);
+}
+
 void HomePage::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     if (!m_painted) {
         m_painted = true;
-        qCDebug(lcPages) << "home page painted for the first time";
-        emit firstPainted();
+        // The children paint after the page, and the frame is flushed after them: from the
+        // event loop, the whole frame has been put on the screen.
+        QTimer::singleShot(0, this, [this] {
+            qCDebug(lcPages) << "home page's first frame shown";
+            emit firstPainted();
+        });
     }
 }
 

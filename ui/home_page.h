@@ -2,8 +2,6 @@
 
 #include "device/hid_discovery.h"
 
-#include <QFuture>
-#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -30,7 +28,8 @@ class StateStore;
 /// The home page ("/"): the reachable mice as cards, kept current while the mouse's devices come
 /// and go (one reload 300 ms after the last of a burst of events), the add-device block, and
 /// the language menu. It opens no device: a click on a named card asks for its device page.
-/// Its own state store, made fresh with the page, serves only as a refresh trigger.
+/// Its own state store, made fresh for the page once its first frame is out, serves only as a
+/// refresh trigger.
 /// From the keyboard, Tab goes from the language button to the add-device button and on
 /// through the cards; the arrow keys move between the cards, Enter or Space opens one.
 class HomePage : public QWidget
@@ -38,14 +37,28 @@ class HomePage : public QWidget
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds DEFAULT_REFRESH_DELAY{300};
-    static inline const QString PRODUCT_PICTURE = QStringLiteral("/products/mouse_q27.png");
+    /// The product picture drawn at the cards' size, for a pixel ratio.
+    struct CardPicture
+    {
+        qreal devicePixelRatio;
+        const char *path;
+    };
+    static constexpr CardPicture CARD_PICTURES[] = {
+        {1.0, "/products/mouse_q27_card.png"},
+        {1.5, "/products/mouse_q27_card@1.5x.png"},
+        {2.0, "/products/mouse_q27_card@2x.png"},
+    };
+    /// The card picture for a pixel ratio: the smallest drawn for it or a larger one, so that
+    /// it is only ever scaled down.
+    static QString cardPicturePath(qreal devicePixelRatio);
 
     HomePage(PageDocument *document, QWidget *parent = nullptr,
              std::chrono::milliseconds refreshDelay = DEFAULT_REFRESH_DELAY);
     ~HomePage() override;
 
-    /// The page's own store; it lives as long as the page.
-    StateStore *store() const { return m_store.get(); }
+    /// The page's own store; it lives as long as the page, made after the first frame (or when
+    /// asked for before it).
+    StateStore *store();
     /// The entries shown as cards, in the order discovery gave them.
     const QList<DeviceEntry> &devices() const { return m_devices; }
     /// Whether a listing or an access request is running.
@@ -66,10 +79,11 @@ signals:
     void navigateRequested(const QString &url);
     /// A listing finished and the cards show its result.
     void listLoaded();
-    /// The page was painted for the first time.
+    /// The page's first frame, every picture in it, was put on the screen.
     void firstPainted();
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -96,7 +110,6 @@ private:
     void retranslate();
     void rebuildLanguageMenu();
     void updateSpinner();
-    void takeProductPicture(const QImage &decoded);
 
     QPointer<PageDocument> m_document;
     std::unique_ptr<StateStore> m_store;
@@ -105,8 +118,6 @@ private:
     int m_refreshCounter = 0;
     int m_loadGeneration = 0;
     bool m_painted = false;
-    // The cards are sized by the picture's header and show the picture once it is decoded.
-    QSizeF m_productPictureSize;
     QPixmap m_productPicture;
 
     QTimer *m_refreshTimer = nullptr;

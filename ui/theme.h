@@ -43,8 +43,9 @@ public:
     static QFont programFont(const QFont &base);
     /// Puts the style sheet, the font and the page palette on the application.
     static void apply(QApplication &app);
-    /// Reads the system's font list on the thread pool, right after the application starts:
-    /// the first text the window measures would otherwise wait for it on the GUI thread.
+    /// Reads the system's font list on the thread pool while the window is built: the first
+    /// text the window measures would otherwise wait for it on the GUI thread. Called once the
+    /// font configuration is loaded (FontWarmup), or the two would each load it.
     static void prepareFonts();
 
     /// A picture of the asset store ("/logo.png", "/svgs/tab_dpi.svg"); SVGs are drawn at

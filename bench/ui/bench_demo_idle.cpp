@@ -122,6 +122,18 @@ double peakMiB(qint64 pid)
     return -1;
 }
 
+/// A figure of a process's /proc/<pid>/smaps_rollup ("Pss", "Anonymous"), in MiB.
+double rollupMiB(qint64 pid, const QByteArray &name)
+{
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : rollup.readAll().split('\n'))
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
 QString verdict(bool ok)
 {
     return ok ? QStringLiteral("ok") : QStringLiteral("OVER");
@@ -146,12 +158,19 @@ int runParent(const QString &self)
     QThread::sleep(IDLE_SECONDS);
     const double cpu = cpuSeconds(pid) - cpuBefore;
     const double peak = peakMiB(pid);
+    const double pss = rollupMiB(pid, "Pss");
+    const double anonymous = rollupMiB(pid, "Anonymous");
     stop(child);
 
     out << QStringLiteral("peak memory with the device page open and each tab shown: %1 MiB"
                           " - target < 80 MB: %2")
                .arg(peak, 0, 'f', 1)
                .arg(verdict(peak * 1.048576 < 80))
+        << Qt::endl;
+    out << QStringLiteral("after it, PSS %1 MiB - target <= 45 MiB: %2; anonymous memory %3 MiB")
+               .arg(pss, 0, 'f', 1)
+               .arg(verdict(pss <= 45))
+               .arg(anonymous, 0, 'f', 1)
         << Qt::endl;
     out << QStringLiteral(
                "CPU time over %1 s idling on the device page: %2 s - target < 0.05 s: %3")

@@ -76,7 +76,7 @@ int main(int argc, char **argv)
         };
         ok = waitUntil([&] {
                  return home() && home()->cards().size() == 2 &&
-                        home()->cards().first()->hasPicture() && !host->picture().isNull();
+                        home()->cards().first()->hasPicture();
              }) &&
              ok;
         const QString suffix =

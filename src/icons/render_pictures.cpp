@@ -111,8 +111,14 @@ int main(int argc, char **argv)
                  root + QStringLiteral("/src/icons/favicon.png"), {256, 256});
     ok &= render(sources + QStringLiteral("mouse_q27.svg"),
                  root + QStringLiteral("/assets/products/mouse_q27.png"), {500, 0});
-    ok &= render(sources + QStringLiteral("dark_bg.svg"),
-                 root + QStringLiteral("/assets/dark_bg.png"), {1920, 1080});
+    // The home page's cards show the mouse 160 pixels wide: drawn at that size for each pixel
+    // ratio, so that the first frame decodes a small picture and scales none.
+    ok &= render(sources + QStringLiteral("mouse_q27.svg"),
+                 root + QStringLiteral("/assets/products/mouse_q27_card.png"), {160, 0});
+    ok &= render(sources + QStringLiteral("mouse_q27.svg"),
+                 root + QStringLiteral("/assets/products/mouse_q27_card@1.5x.png"), {240, 0});
+    ok &= render(sources + QStringLiteral("mouse_q27.svg"),
+                 root + QStringLiteral("/assets/products/mouse_q27_card@2x.png"), {320, 0});
     ok &= render(root + QStringLiteral("/assets/svgs/logo.svg"),
                  root + QStringLiteral("/assets/logo.png"), {0, 80});
     if (argc > 2)

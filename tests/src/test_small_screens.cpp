@@ -101,8 +101,7 @@ void TestSmallScreens::initTestCase()
     m_window->activateWindow(); // as the shell does: no window manager here does it
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomePage *>(host->page()) &&
-                                 qobject_cast<HomePage *>(host->page())->cards().size() == 2 &&
-                                 !host->picture().isNull(),
+                                 qobject_cast<HomePage *>(host->page())->cards().size() == 2,
                              10000);
 }
 

@@ -90,6 +90,8 @@ private slots:
     void readOnlyFolderStillReads();
     void groupOfTheUserAloneMayWrite();
     void unreadableFileIsNotWatched();
+    void storeThatSeesChangesOnReadWatchesNothing();
+    void changeWithinOneClockTickIsNotUndone();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -613,6 +615,67 @@ void TestStorage::unreadableFileIsNotWatched()
     QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0600), 0);
     QCOMPARE(watchFailures, 0);
 #endif
+}
+
+namespace {
+
+/// The process's inotify descriptors (each file watcher holds one while it watches).
+int inotifyDescriptors()
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System))
+        count += fd.symLinkTarget().contains(QLatin1String("inotify"));
+    return count;
+}
+
+} // namespace
+
+// The command-line tool's store: nothing watched, yet every read finds what another wrote.
+void TestStorage::storeThatSeesChangesOnReadWatchesNothing()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("counts the system's inotify descriptors");
+#else
+    const int before = inotifyDescriptors();
+    {
+        Storage window(path());
+        window.setItem(QStringLiteral("first"), QStringLiteral("1"));
+        QCOMPARE(inotifyDescriptors(), before + 1); // the count sees a watch
+    }
+    QCOMPARE(inotifyDescriptors(), before);
+
+    Storage tool(path(), nullptr, Storage::LockTimeout, Storage::DiskChanges::SeenOnRead);
+    Storage other(path(), nullptr, Storage::LockTimeout, Storage::DiskChanges::SeenOnRead);
+    QCOMPARE(tool.getItem(QStringLiteral("first")), QStringLiteral("1"));
+    other.setItem(QStringLiteral("first"), QStringLiteral("2"));
+    tool.setItem(QStringLiteral("second"), QStringLiteral("x"));
+    QCOMPARE(tool.getItem(QStringLiteral("first")), QStringLiteral("2"));
+    QCOMPARE(other.getItem(QStringLiteral("second")), QStringLiteral("x"));
+    QCOMPARE(inotifyDescriptors(), before);
+#endif
+}
+
+// Two writers within one tick of the file system's clock leave a file of the same size and
+// time: the next change still applies to the newer text.
+void TestStorage::changeWithinOneClockTickIsNotUndone()
+{
+    Storage window(path());
+    Storage tool(path());
+    window.setItem(QStringLiteral("dpi"), QStringLiteral("500"));
+    const QDateTime tick = QFileInfo(path()).lastModified();
+    tool.setItem(QStringLiteral("dpi"), QStringLiteral("700"));
+    {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(tick, QFileDevice::FileModificationTime));
+    }
+    window.setItem(QStringLiteral("lod"), QStringLiteral("2"));
+    bool ok = false;
+    const QJsonObject onDisk = readObject(path(), &ok);
+    QVERIFY(ok);
+    QCOMPARE(onDisk.value(QStringLiteral("dpi")).toString(), QStringLiteral("700"));
+    QCOMPARE(onDisk.value(QStringLiteral("lod")).toString(), QStringLiteral("2"));
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

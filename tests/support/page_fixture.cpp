@@ -31,7 +31,7 @@ StateStore *PageFixture::store() const
 {
     if (const DevicePage *page = device())
         return page->store();
-    if (const HomePage *page = home())
+    if (HomePage *page = home())
         return page->store();
     return nullptr;
 }

@@ -2,20 +2,45 @@
 #include "ui/theme.h"
 
 #include <QPainter>
-#include <QPromise>
-#include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 
 using namespace zt;
 
 namespace {
 
-// A gradient's corner pixel lies half a pixel inside its end colour.
-bool near(const QColor &got, const QColor &wanted)
+QImage blank(const QSize &size)
 {
-    return std::abs(got.red() - wanted.red()) <= 1 && std::abs(got.green() - wanted.green()) <= 1 &&
-           std::abs(got.blue() - wanted.blue()) <= 1;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    return image;
+}
+
+/// The scene as the widget draws it, covering an image of `size`, only inside `clip`.
+QImage drawnScene(const QSize &size, const QRect &clip = {})
+{
+    QImage image = blank(size);
+    QPainter painter(&image);
+    if (!clip.isNull())
+        painter.setClipRect(clip);
+    BackgroundWidget::paintScene(painter, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+/// The largest difference of one colour channel between the two images inside `area`.
+int largestDifference(const QImage &a, const QImage &b, const QRect &area)
+{
+    int largest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
 }
 
 } // namespace
@@ -26,8 +51,11 @@ class TestBackgroundWidget : public QObject
 private slots:
     void coverSource_data();
     void coverSource();
-    void paintsCoverAndPlainColour();
-    void paintsBaseUntilPictureIsDecoded();
+    void sceneLooksLikeItsDrawing_data();
+    void sceneLooksLikeItsDrawing();
+    void areaOfTheSceneIsDrawnAsInTheWhole_data();
+    void areaOfTheSceneIsDrawnAsInTheWhole();
+    void hiddenSceneLeavesThePageColour();
 };
 
 void TestBackgroundWidget::coverSource_data()
@@ -57,55 +85,68 @@ void TestBackgroundWidget::coverSource()
     QCOMPARE(got.size(), source.size());
 }
 
-void TestBackgroundWidget::paintsCoverAndPlainColour()
+void TestBackgroundWidget::sceneLooksLikeItsDrawing_data()
 {
-    // Left half red, right half blue: a square window shows the middle, half of each.
-    QPixmap picture(200, 100);
-    QPainter painter(&picture);
-    painter.fillRect(0, 0, 100, 100, Qt::red);
-    painter.fillRect(100, 0, 100, 100, Qt::blue);
-    painter.end();
-
-    BackgroundWidget widget;
-    widget.resize(100, 100);
-    widget.setPicture(picture);
-    QImage shot = widget.grab().toImage();
-    QCOMPARE(shot.pixelColor(10, 50), QColor(Qt::red));
-    QCOMPARE(shot.pixelColor(90, 50), QColor(Qt::blue));
-
-    widget.setPictureVisible(false);
-    shot = widget.grab().toImage();
-    QCOMPARE(shot.pixelColor(10, 50), Theme::PAGE_COLOR);
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("the scene's shape") << QSize(960, 540);
+    QTest::newRow("the window's minimum, sides cut") << QSize(1530, 865);
+    QTest::newRow("square, sides cut") << QSize(500, 500);
+    QTest::newRow("wide, top and bottom cut") << QSize(1200, 300);
 }
 
-void TestBackgroundWidget::paintsBaseUntilPictureIsDecoded()
+void TestBackgroundWidget::sceneLooksLikeItsDrawing()
 {
-    QPixmap picture(100, 100);
-    picture.fill(Qt::red);
-    QPromise<QImage> decoding;
-    decoding.start();
+    // The hand-drawn source, cut and scaled to cover as the widget does.
+    QFETCH(QSize, size);
+    QSvgRenderer drawing(QStringLiteral(ZT_SCENE_SOURCE));
+    QVERIFY(drawing.isValid());
+    QCOMPARE(drawing.defaultSize(), BackgroundWidget::SCENE_SIZE);
+    drawing.setViewBox(BackgroundWidget::coverSource(BackgroundWidget::SCENE_SIZE, size));
+    QImage wanted = blank(size);
+    QPainter painter(&wanted);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawing.render(&painter);
+    painter.end();
 
+    // A line less than 1.6 pixels wide is drawn one pixel wide with its light gathered into it,
+    // up to 5 off where it runs; a dot or a line left out or put elsewhere is 8 or more off.
+    const QImage drawn = drawnScene(size);
+    QCOMPARE_LE(largestDifference(drawn, wanted, drawn.rect()), 5);
+    // Not a flat colour: the corners keep the base's darkening.
+    QVERIFY(qGray(drawn.pixel(0, 0)) > qGray(drawn.pixel(size.width() - 1, size.height() - 1)));
+}
+
+void TestBackgroundWidget::areaOfTheSceneIsDrawnAsInTheWhole_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("a card") << QRect(317, 203, 240, 281);
+    // The first dot lies at (28, 32) of the window, the last row at y = 801.
+    QTest::newRow("cut through the first dot") << QRect(28, 28, 40, 40);
+    QTest::newRow("cut through the last row of dots") << QRect(0, 780, 1530, 22);
+    QTest::newRow("a strip across the lines") << QRect(0, 600, 1530, 7);
+    QTest::newRow("the bottom right corner, its last dot") << QRect(1495, 795, 35, 70);
+}
+
+void TestBackgroundWidget::areaOfTheSceneIsDrawnAsInTheWhole()
+{
+    // A hover repaints only a card's area: a dot or line left out there would show (a dot
+    // differs by 7 at its centre); gradients stepped from another start may differ by 1.
+    QFETCH(QRect, area);
+    const QSize size(1530, 865);
+    QCOMPARE_LE(largestDifference(drawnScene(size, area), drawnScene(size), area), 1);
+}
+
+void TestBackgroundWidget::hiddenSceneLeavesThePageColour()
+{
     BackgroundWidget widget;
-    widget.resize(100, 100);
-    QSignalSpy arrived(&widget, &BackgroundWidget::pictureArrived);
-    widget.setPicture(decoding.future());
-    QImage shot = widget.grab().toImage();
-    QVERIFY(near(shot.pixelColor(0, 0), BackgroundWidget::PICTURE_BASE[0]));
-    QVERIFY(near(shot.pixelColor(99, 99), BackgroundWidget::PICTURE_BASE[2]));
-
-    decoding.addResult(picture.toImage());
-    decoding.finish();
-    QVERIFY(arrived.wait());
-    QCOMPARE(widget.grab().toImage().pixelColor(50, 50), QColor(Qt::red));
-
-    // A picture that could not be decoded leaves the plain page colour.
-    QPromise<QImage> failing;
-    failing.start();
-    widget.setPicture(failing.future());
-    failing.finish();
-    QVERIFY(arrived.wait());
-    QVERIFY(widget.picture().isNull());
-    QCOMPARE(widget.grab().toImage().pixelColor(50, 50), Theme::PAGE_COLOR);
+    widget.resize(200, 100);
+    QVERIFY(widget.grab().toImage().pixelColor(0, 0) != Theme::PAGE_COLOR);
+    widget.setPictureVisible(false);
+    const QImage shot = widget.grab().toImage();
+    QCOMPARE(shot.pixelColor(0, 0), Theme::PAGE_COLOR);
+    QCOMPARE(shot.pixelColor(199, 99), Theme::PAGE_COLOR);
+    widget.setPictureVisible(true);
+    QCOMPARE(widget.grab().toImage(), drawnScene(widget.size()).convertToFormat(shot.format()));
 }
 
 QTEST_MAIN(TestBackgroundWidget)

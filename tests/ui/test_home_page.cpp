@@ -1,5 +1,6 @@
 // The home page over the simulated mouse: cards, the debounced refresh, the add-device block,
 // the language menu and opening a device.
+#include "assets/asset_store.h"
 #include "i18n/language_service.h"
 #include "state/state_store.h"
 #include "tests/support/find_child.h"
@@ -18,9 +19,12 @@
 #include <QMenu>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 using namespace zt;
 using namespace zt::test;
@@ -86,7 +90,10 @@ private slots:
     void enterOrSpaceOpensCard();
     void focusStaysWithItsDeviceWhenCardsChange();
     void cardsAreNamedForScreenReaders();
-    void cardsAreSizedForThePictureBeforeItArrives();
+    void cardPictureSuitsThePixelRatio_data();
+    void cardPictureSuitsThePixelRatio();
+    void cardsShowThePictureInTheFirstFrame();
+    void firstFrameHasNoScrollBarWhereTheCardsFit();
 };
 
 void TestHomePage::listsDevices_data()
@@ -466,22 +473,88 @@ void TestHomePage::cardsAreNamedForScreenReaders()
     QCOMPARE(language->text(QAccessible::Name), QStringLiteral("English"));
 }
 
-void TestHomePage::cardsAreSizedForThePictureBeforeItArrives()
+void TestHomePage::cardPictureSuitsThePixelRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<qreal>("drawnFor");
+    QTest::newRow("100 %") << 1.0 << 1.0;
+    QTest::newRow("125 % takes the larger picture") << 1.25 << 1.5;
+    QTest::newRow("150 %") << 1.5 << 1.5;
+    QTest::newRow("175 %") << 1.75 << 2.0;
+    QTest::newRow("200 %") << 2.0 << 2.0;
+    QTest::newRow("300 % takes the largest there is") << 3.0 << 2.0;
+}
+
+void TestHomePage::cardPictureSuitsThePixelRatio()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(qreal, drawnFor);
+    const AssetStore assets;
+    const QString path = HomePage::cardPicturePath(ratio);
+    const QSize size = PictureLoader::sizeOf(assets, path);
+    QCOMPARE(size.width(), qRound(DeviceCard::PICTURE_WIDTH * drawnFor));
+    // Every size is the same drawing: the cards' height does not depend on the ratio.
+    const QSize plain = PictureLoader::sizeOf(assets, HomePage::cardPicturePath(1));
+    QCOMPARE(qRound(size.height() / drawnFor), plain.height());
+}
+
+void TestHomePage::cardsShowThePictureInTheFirstFrame()
 {
     QPixmapCache::clear(); // the page decodes the product picture afresh
     PageFixture pages(SimulatedBackend::Mode::Cable);
+    // Looked at as the page is put in place, before any event could bring a picture later.
+    bool pictureAtOnce = false;
+    connect(&pages.host, &PageHost::pageChanged, this, [&] {
+        const QList<DeviceCard *> cards =
+            pages.home() ? pages.home()->cards() : QList<DeviceCard *>{};
+        pictureAtOnce = !cards.isEmpty() && cards.first()->hasPicture();
+    });
     QVERIFY(pages.openHome());
-    const QSize picture =
-        PictureLoader::decode(pages.document()->assets(), HomePage::PRODUCT_PICTURE).size();
+    QVERIFY(pictureAtOnce);
+    const QSize picture = PictureLoader::sizeOf(
+        pages.document()->assets(), HomePage::cardPicturePath(pages.home()->devicePixelRatioF()));
     QVERIFY(!picture.isEmpty());
-    const int height =
-        DeviceCard::RISE + 2 * DeviceCard::PADDING + DeviceCard::NAME_HEIGHT + DeviceCard::GAP +
-        qRound(DeviceCard::PICTURE_WIDTH * picture.height() / qreal(picture.width()));
-    DeviceCard *card = pages.home()->cards().value(0);
-    QVERIFY(card);
-    QCOMPARE(card->height(), height);
-    QTRY_VERIFY(card->hasPicture());
-    QCOMPARE(card->height(), height);
+    QCOMPARE(pages.home()->cards().first()->height(),
+             DeviceCard::RISE + 2 * DeviceCard::PADDING + DeviceCard::NAME_HEIGHT +
+                 DeviceCard::GAP +
+                 qRound(DeviceCard::PICTURE_WIDTH * picture.height() / qreal(picture.width())));
+}
+
+namespace {
+
+/// Notes whether the home page's card area showed a scroll bar when the page first painted.
+class FirstPaintWatch : public QObject
+{
+public:
+    std::optional<bool> scrollBarShown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !scrollBarShown) {
+            auto *scroll = child<QScrollArea>(static_cast<QWidget *>(watched), "homeScroll");
+            scrollBarShown = scroll && scroll->verticalScrollBar()->isVisible();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// Two cards fit the window: no scroll bar in the first frame that goes a moment later.
+void TestHomePage::firstFrameHasNoScrollBarWhereTheCardsFit()
+{
+    PageFixture pages(SimulatedBackend::Mode::Both);
+    FirstPaintWatch watch;
+    connect(&pages.host, &PageHost::pageChanged, this, [&] {
+        if (pages.home())
+            pages.home()->installEventFilter(&watch);
+    });
+    QVERIFY(pages.openHome());
+    QTRY_VERIFY(watch.scrollBarShown.has_value());
+    QCOMPARE(pages.home()->cards().size(), 2);
+    QVERIFY(!*watch.scrollBarShown);
+    QVERIFY(!child<QScrollArea>(pages.home(), "homeScroll")->verticalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestHomePage)
