@@ -50,7 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fuzz::fail(QStringLiteral("an exported configuration is refused: %1\n%2")
                            .arg(reason, QString::fromUtf8(exported)));
         fuzz::check(otherName == name, "the re-imported configuration got another name");
-        fuzz::check(other.profiles().last() == imported,
+        // Each store gives its copy an identity of its own; the rest is the same.
+        Profile reimported = other.profiles().last();
+        fuzz::check(!reimported.id.isEmpty() && reimported.id != imported.id,
+                    "the re-imported configuration has no identity of its own");
+        reimported.id = imported.id;
+        fuzz::check(reimported == imported,
                     "the re-imported configuration is not the exported one");
         fuzz::check(other.exportProfile(int(other.profiles().size()) - 1, DEVICE) == exported,
                     "the re-imported configuration exports another text");
