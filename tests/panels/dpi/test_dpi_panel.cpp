@@ -354,6 +354,14 @@ void TestDpiPanel::followsWhatTheCommandLineChanged()
     QCOMPARE(received(page.mouse()).dpi1_value, 900);
     QCOMPARE(stored(1).dpi2_value, 3500);
     QCOMPARE(stored(0).dpi2_value, 3000);
+
+    // A page opened afresh shows and edits the configuration in use, not the on-board one.
+    QVERIFY(page.pages.openDevice());
+    QCOMPARE(page.pages.store()->profileIndex(), 1);
+    QTRY_COMPARE(page.tiles().at(0)->text(), QStringLiteral("900"));
+    typeAndEnter(page.activeTile(), QStringLiteral("4000"));
+    QTRY_COMPARE(stored(1).dpi2_value, 4000);
+    QCOMPARE(stored(0).dpi2_value, 3000);
 }
 
 void TestDpiPanel::refusedValuesInTheMouseAreSaid()
