@@ -1,40 +1,77 @@
 #include "src/shell.h"
 
 #include "assets/asset_store.h"
+#include "device/hid_backend.h"
+#include "device/hid_discovery.h"
 #include "panels/others/update_guard.h"
 #include "panels/panels.h"
+#include "src/autostart.h"
+#include "src/command_line.h"
 #include "src/font_warmup.h"
 #include "src/main_window.h"
 #include "src/native_services.h"
 #include "src/single_instance.h"
+#include "src/startup_notice.h"
 #include "src/tray_icon.h"
 #include "storage/app_identity.h"
 #include "ui/picture_loader.h"
+#include "ui/router.h"
 #include "ui/theme.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFutureWatcher>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
+#include <QWindow>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 namespace zt {
 
+namespace {
+
+/// The demo's picture: the program's with a round mark in its lower right corner, so that its
+/// tray icon and window never pass for the program's.
+QImage markedPicture(const QImage &picture)
+{
+    QImage marked = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&marked);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = marked.width() * 0.42;
+    const QRectF mark(marked.width() - side, marked.height() - side, side, side);
+    painter.setPen(QPen(Qt::white, side * 0.1));
+    painter.setBrush(QColor(0x1f, 0xa2, 0xff));
+    painter.drawEllipse(mark.adjusted(side * 0.06, side * 0.06, -side * 0.06, -side * 0.06));
+    return marked;
+}
+
+} // namespace
+
 Shell::Shell(const AssetStore *assets, const QString &trayPicture, QObject *parent)
-    : QObject(parent)
+    : Shell(assets, AppIdentity::program(), trayPicture, parent)
+{
+}
+
+Shell::Shell(const AssetStore *assets, const ProgramIdentity &identity, const QString &trayPicture,
+             QObject *parent)
+    : QObject(parent), m_identity(identity)
 {
     m_window = new MainWindow(assets);
+    m_window->setWindowTitle(m_identity.productName);
     m_services = new NativeServices(m_window, this);
     m_tray = new TrayIcon(this);
+    m_tray->setIdentity(m_identity);
     // The window's first frame does not wait for the program icon: window and tray get it
     // when it is decoded, and the tray icon shows with it.
     auto *picture = new QFutureWatcher<QImage>(this);
     connect(picture, &QFutureWatcherBase::finished, this, [this, picture] {
-        const QImage image = picture->result();
+        QImage image = picture->result();
         picture->deleteLater();
+        if (!image.isNull() && m_identity.marked)
+            image = markedPicture(image);
         if (!image.isNull())
             QApplication::setWindowIcon(QPixmap::fromImage(image));
         m_tray->setPicture(image);
@@ -53,6 +90,15 @@ Shell::Shell(const AssetStore *assets, const QString &trayPicture, QObject *pare
     });
 
     connect(m_tray, &TrayIcon::activationRequested, m_window, &MainWindow::activateFromTray);
+    connect(m_tray, &TrayIcon::deviceRequested, this, &Shell::openDevice);
+    connect(m_tray, &TrayIcon::autostartToggled, this, [this](bool enabled) {
+        if (!m_autostart)
+            return;
+        const QString error = m_autostart->setEnabled(enabled);
+        if (!error.isEmpty())
+            qCWarning(lcShell).noquote() << "Start with the session:" << error;
+        m_tray->setAutostart(true, m_autostart->isEnabled());
+    });
     // Quitting stops a firmware update that is sending its image: the user confirms first.
     const auto quit = [this] {
         if (confirmLeaveDuringUpdate(m_window->pageHost()->document(), m_window, UpdateLeave::Quit))
@@ -67,22 +113,79 @@ Shell::~Shell()
     delete m_window;
 }
 
-void Shell::start()
+void Shell::setAutostart(std::unique_ptr<Autostart> autostart)
+{
+    m_autostart = std::move(autostart);
+    m_tray->setAutostart(m_autostart != nullptr, m_autostart && m_autostart->isEnabled());
+}
+
+void Shell::followDevices(HidBackend *backend)
+{
+    m_backend = backend;
+    // Queued: a backend tells of a change before its list shows it.
+    connect(backend, &HidBackend::deviceArrived, this, &Shell::refreshDevices,
+            Qt::QueuedConnection);
+    connect(backend, &HidBackend::deviceRemoved, this, &Shell::refreshDevices,
+            Qt::QueuedConnection);
+    refreshDevices();
+}
+
+void Shell::refreshDevices()
+{
+    if (!m_backend)
+        return;
+    const QList<HidFilter> filters = listingFilters();
+    QStringList names;
+    for (const HidDeviceInfo &device : m_backend->enumerate()) {
+        const bool listed = std::any_of(filters.cbegin(), filters.cend(),
+                                        [&](const HidFilter &f) { return f.matches(device); });
+        const QString name = HidDiscovery::normalizeProductName(device.productName);
+        if (listed && !names.contains(name))
+            names.append(name);
+    }
+    m_tray->setDevices(names);
+}
+
+void Shell::openDevice(const QString &productName)
+{
+    m_window->activateFromTray();
+    PageHost *host = m_window->pageHost();
+    // A running update keeps its page; the window only comes forward.
+    if (isUpdateRunning(host->document()))
+        return;
+    const QString url = Router::detailUrl(productName);
+    if (host->route().url != url)
+        host->load(url);
+}
+
+void Shell::start(bool hidden, const QString &startupId)
 {
     m_window->pageHost()->load(QStringLiteral("/"));
-    m_window->show();
-    m_window->activateWindow();
+    const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+    if (!hidden) {
+        m_window->show();
+        m_window->activateWindow();
+    } else if (!tray) {
+        // Nothing would bring a hidden window back: it waits in the task bar instead.
+        m_window->showMinimized();
+    } else {
+        // No window answers this start: its busy cursor ends here.
+        startup_notice::remove(startupId);
+    }
     m_started = true;
     if (m_pictureArrived)
         m_tray->show();
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!tray)
         qCWarning(lcShell) << "no system tray on this desktop: the window stays in the task bar "
                               "when closed, and Ctrl+Q in the window quits";
 }
 
-void Shell::activateFromSecondStart()
+void Shell::activateFromSecondStart(const StartActivation &activation)
 {
+    m_window->winId(); // the native window carries the start's mark
+    startup_notice::prepare(m_window->windowHandle(), activation);
     m_window->activateFromSecondStart();
+    startup_notice::remove(activation.startupId);
 }
 
 DevicePanels programPanels()
@@ -93,22 +196,41 @@ DevicePanels programPanels()
 }
 
 int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configure,
-             const QString &identifier)
+             const ProgramIdentity &identity)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine line = CommandLine::parse(arguments);
+    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    // Printed without an application: no display is needed, and a running instance is not
+    // asked to show its window.
+    if (line.help) {
+        printOut(CommandLine::helpText(program, identity.productName));
+        return 0;
+    }
+    if (line.version) {
+        printOut(CommandLine::versionText(program));
+        return 0;
+    }
+    line.applyLogging();
+    // Read before the application: on X11 it takes the startup id out of the environment.
+    const StartActivation activation = StartActivation::fromEnvironment();
+
     // Before the application: its own start is what the font configuration's reading overlaps.
     FontWarmup fontWarmup;
     QApplication app(argc, argv);
-    AppIdentity::apply(app, identifier);
-    QGuiApplication::setApplicationDisplayName(AppIdentity::PRODUCT_NAME);
-    QGuiApplication::setDesktopFileName(AppIdentity::DESKTOP_FILE_NAME);
+    AppIdentity::apply(app, identity.identifier);
+    QGuiApplication::setApplicationDisplayName(identity.productName);
+    QGuiApplication::setDesktopFileName(identity.desktopFileName);
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Read while the instance lock is decided; the list is read on the pool, which must be
     // done before the application goes.
     Theme::prepareFonts();
     // Decided before any window exists: a later start shows nothing and ends with 0.
-    SingleInstance instance(identifier);
-    if (instance.start(QDir::currentPath(), QCoreApplication::arguments()) ==
+    SingleInstance instance(identity.identifier);
+    if (instance.start(QDir::currentPath(), QCoreApplication::arguments(), activation) ==
         SingleInstance::Role::HandedOver) {
         QThreadPool::globalInstance()->waitForDone();
         fontWarmup.wait();
@@ -117,13 +239,17 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
 
     Theme::apply(app);
     AssetStore assets;
-    Shell shell(&assets);
+    Shell shell(&assets, identity);
+    shell.setAutostart(
+        std::make_unique<Autostart>(identity, QCoreApplication::applicationFilePath()));
     if (configure)
         configure(shell);
     QObject::connect(&instance, &SingleInstance::activated, &shell,
-                     &Shell::activateFromSecondStart);
+                     [&shell](const QString &, const QStringList &, const StartActivation &handed) {
+                         shell.activateFromSecondStart(handed);
+                     });
     QObject::connect(&shell, &Shell::quitRequested, &app, [] { QCoreApplication::exit(0); });
-    shell.start();
+    shell.start(line.hidden, activation.startupId);
     const int code = QApplication::exec();
     // Pictures and the font list read on the pool need the application: they end before it.
     QThreadPool::globalInstance()->waitForDone();
