@@ -249,6 +249,13 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
                          shell.activateFromSecondStart(handed);
                      });
     QObject::connect(&shell, &Shell::quitRequested, &app, [] { QCoreApplication::exit(0); });
+    // A StatusNotifier item's title is the application's name, which named the data folder
+    // until now (the store is open): from here on it is the product's. The native window is made
+    // first, so that its X11 class stays the identifier.
+    if (shell.tray()->hostDrawsMenu()) {
+        shell.window()->winId();
+        QCoreApplication::setApplicationName(identity.productName);
+    }
     shell.start(line.hidden, activation.startupId);
     const int code = QApplication::exec();
     // Pictures and the font list read on the pool need the application: they end before it.
