@@ -64,6 +64,7 @@ Shell::Shell(const AssetStore *assets, const ProgramIdentity &identity, const QS
     m_services = new NativeServices(m_window, this);
     m_tray = new TrayIcon(this);
     m_tray->setIdentity(m_identity);
+    m_window->setTrayAvailable([this] { return m_tray->isAvailable(); });
     // The window's first frame does not wait for the program icon: window and tray get it
     // when it is decoded, and the tray icon shows with it.
     auto *picture = new QFutureWatcher<QImage>(this);
@@ -161,7 +162,7 @@ void Shell::openDevice(const QString &productName)
 void Shell::start(bool hidden, const QString &startupId)
 {
     m_window->pageHost()->load(QStringLiteral("/"));
-    const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+    const bool tray = m_tray->isAvailable();
     if (!hidden) {
         m_window->show();
         m_window->activateWindow();

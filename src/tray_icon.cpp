@@ -158,9 +158,21 @@ TrayIcon::~TrayIcon()
     delete m_menu.data();
 }
 
+bool TrayIcon::isAvailable() const
+{
+    if (m_hostDrawsMenu)
+        return true;
+    // The XEmbed tray exists on X11 only; asking Qt for it elsewhere (Wayland) makes it connect
+    // to a signal that the platform lacks, with a warning on every start.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void TrayIcon::show()
 {
-    m_icon->show();
+    if (isAvailable())
+        m_icon->show();
 }
 
 QAction *TrayIcon::quitAction() const

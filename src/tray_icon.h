@@ -63,6 +63,8 @@ public:
     void setDevices(const QStringList &productNames);
     /// Offers "Start with the session" in the menu, checked as the session does it now.
     void setAutostart(bool offered, bool enabled);
+    /// Whether the desktop shows the icon: a StatusNotifier host, or an XEmbed tray on X11.
+    bool isAvailable() const;
     /// Whether the desktop's tray host draws the menu itself (a StatusNotifier host).
     bool hostDrawsMenu() const { return m_hostDrawsMenu; }
 
