@@ -23,6 +23,10 @@ QLabel *wrappedLabel(const QString &objectName, QWidget *parent)
     label->setObjectName(objectName);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The width is the chooser's, not the one line the text would like: it wraps within it.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
     return label;
 }
 
@@ -78,6 +82,18 @@ DeviceChooser::DeviceChooser(PageDocument *document, QWidget *parent)
     layout->addLayout(buttons);
     m_title->setText(t(QStringLiteral("chooserTitle")));
     m_intro->setText(t(QStringLiteral("loading")));
+    fitHeight();
+
+    // A mouse plugged in or switched on meanwhile shows up by itself. Queued: a backend tells of
+    // a change before its list shows it.
+    if (m_document) {
+        HidBackend *backend = m_document->link()->backend();
+        const auto again = [this] {
+            search(); // not awaited
+        };
+        connect(backend, &HidBackend::deviceArrived, this, again, Qt::QueuedConnection);
+        connect(backend, &HidBackend::deviceRemoved, this, again, Qt::QueuedConnection);
+    }
 }
 
 QString DeviceChooser::t(const QString &key) const
@@ -114,7 +130,7 @@ void DeviceChooser::showDevices()
         m_title->setText(t(QStringLiteral("chooserNoneTitle")));
         m_intro->setText(t(QStringLiteral("chooserNoneHelp")));
         m_searchButton->setFocus();
-        adjustSize();
+        fitHeight();
         return;
     }
     m_title->setText(t(QStringLiteral("chooserTitle")));
@@ -123,11 +139,22 @@ void DeviceChooser::showDevices()
     for (const SurveyedDevice &device : std::as_const(m_devices)) {
         QWidget *row = makeRow(device);
         m_rowLayout->addWidget(row);
+        // Shown now, not from the event loop, so that the height below counts it.
+        row->setVisible(isVisible());
         if (!firstOpen)
             firstOpen = row->findChild<PrimaryButton *>();
     }
     (firstOpen ? firstOpen : m_closeButton)->setFocus();
-    adjustSize();
+    fitHeight();
+}
+
+void DeviceChooser::fitHeight()
+{
+    // Wrapped texts are as tall as the chooser's width makes them, which a size hint ignores.
+    layout()->activate();
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    resize(width(), height);
 }
 
 QWidget *DeviceChooser::makeRow(const SurveyedDevice &device)

@@ -40,6 +40,7 @@ signals:
 
 private:
     void showDevices();
+    void fitHeight();
     QWidget *makeRow(const SurveyedDevice &device);
     QString t(const QString &key) const;
 

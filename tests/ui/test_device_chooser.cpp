@@ -141,10 +141,12 @@ void TestDeviceChooser::noDeviceSaysWhatToCheck()
              texts->t(QStringLiteral("chooserNoneHelp")));
     QVERIFY(rowsOf(chooser).isEmpty());
 
-    // Plugged in meanwhile: searching again finds it.
+    // Plugged in meanwhile: it shows up by itself; searching again finds it all the same.
     pages.backend.plug(pages.backend.cable());
+    QTRY_COMPARE(rowsOf(chooser).size(), 1);
+    const int searches = chooser->searches();
     QTest::mouseClick(child<QPushButton>(chooser, "outlineButton"), Qt::LeftButton);
-    QTRY_COMPARE(chooser->searches(), 2);
+    QTRY_COMPARE(chooser->searches(), searches + 1);
     QCOMPARE(rowsOf(chooser).size(), 1);
 }
 
