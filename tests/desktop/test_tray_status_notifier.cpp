@@ -64,6 +64,9 @@ struct Desk
         if (QString error = tray.start(); !error.isEmpty())
             return error;
         demo.setSessionBus(tray.address());
+        demo.setEnvironment(
+            QStringLiteral("QT_LOGGING_RULES"),
+            QStringLiteral("zt.*.debug=false;zt.shell.debug=true;zt.ui.debug=true"));
         if (!language.isEmpty())
             demo.seedLanguage(language);
         demo.start(x11.displayName());
@@ -152,6 +155,11 @@ void TestTrayStatusNotifier::menuOffersShowTheMiceAndQuit()
     QTRY_VERIFY_WITH_TIMEOUT(!x.isViewable(window), WAIT_MS);
     QVERIFY(desk.tray.clickMenuEntry(idOf(desk.tray.menu(), labels.first())));
     QTRY_VERIFY_WITH_TIMEOUT(x.isViewable(window), WAIT_MS);
+
+    // A mouse's entry opens its page (the page host logs what it shows).
+    QVERIFY(desk.tray.clickMenuEntry(idOf(desk.tray.menu(), labels.at(3))));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        desk.demo.errors().contains("showing \"/detail?productName=USB%20DONGLE\""), WAIT_MS);
 
     QVERIFY(desk.tray.clickMenuEntry(idOf(desk.tray.menu(), labels.last())));
     QTRY_VERIFY_WITH_TIMEOUT(!desk.demo.isRunning(), WAIT_MS);
