@@ -315,6 +315,29 @@ private slots:
         QVERIFY2(chosen.out.contains(QLatin1String("USB DONGLE")), qPrintable(chosen.out));
     }
 
+    void helpPointsOnlyToItsOwnSections_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("tool") << QStringList{QStringLiteral("--help")};
+        QTest::newRow("set") << QStringList{QStringLiteral("help"), QStringLiteral("set")};
+        QTest::newRow("assign") << QStringList{QStringLiteral("assign"), QStringLiteral("--help")};
+    }
+
+    void helpPointsOnlyToItsOwnSections()
+    {
+        QFETCH(QStringList, args);
+        const Run run = raw(args);
+        QCOMPARE(run.status, 0);
+        // "see 'X' below" needs a section "X:" further down the same text.
+        static const QRegularExpression pointer(QStringLiteral("see '([^']+)' below"));
+        for (auto it = pointer.globalMatch(run.out); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString heading = QLatin1Char('\n') + match.captured(1) + QStringLiteral(":\n");
+            QVERIFY2(run.out.indexOf(heading, match.capturedEnd()) > 0,
+                     qPrintable(match.captured()));
+        }
+    }
+
     void countedMessagesTakeTheirOneForm()
     {
         // A fresh simulated mouse holds one configuration.
