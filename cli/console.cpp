@@ -133,7 +133,8 @@ void Console::progress(const QString &step, int percent)
         if (m_lastPercent >= 0 && percent / 10 == m_lastPercent / 10)
             return;
         m_lastPercent = percent;
-        write(m_out, QStringLiteral("%1: %2%\n").arg(step).arg(percent));
+        // Standard output is a script's result here: the progress goes beside it.
+        write(m_err, QStringLiteral("%1: %2%\n").arg(step).arg(percent));
         return;
     }
     m_lastPercent = percent;

@@ -9,7 +9,8 @@
 namespace zt::cli {
 
 /// Where the tool's output goes: text or one JSON document on standard output, messages on
-/// standard error, and progress as a bar on a terminal or as plain lines otherwise.
+/// standard error, and progress as a bar on a terminal or as plain lines on standard error
+/// otherwise, so that a script's output holds only the result.
 class Console
 {
 public:
@@ -39,8 +40,8 @@ public:
     /// Writes a note (a warning that does not fail the run) to standard error.
     void note(const QString &message);
 
-    /// Shows `percent` of the named step: a redrawn bar on a terminal, a line per change
-    /// otherwise, nothing in JSON mode.
+    /// Shows `percent` of the named step: a redrawn bar on a terminal, a line per tenth on
+    /// standard error otherwise, nothing in JSON mode.
     void progress(const QString &step, int percent);
     /// Ends a progress display (the bar's line is closed).
     void endProgress();

@@ -118,7 +118,10 @@ int Controller::setUpStorage()
     // The command reads what is on disk at each step and ends soon: it watches nothing.
     m_storage = std::make_unique<Storage>(path, nullptr, Storage::LockTimeout,
                                           Storage::DiskChanges::SeenOnRead);
-    m_language = std::make_unique<LanguageService>(m_storage.get(), &m_assets);
+    // Without a stored choice the tool speaks the system's language, and leaves the window's
+    // choice alone.
+    m_language = std::make_unique<LanguageService>(m_storage.get(), &m_assets,
+                                                   LanguageService::environmentLanguage());
     return EXIT_OK;
 }
 
@@ -295,7 +298,8 @@ QCoro::Task<int> Controller::openMouse()
     if (*m_options.profile >= count)
         co_return fail(EXIT_USAGE, {QStringLiteral("profileOptionRange"),
                                     {QString::number(*m_options.profile), QString::number(count),
-                                     QString::number(count - 1)}});
+                                     QString::number(count - 1)},
+                                    count});
     m_store->setProfileIndex(*m_options.profile);
     co_return EXIT_OK;
 }
@@ -381,14 +385,18 @@ QCoro::Task<int> Controller::cmdList()
         entries.begin(), entries.end(),
         [](const DeviceEntry &a, const DeviceEntry &b) { return a.vendorId < b.vendorId; });
     if (m_console->json()) {
+        QList<HidDeviceInfo> mice;
+        for (const DeviceEntry &e : std::as_const(entries))
+            mice.append(e.device);
         QJsonArray list;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const DeviceEntry &e = entries.at(i);
             const bool wired = e.vendorId == CABLE_VENDOR_ID;
+            // No per-run address: a script keeps what it read, so every member stays.
             list.append(QJsonObject{
                 {QStringLiteral("position"), int(i)},
+                {QStringLiteral("id"), mouseId(mice, i)},
                 {QStringLiteral("path"), QString::fromUtf8(e.device.path)},
-                {QStringLiteral("address"), e.address},
                 {QStringLiteral("vendorId"), e.vendorId},
                 {QStringLiteral("productId"), e.productId},
                 {QStringLiteral("productName"), e.productName},

@@ -19,6 +19,21 @@ QList<HidDeviceInfo> listedMice(HidBackend *backend)
     return mice;
 }
 
+QString mouseId(const QList<HidDeviceInfo> &mice, qsizetype index)
+{
+    const auto kind = [](const HidDeviceInfo &device) {
+        return QStringLiteral("%1-%2:%3")
+            .arg(device.vendorId == RECEIVER_VENDOR_ID ? QStringLiteral("receiver")
+                                                       : QStringLiteral("cable"))
+            .arg(device.vendorId, 4, 16, QLatin1Char('0'))
+            .arg(device.productId, 4, 16, QLatin1Char('0'));
+    };
+    const QString id = kind(mice.at(index));
+    const qsizetype earlier = std::count_if(mice.cbegin(), mice.cbegin() + index,
+                                            [&](const HidDeviceInfo &d) { return kind(d) == id; });
+    return earlier == 0 ? id : id + QStringLiteral("-%1").arg(earlier + 1);
+}
+
 std::optional<HidDeviceInfo> chooseMouse(const QList<HidDeviceInfo> &mice, const QString &wanted,
                                          Message *error)
 {
@@ -26,9 +41,10 @@ std::optional<HidDeviceInfo> chooseMouse(const QList<HidDeviceInfo> &mice, const
     const int position = wanted.toInt(&isNumber, 10);
     if (isNumber && position >= 0 && position < mice.size())
         return mice.at(position);
-    for (const HidDeviceInfo &device : mice)
-        if (QString::fromUtf8(device.path) == wanted)
-            return device;
+    for (qsizetype i = 0; i < mice.size(); ++i)
+        if (QString::fromUtf8(mice.at(i).path) == wanted ||
+            mouseId(mice, i).compare(wanted.trimmed(), Qt::CaseInsensitive) == 0)
+            return mice.at(i);
     QList<HidDeviceInfo> named;
     for (const HidDeviceInfo &device : mice)
         if (HidDiscovery::normalizeProductName(device.productName)

@@ -11,9 +11,14 @@ namespace zt::cli {
 /// The mice as `list` shows them: every qualifying device, the cable before the receiver.
 QList<HidDeviceInfo> listedMice(HidBackend *backend);
 
-/// The mouse that `--device` names among `mice`: by its position in the list, its path, or its
-/// product name without regard to case. Nothing, with the message for the user in `error`, when
-/// none or several fit.
+/// The identifier of `mice[index]` that stays from run to run (unlike the per-run address):
+/// its connection and USB identifiers, "cable-a8a4:2255" or "receiver-a8a5:2255", with "-2",
+/// "-3", ... for the second and later mice of the same kind in the list's order.
+QString mouseId(const QList<HidDeviceInfo> &mice, qsizetype index);
+
+/// The mouse that `--device` names among `mice`: by its position in the list, its identifier,
+/// its path, or its product name without regard to case. Nothing, with the message for the user in
+/// `error`, when none or several fit.
 std::optional<HidDeviceInfo> chooseMouse(const QList<HidDeviceInfo> &mice, const QString &wanted,
                                          Message *error);
 

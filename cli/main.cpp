@@ -23,8 +23,9 @@ QString storedLanguage(const zt::cli::CliOptions &options)
                              ? QString()
                              : QDir(options.storageDir).filePath(QStringLiteral("storage.json"));
     const zt::Storage storage(path);
-    return zt::LanguageService::normalizeLanguage(
-        storage.getItem(QStringLiteral("language")).value_or(QString()));
+    const std::optional<QString> stored = storage.getItem(QStringLiteral("language"));
+    return stored ? zt::LanguageService::normalizeLanguage(*stored)
+                  : zt::LanguageService::environmentLanguage();
 }
 
 /// Whether the arguments ask for JSON, read even when the command line is wrong.

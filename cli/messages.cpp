@@ -101,9 +101,12 @@ constexpr std::array ENTRIES = {
           "未找到 ZT460RX 鼠标：请用数据线连接鼠标或插入接收器（或尝试 --simulate）"},
     Entry{"openFailed", "the mouse cannot be opened: %1", "fare açılamıyor: %1",
           "无法打开鼠标：%1"},
-    Entry{"profileOptionRange", "--profile %1: the mouse has %2 configuration(s), 0 to %3",
+    Entry{"profileOptionRange", "--profile %1: the mouse has %2 configurations, 0 to %3",
           "--profile %1: farenin %2 yapılandırması var, 0 ile %3 arası",
           "--profile %1：该鼠标有 %2 个配置，编号 0 到 %3"},
+    Entry{"profileOptionRange_one", "--profile %1: the mouse has 1 configuration, 0",
+          "--profile %1: farenin 1 yapılandırması var, 0",
+          "--profile %1：该鼠标有 1 个配置，编号 0"},
     Entry{"wiredSilent", "the mouse does not answer; unplug it, plug it in again and retry",
           "fare yanıt vermiyor; çıkarıp yeniden takın ve tekrar deneyin",
           "鼠标没有响应；请拔下后重新插入再试"},
@@ -354,7 +357,9 @@ QString fill(const QString &text, const QStringList &args)
 
 QString Messages::text(const QString &language, const Message &message)
 {
-    const Entry *entry = find(message.key);
+    const Entry *entry = message.count == 1 ? find(message.key + QStringLiteral("_one")) : nullptr;
+    if (!entry)
+        entry = find(message.key);
     if (!entry)
         return fill(message.key, message.args);
     const char *chosen = language == QLatin1String("tr_TR")   ? entry->tr

@@ -11,6 +11,8 @@ struct Message
 {
     QString key;
     QStringList args;
+    /// The number the text counts, where it counts one: 1 picks the key's "_one" form.
+    int count = -1;
 };
 
 /// The tool's own messages (errors, notes, confirmations) in the languages of the message

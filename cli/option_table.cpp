@@ -12,9 +12,9 @@ const QList<OptionInfo> OPTIONS = {
      OptionValue::Required,
      "MOUSE",
      {},
-     "open this mouse: its position N, its path or its product name\n"
-     "(in any case), as 'list' shows them; default: the first one,\n"
-     "the cable before the receiver"},
+     "open this mouse: its position N, its id (such as cable-a8a4:2255),\n"
+     "its path or its product name (in any case), as 'list' shows them;\n"
+     "default: the first one, the cable before the receiver"},
     {OptionId::Simulate,
      "",
      "--simulate",
@@ -30,7 +30,7 @@ const QList<OptionInfo> OPTIONS = {
      "OPTION",
      {},
      "an option of the simulated mouse, KEY or KEY=VALUE; repeatable\n"
-     "(see 'Simulated mouse' below)"},
+     "(see 'Simulated mouse' in zt460rxctl --help)"},
     {OptionId::Trace,
      "",
      "--trace",

@@ -55,6 +55,32 @@ LanguageService::LanguageService(Storage *storage, const AssetStore *assets, QOb
         m_storage->setItem(LANGUAGE_KEY, m_language);
 }
 
+LanguageService::LanguageService(Storage *storage, const AssetStore *assets,
+                                 const QString &unstored, QObject *parent)
+    : QObject(parent), m_storage(storage), m_assets(assets)
+{
+    const std::optional<QString> stored =
+        m_storage ? m_storage->getItem(LANGUAGE_KEY) : std::nullopt;
+    m_language = normalizeLanguage(stored.value_or(unstored));
+    if (m_storage && stored && stored != m_language)
+        m_storage->setItem(LANGUAGE_KEY, m_language);
+}
+
+QString LanguageService::environmentLanguage()
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (value.isEmpty())
+            continue;
+        // "tr_TR.UTF-8", "tr_TR@euro", "tr": the language decides, the region does not.
+        const QString language = value.section(QLatin1Char('.'), 0, 0)
+                                     .section(QLatin1Char('@'), 0, 0)
+                                     .section(QLatin1Char('_'), 0, 0);
+        return normalizeLanguage(language);
+    }
+    return DEFAULT_LANGUAGE;
+}
+
 QString LanguageService::normalizeLanguage(const QString &code)
 {
     if (code == u"tr" || code == u"tr_TR")
@@ -95,7 +121,20 @@ void LanguageService::setLanguage(const QString &code)
 
 QString LanguageService::t(const QString &key, const QVariantMap &params) const
 {
-    const QString text = lookup(key).value_or(key);
+    // A count picks the table's count form where it has one (key_one, key_other); Chinese has
+    // the one form only.
+    // A count form is taken from the current language's table only: an English "_one" must not
+    // replace a language's own generic text.
+    std::optional<QString> found;
+    if (const auto count = params.constFind(QStringLiteral("count")); count != params.constEnd()) {
+        const bool one = count->toInt() == 1 && !language().startsWith(QLatin1String("zh"));
+        const Table &texts = table(m_language);
+        const auto it =
+            texts.constFind(key + (one ? QStringLiteral("_one") : QStringLiteral("_other")));
+        if (it != texts.constEnd())
+            found = *it;
+    }
+    const QString text = found ? *found : lookup(key).value_or(key);
     if (params.isEmpty() || !text.contains(u"{{"))
         return text;
 

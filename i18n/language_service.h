@@ -29,6 +29,15 @@ class LanguageService : public QObject
 public:
     /// Takes the stored language (normalised; English when none) and stores it back normalised.
     LanguageService(Storage *storage, const AssetStore *assets, QObject *parent = nullptr);
+    /// As above, but with nothing stored takes `unstored` (normalised) for this run only and
+    /// stores nothing, so that a tool following the system's language never changes the
+    /// window's.
+    LanguageService(Storage *storage, const AssetStore *assets, const QString &unstored,
+                    QObject *parent = nullptr);
+
+    /// The language the system's locale variables ask for (LC_ALL, LC_MESSAGES, LANG, the
+    /// first one set), normalised; English for one without a table.
+    static QString environmentLanguage();
 
     /// Maps "en"/"en_US", "tr"/"tr_TR", "zh"/"zh_CN" to the full code; anything else to "en_US".
     static QString normalizeLanguage(const QString &code);
@@ -42,7 +51,8 @@ public:
     /// Normalises code, makes it current, stores it under "language" and emits languageChanged.
     void setLanguage(const QString &code);
     /// The text of key in the current language, else in English, else the key itself; every
-    /// "{{name}}" whose name is in params is replaced by that value.
+    /// "{{name}}" whose name is in params is replaced by that value. With a "count" among the
+    /// params, the key's count form (key_one for 1, key_other else) is taken where there is one.
     QString t(const QString &key, const QVariantMap &params = {}) const;
     /// A label held as a message key is shown translated, any other text unchanged.
     QString display(const QString &text) const;

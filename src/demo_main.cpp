@@ -26,6 +26,7 @@ int main(int argc, char **argv)
                 zt::SimulatedMemoryFile::besideStore(storage->filePath())));
             zt::installPages(shell.window()->pageHost(), backend, storage, shell.services(),
                              zt::programPanels());
+            shell.followDevices(backend);
         },
-        zt::AppIdentity::DEMO_IDENTIFIER);
+        zt::AppIdentity::demo());
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 class QApplication;
@@ -14,9 +15,12 @@ class QApplication;
 namespace zt {
 
 class AssetStore;
+class Autostart;
+class HidBackend;
 class MainWindow;
 class NativeServices;
 class TrayIcon;
+struct StartActivation;
 
 /// The native shell: the main window with its page host, the tray icon, the native services
 /// and the command table, wired together.
@@ -28,17 +32,30 @@ public:
 
     explicit Shell(const AssetStore *assets, const QString &trayPicture = TRAY_PICTURE,
                    QObject *parent = nullptr);
+    /// The shell of the program that `identity` names (the demo has its own).
+    Shell(const AssetStore *assets, const ProgramIdentity &identity,
+          const QString &trayPicture = TRAY_PICTURE, QObject *parent = nullptr);
     ~Shell() override;
 
     MainWindow *window() const { return m_window; }
     TrayIcon *tray() const { return m_tray; }
     NativeServices *services() const { return m_services; }
+    const ProgramIdentity &identity() const { return m_identity; }
+
+    /// Where "Start with the session" keeps its entry; the shell owns it.
+    void setAutostart(std::unique_ptr<Autostart> autostart);
+    /// The tray menu lists the mice that `backend` finds, and follows their arrivals and
+    /// removals.
+    void followDevices(HidBackend *backend);
 
     /// Loads the start document and shows the window focused; once its first frame is on the
-    /// screen, the program icon is decoded and the tray icon shows with it.
-    void start();
-    /// A later start handed over: show and focus the window (its arguments are ignored).
-    void activateFromSecondStart();
+    /// screen, the program icon is decoded and the tray icon shows with it. `hidden` keeps the
+    /// window in the notification area (or minimized, where there is none), and ends the
+    /// start's notification `startupId`.
+    void start(bool hidden = false, const QString &startupId = {});
+    /// A later start handed over: show and focus the window with the start's activation (its
+    /// arguments are ignored).
+    void activateFromSecondStart(const StartActivation &activation);
 
 signals:
     /// Quit was chosen; the application is to end with exit code 0.
@@ -53,20 +70,25 @@ private:
     /// Asks first while an update sends its image; then quits if the user agreed.
     QCoro::Task<> quitAfterQuestion();
     void afterFirstFrame();
+    void openDevice(const QString &productName);
+    void refreshDevices();
 
+    ProgramIdentity m_identity;
     MainWindow *m_window = nullptr;
     TrayIcon *m_tray = nullptr;
     NativeServices *m_services = nullptr;
+    std::unique_ptr<Autostart> m_autostart;
+    HidBackend *m_backend = nullptr;
     QString m_trayPicture;
 };
 
 /// The panels of the program's device page, as every panel folder registers them.
 DevicePanels programPanels();
 
-/// Runs the program: single instance, identity, theme, shell and event loop. `configure` gives
-/// the page host its document and page factories; `identifier` names the instance lock and the
-/// data folder. Yields the exit code.
+/// Runs the program: command line, single instance, identity, theme, shell and event loop.
+/// `configure` gives the page host its document and page factories; `identity` names the
+/// instance lock, the data folder and how the desktop shows the program. Yields the exit code.
 int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configure,
-             const QString &identifier = AppIdentity::IDENTIFIER);
+             const ProgramIdentity &identity = AppIdentity::program());
 
 } // namespace zt

@@ -187,8 +187,15 @@ QString SingleInstance::privateFolderRefusal(const QString &folder)
     return {};
 }
 
+StartActivation StartActivation::fromEnvironment()
+{
+    return {qEnvironmentVariable("DESKTOP_STARTUP_ID"),
+            qEnvironmentVariable("XDG_ACTIVATION_TOKEN")};
+}
+
 SingleInstance::Role SingleInstance::start(const QString &workingDirectory,
-                                           const QStringList &arguments)
+                                           const QStringList &arguments,
+                                           const StartActivation &activation)
 {
     if (!m_unusable.isEmpty()) {
         qCWarning(lcShell).noquote()
@@ -201,7 +208,8 @@ SingleInstance::Role SingleInstance::start(const QString &workingDirectory,
     // Staleness is decided by the holder's process only: a long-running instance keeps its lock.
     m_lock->setStaleLockTime(std::chrono::milliseconds(0));
 
-    const QByteArray message = encodeMessage(workingDirectory, arguments, m_limits.maxMessageBytes);
+    const QByteArray message =
+        encodeMessage(workingDirectory, arguments, m_limits.maxMessageBytes, activation);
     QElapsedTimer elapsed;
     elapsed.start();
     // The primary may be between taking the lock and answering (starting) or between closing
@@ -261,18 +269,28 @@ SingleInstance::HandOver SingleInstance::handOver(const QByteArray &message,
 }
 
 QByteArray SingleInstance::encodeMessage(const QString &workingDirectory,
-                                         const QStringList &arguments, qint64 maxBytes)
+                                         const QStringList &arguments, qint64 maxBytes,
+                                         const StartActivation &activation)
 {
     QStringList args = arguments;
+    QString cwd = workingDirectory;
     QByteArray body;
-    // The arguments are for information only: drop the last ones until the message fits.
+    // The arguments are for information only: drop the last ones, then the folder, until the
+    // message fits; the activation is what the running window needs.
     for (;;) {
-        QJsonObject object{{QStringLiteral("cwd"), workingDirectory},
+        QJsonObject object{{QStringLiteral("cwd"), cwd},
                            {QStringLiteral("args"), QJsonArray::fromStringList(args)}};
+        if (!activation.startupId.isEmpty())
+            object.insert(QStringLiteral("startupId"), activation.startupId);
+        if (!activation.activationToken.isEmpty())
+            object.insert(QStringLiteral("activationToken"), activation.activationToken);
         body = QJsonDocument(object).toJson(QJsonDocument::Compact);
-        if (body.size() <= maxBytes || args.isEmpty())
+        if (body.size() <= maxBytes || (args.isEmpty() && cwd.isEmpty()))
             break;
-        args.removeLast();
+        if (!args.isEmpty())
+            args.removeLast();
+        else
+            cwd.clear();
     }
     if (body.size() > maxBytes)
         body = QByteArrayLiteral("{\"cwd\":\"\",\"args\":[]}");
@@ -345,12 +363,14 @@ void SingleInstance::readMessage(QLocalSocket *socket)
     for (const QJsonValue &value : object.value(QStringLiteral("args")).toArray())
         args.append(value.toString());
     const QString cwd = object.value(QStringLiteral("cwd")).toString();
+    const StartActivation activation{object.value(QStringLiteral("startupId")).toString(),
+                                     object.value(QStringLiteral("activationToken")).toString()};
 
     socket->putChar(ACK);
     socket->flush();
     socket->disconnectFromServer();
     qCDebug(lcShell) << "activated by a later start";
-    emit activated(cwd, args);
+    emit activated(cwd, args, activation);
 }
 
 } // namespace zt

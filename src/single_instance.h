@@ -20,12 +20,27 @@ struct SingleInstanceLimits
     int maxPendingConnections = 16;
 };
 
+/// How the desktop follows one start: the X11 startup notification's id (DESKTOP_STARTUP_ID),
+/// whose busy cursor lasts until the started program says it is there, and the Wayland
+/// activation token (XDG_ACTIVATION_TOKEN), without which a compositor lets no window raise
+/// itself. A later start hands both over, so that the running window uses them.
+struct StartActivation
+{
+    QString startupId;
+    QString activationToken;
+
+    /// This process's own, read before the application takes them out of the environment.
+    static StartActivation fromEnvironment();
+    bool isEmpty() const { return startupId.isEmpty() && activationToken.isEmpty(); }
+    friend bool operator==(const StartActivation &, const StartActivation &) = default;
+};
+
 /// One instance per user and session. The holder of a lock file is the primary instance and
 /// listens on a local socket; a later start hands its working directory and arguments over
-/// to it and ends. The lock and the socket live in a folder that only the user can write (the
-/// user's runtime folder, or a folder of the user's own made in the temporary folder), and a
-/// hand-over goes only to a socket whose other end is the same user, so that another user of
-/// the computer can neither hold the lock nor receive a start.
+/// (and its start's activation) to it and ends. The lock and the socket live in a folder that only
+/// the user can write (the user's runtime folder, or a folder of the user's own made in the
+/// temporary folder), and a hand-over goes only to a socket whose other end is the same user, so
+/// that another user of the computer can neither hold the lock nor receive a start.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -46,8 +61,10 @@ public:
                             SingleInstanceLimits limits = {}, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    /// Takes the lock, or hands `arguments` and `workingDirectory` to the running instance.
-    Role start(const QString &workingDirectory, const QStringList &arguments);
+    /// Takes the lock, or hands `arguments`, `workingDirectory` and `activation` to the running
+    /// instance.
+    Role start(const QString &workingDirectory, const QStringList &arguments,
+               const StartActivation &activation = {});
 
     /// Why a folder may not hold the lock: it is missing, a link, another user's, or others
     /// may enter it. Empty when it may.
@@ -58,13 +75,16 @@ public:
     QString lockFilePath() const { return m_lockPath; }
     bool isPrimary() const { return m_primary; }
 
-    /// The bytes a later start sends: a 4-byte big-endian length and a JSON object.
+    /// The bytes a later start sends: a 4-byte big-endian length and a JSON object. The
+    /// activation always fits: the arguments give way first.
     static QByteArray encodeMessage(const QString &workingDirectory, const QStringList &arguments,
-                                    qint64 maxBytes);
+                                    qint64 maxBytes, const StartActivation &activation = {});
 
 signals:
-    /// A later start handed itself over (its directory and arguments are for information only).
-    void activated(const QString &workingDirectory, const QStringList &arguments);
+    /// A later start handed itself over (its directory and arguments are for information only;
+    /// its activation is for the window it brings forward).
+    void activated(const QString &workingDirectory, const QStringList &arguments,
+                   const zt::StartActivation &activation);
 
 private:
     bool becomePrimary();
@@ -92,3 +112,5 @@ private:
 };
 
 } // namespace zt
+
+Q_DECLARE_METATYPE(zt::StartActivation)

@@ -36,6 +36,24 @@ constexpr auto SEVEN_CHARACTER = std::to_array<Label>({
     {"zh-Hant", "離開"},
 });
 
+constexpr auto SHOW_LABELS = std::to_array<Label>({
+    {"en", "Show"},     {"de", "Anzeigen"}, {"fi", "Näytä"},    {"fr", "Afficher"},
+    {"zh", "显示"},     {"no", "Vis"},      {"nb", "Vis"},      {"nn", "Vis"},
+    {"ja", "表示"},     {"nl", "Tonen"},    {"cs", "Zobrazit"}, {"ko", "표시"},
+    {"sv", "Visa"},     {"el", "Εμφάνιση"}, {"pl", "Pokaż"},    {"da", "Vis"},
+    {"uk", "Показати"}, {"ru", "Показать"}, {"it", "Mostra"},   {"tr", "Göster"},
+    {"pt", "Mostrar"},  {"es", "Mostrar"},  {"ar", "إظهار"},
+});
+
+constexpr auto AUTOSTART_LABELS = std::to_array<Label>({
+    {"en", "Start with the session"},
+    {"tr", "Oturumla birlikte başlat"},
+    {"zh", "登录时启动"},
+    {"de", "Mit der Sitzung starten"},
+    {"fr", "Démarrer avec la session"},
+    {"es", "Iniciar con la sesión"},
+});
+
 template <std::size_t N> const char *find(const std::array<Label, N> &table, const QByteArray &code)
 {
     for (const Label &label : table) {
@@ -65,6 +83,37 @@ QString trayQuitLabel(const QString &lang)
         break;
     }
     return QString::fromUtf8(text ? text : "退出");
+}
+
+namespace {
+
+bool traditionalChinese(const QString &lang)
+{
+    return lang == QLatin1String("zh_TW") || lang == QLatin1String("zh_HK") ||
+           lang == QLatin1String("zh-Hant");
+}
+
+QByteArray languageOf(const QString &lang)
+{
+    return lang.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).toLower().toUtf8();
+}
+
+} // namespace
+
+QString trayShowLabel(const QString &lang)
+{
+    if (traditionalChinese(lang))
+        return QStringLiteral("顯示");
+    const char *text = find(SHOW_LABELS, languageOf(lang));
+    return QString::fromUtf8(text ? text : "Show");
+}
+
+QString trayAutostartLabel(const QString &lang)
+{
+    if (traditionalChinese(lang))
+        return QStringLiteral("登入時啟動");
+    const char *text = find(AUTOSTART_LABELS, languageOf(lang));
+    return QString::fromUtf8(text ? text : "Start with the session");
 }
 
 } // namespace zt

@@ -5,6 +5,7 @@
 #include "i18n/language_service.h"
 #include "state/state_store.h"
 #include "ui/device_card.h"
+#include "ui/device_chooser.h"
 #include "ui/flow_layout.h"
 #include "ui/focus_ring.h"
 #include "ui/page_document.h"
@@ -184,7 +185,7 @@ QWidget *HomePage::makeBody()
     m_addButton->setIconSize(QSize(ICON_SIZE, ICON_SIZE));
     FocusRing::track(m_addButton);
     connect(m_addButton, &QPushButton::clicked, this, [this] {
-        addDevice(); // not awaited: the busy state shows while it runs
+        chooseDevice(); // not awaited: the busy state shows while it runs
     });
     column->addWidget(m_addButton, 0, Qt::AlignHCenter);
     column->addSpacing(12);
@@ -253,6 +254,22 @@ QCoro::Task<> HomePage::addDevice()
     if (granted)
         increaseRefreshCounter();
     endBusy();
+}
+
+QCoro::Task<> HomePage::chooseDevice()
+{
+    QPointer<HomePage> self(this);
+    auto granting = addDevice();
+    co_await granting;
+    if (!self || !m_document || m_chooser)
+        co_return;
+    auto *chooser = new DeviceChooser(m_document, this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    m_chooser = chooser;
+    connect(chooser, &DeviceChooser::deviceChosen, this,
+            [this](const QString &name) { emit navigateRequested(Router::detailUrl(name)); });
+    chooser->open();
+    chooser->search(); // not awaited: the rows follow when it is done
 }
 
 void HomePage::setDevices(const QList<DeviceEntry> &devices)
@@ -414,8 +431,11 @@ void HomePage::retranslate()
         m_addButton->setIcon(
             QIcon(Theme::tintedIcon(m_document->assets(), QStringLiteral("/svgs/new.svg"),
                                     Qt::white, QSize(ICON_SIZE, ICON_SIZE), devicePixelRatioF())));
-        m_countLabel->setText(language->t(QStringLiteral("findDevice"),
-                                          {{QStringLiteral("count"), int(m_devices.size())}}));
+        // No mouse: what to do, rather than a count of nothing.
+        m_countLabel->setText(
+            m_devices.isEmpty() ? language->t(QStringLiteral("homeNoDevice"))
+                                : language->t(QStringLiteral("findDevice"),
+                                              {{QStringLiteral("count"), int(m_devices.size())}}));
     }
     rebuildLanguageMenu();
 }

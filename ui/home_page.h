@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/hid_discovery.h"
+#include "ui/device_chooser.h"
 
 #include <QList>
 #include <QPixmap>
@@ -69,8 +70,13 @@ public:
     void requestRefresh();
     /// Lists the devices again at once (the refresh counter increases).
     void increaseRefreshCounter();
-    /// The add-device button's action: the device chooser, then a reload if a device was granted.
+    /// The device chooser's grant: a fresh listing, then a reload if a device was granted.
     QCoro::Task<> addDevice();
+    /// The add-device button's action: the grant, then the chooser of the mice found (or of
+    /// what to check when there are none) over the page.
+    QCoro::Task<> chooseDevice();
+    /// The chooser opened last, while it is open.
+    DeviceChooser *chooser() const { return m_chooser; }
 
     QList<DeviceCard *> cards() const;
 
@@ -112,6 +118,7 @@ private:
     void updateSpinner();
 
     QPointer<PageDocument> m_document;
+    QPointer<DeviceChooser> m_chooser;
     std::unique_ptr<StateStore> m_store;
     QList<DeviceEntry> m_devices;
     int m_busy = 0;

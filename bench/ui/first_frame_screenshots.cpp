@@ -76,5 +76,10 @@ int main(int argc, char **argv)
                 });
             });
         },
-        AppIdentity::DEMO_IDENTIFIER + QStringLiteral(".first-frame"));
+        [] {
+            // Its own instance lock and data folder, beside a running demo.
+            ProgramIdentity identity = AppIdentity::demo();
+            identity.identifier += QStringLiteral(".first-frame");
+            return identity;
+        }());
 }

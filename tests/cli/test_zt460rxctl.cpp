@@ -1,7 +1,9 @@
 // Runs zt460rxctl as a process against the simulated mouse, with a fresh store per test, and
 // checks its output, its exit status and the frames it sent (from its --trace file).
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,6 +33,8 @@ class TestZt460rxctl : public QObject
 
 private:
     QTemporaryDir *m_dir = nullptr;
+    /// Locale variables of the runs (none by default).
+    QHash<QString, QString> m_locale;
 
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QString tracePath() const { return path(QStringLiteral("trace.txt")); }
@@ -48,6 +52,11 @@ private:
         env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        // The runs speak English unless a test gives them a locale of their own.
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
+        for (auto it = m_locale.cbegin(); it != m_locale.cend(); ++it)
+            env.insert(it.key(), it.value());
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(ZT460RXCTL_PATH), args);
         process.write(input);
@@ -265,7 +274,8 @@ private slots:
         const QJsonObject demo =
             storeFile(dataHome() +
                       QStringLiteral("/com.administrator.ZT460RXGamingMouseQZL.demo/storage.json"));
-        QCOMPARE(demo.value(QStringLiteral("language")).toString(), QStringLiteral("en_US"));
+        // The real store's language did not reach it, and the tool chose none for it.
+        QVERIFY(!demo.contains(QStringLiteral("language")));
         QVERIFY(demo.value(PROFILES_KEY).toString().contains(QLatin1String("850")));
 
         // The simulated mouse remembers the change beside its store.
@@ -288,8 +298,90 @@ private slots:
         QCOMPARE(devices.at(1)[QStringLiteral("productName")].toString(),
                  QStringLiteral("USB DONGLE"));
         QCOMPARE(devices.at(1)[QStringLiteral("productId")].toInt(), 0x2255);
-        QVERIFY(!devices.at(0)[QStringLiteral("address")].toString().isEmpty());
+        // An identifier that stays from run to run, for scripts to name the mouse by.
+        QCOMPARE(devices.at(0)[QStringLiteral("id")].toString(), QStringLiteral("cable-a8a4:2255"));
+        QCOMPARE(devices.at(1)[QStringLiteral("id")].toString(),
+                 QStringLiteral("receiver-a8a5:2255"));
+        const Run again = sim({QStringLiteral("list"), QStringLiteral("--json")},
+                              {QStringLiteral("--simulate=both")});
+        QCOMPARE(json(again).value(QStringLiteral("devices")).toArray(), devices);
         QVERIFY(sent(237).isEmpty()); // listing opens nothing
+
+        // --device takes the identifier too.
+        const Run chosen = sim({QStringLiteral("--device"), QStringLiteral("receiver-a8a5:2255"),
+                                QStringLiteral("info"), QStringLiteral("--json")},
+                               {QStringLiteral("--simulate=both")});
+        QCOMPARE(chosen.status, 0);
+        QVERIFY2(chosen.out.contains(QLatin1String("USB DONGLE")), qPrintable(chosen.out));
+    }
+
+    void helpPointsOnlyToItsOwnSections_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("tool") << QStringList{QStringLiteral("--help")};
+        QTest::newRow("set") << QStringList{QStringLiteral("help"), QStringLiteral("set")};
+        QTest::newRow("assign") << QStringList{QStringLiteral("assign"), QStringLiteral("--help")};
+    }
+
+    void helpPointsOnlyToItsOwnSections()
+    {
+        QFETCH(QStringList, args);
+        const Run run = raw(args);
+        QCOMPARE(run.status, 0);
+        // "see 'X' below" needs a section "X:" further down the same text.
+        static const QRegularExpression pointer(QStringLiteral("see '([^']+)' below"));
+        for (auto it = pointer.globalMatch(run.out); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString heading = QLatin1Char('\n') + match.captured(1) + QStringLiteral(":\n");
+            QVERIFY2(run.out.indexOf(heading, match.capturedEnd()) > 0,
+                     qPrintable(match.captured()));
+        }
+    }
+
+    void countedMessagesTakeTheirOneForm()
+    {
+        // A fresh simulated mouse holds one configuration.
+        const Run run =
+            sim({QStringLiteral("--profile"), QStringLiteral("4"), QStringLiteral("info")});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(QLatin1String("the mouse has 1 configuration, 0\n")),
+                 qPrintable(run.err));
+    }
+
+    void languageFollowsTheLocaleWithoutAStoredChoice_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("LANG") << QString() << QStringList{"LANG", "tr_TR.UTF-8"} << "tr_TR";
+        QTest::newRow("LC_MESSAGES over LANG")
+            << QString() << QStringList{"LANG", "tr_TR.UTF-8", "LC_MESSAGES", "zh_CN.UTF-8"}
+            << "zh_CN";
+        QTest::newRow("LC_ALL over all")
+            << QString() << QStringList{"LC_MESSAGES", "tr_TR", "LC_ALL", "C"} << "en_US";
+        QTest::newRow("no table") << QString() << QStringList{"LANG", "de_DE.UTF-8"} << "en_US";
+        QTest::newRow("stored wins") << "en" << QStringList{"LANG", "tr_TR.UTF-8"} << "en_US";
+    }
+
+    void languageFollowsTheLocaleWithoutAStoredChoice()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, locale);
+        QFETCH(QString, language);
+        QDir(path(QStringLiteral("store"))).removeRecursively();
+        if (!stored.isEmpty())
+            QCOMPARE(sim({QStringLiteral("language"), stored}).status, 0);
+        for (qsizetype i = 0; i + 1 < locale.size(); i += 2)
+            m_locale.insert(locale[i], locale[i + 1]);
+        const Run run = sim({QStringLiteral("language"), QStringLiteral("--json")});
+        m_locale.clear();
+        QCOMPARE(run.status, 0);
+        QCOMPARE(json(run).value(QStringLiteral("language")).toString(), language);
+        // The system's language is for this run: the window's choice stays unmade.
+        if (stored.isEmpty()) {
+            QFile store(path(QStringLiteral("store/storage.json")));
+            QVERIFY(!store.open(QIODevice::ReadOnly) || !store.readAll().contains("\"language\""));
+        }
     }
 
     void settingsAsRecordJson()
@@ -891,6 +983,8 @@ private slots:
             QVERIFY2(update.err.contains(QLatin1String("firmware update refused")),
                      qPrintable(update.err));
             QVERIFY2(!update.out.contains(QLatin1String("%")), qPrintable(update.out));
+            QVERIFY2(!update.err.contains(QLatin1String("Updating firmware")),
+                     qPrintable(update.err));
         }
     }
 
@@ -898,13 +992,15 @@ private slots:
     {
         const Run run = sim({QStringLiteral("firmware-update")});
         QCOMPARE(run.status, 0);
-        // Not a terminal: plain progress lines, ending at 100 %.
-        QVERIFY2(run.out.contains(QLatin1String("Updating firmware 3.1.9 -> 3.2.2: 100%\n")),
-                 qPrintable(run.out));
-        QVERIFY(!run.out.contains(QLatin1Char('\r')));
+        // Not a terminal: plain progress lines on standard error, ending at 100 %; the output
+        // holds only the result.
+        QVERIFY2(run.err.contains(QLatin1String("Updating firmware 3.1.9 -> 3.2.2: 100%\n")),
+                 qPrintable(run.err));
+        QVERIFY2(!run.out.contains(QLatin1Char('%')), qPrintable(run.out));
+        QVERIFY(!run.err.contains(QLatin1Char('\r')));
         // Success is said only once the mouse is back with the new version.
         const qsizetype done = run.out.indexOf(QLatin1String("Firmware upgrade successful!"));
-        QVERIFY2(done > run.out.indexOf(QLatin1String("100%")), qPrintable(run.out));
+        QVERIFY2(done >= 0, qPrintable(run.out));
         QVERIFY(run.out.indexOf(QLatin1String("The mouse restarted with firmware 3.2.2.")) > done);
         QFile trace(tracePath());
         QVERIFY(trace.open(QIODevice::ReadOnly));

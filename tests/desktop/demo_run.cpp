@@ -33,14 +33,19 @@ void DemoRun::seedLanguage(const QString &language)
     store.setItem(QStringLiteral("language"), language);
 }
 
-void DemoRun::start(const QString &displayName)
+QProcessEnvironment DemoRun::environment(const QString &displayName) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+    env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
     env.insert(QStringLiteral("DISPLAY"), displayName);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // No session bus: the tray icon is the X11 one, embedded by the tray host, on every machine.
+    // No session bus unless given: the tray icon is then the X11 one, embedded by the tray host,
+    // on every machine.
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("no-bus")));
+               m_bus.isEmpty()
+                   ? QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("no-bus"))
+                   : m_bus);
     env.insert(QStringLiteral("QT_LOGGING_RULES"),
                QStringLiteral("zt.*.debug=false;zt.shell.debug=true"));
     env.insert(QStringLiteral("HOME"), m_dir.path());
@@ -48,10 +53,35 @@ void DemoRun::start(const QString &displayName)
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
-    m_process.setProcessEnvironment(env);
+    for (auto it = m_extra.cbegin(); it != m_extra.cend(); ++it)
+        env.insert(it.key(), it.value());
+    return env;
+}
+
+void DemoRun::start(const QString &displayName, const QStringList &arguments)
+{
+    m_process.setProcessEnvironment(environment(displayName));
     m_process.setWorkingDirectory(m_dir.path());
-    m_process.start(QStringLiteral(ZT460RX_DEMO), {});
+    m_process.start(QStringLiteral(ZT460RX_DEMO), arguments);
     m_process.waitForStarted(10000);
+}
+
+int DemoRun::runAnother(const QString &displayName, const QStringList &arguments,
+                        QByteArray *output)
+{
+    QProcess another;
+    another.setProcessEnvironment(environment(displayName));
+    another.setWorkingDirectory(m_dir.path());
+    another.start(QStringLiteral(ZT460RX_DEMO), arguments);
+    // A generous bound for a loaded machine; a start that hangs fails here, it never passes.
+    if (!another.waitForFinished(60000)) {
+        another.kill();
+        another.waitForFinished(5000);
+        return -1;
+    }
+    if (output)
+        *output = another.readAllStandardOutput();
+    return another.exitStatus() == QProcess::NormalExit ? another.exitCode() : -1;
 }
 
 bool DemoRun::endedWithZero() const

@@ -148,13 +148,14 @@ void TestTrayDesktop::trayIconOffersQuitInPageLanguage()
     QVERIFY(desk.xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     QTRY_VERIFY_WITH_TIMEOUT(shownPopupOf(x, demo, Popup::Menu) == 0, WAIT_MS);
 
-    // The right button opens the menu too, at the same place; its one entry, Quit, ends the
+    // The right button opens the menu too, at the same place; its last entry, Quit, ends the
     // program with 0.
     QVERIFY(desk.clickAt(iconRect, RIGHT));
     QTRY_VERIFY_WITH_TIMEOUT(shownPopupOf(x, demo, Popup::Menu) != 0, WAIT_MS);
     QTRY_COMPARE_WITH_TIMEOUT(x.rootGeometry(shownPopupOf(x, demo, Popup::Menu)), leftMenu,
                               WAIT_MS);
-    QVERIFY(desk.clickAt(leftMenu, LEFT));
+    QVERIFY(
+        desk.clickAt(QRect(leftMenu.left(), leftMenu.bottom() - 14, leftMenu.width(), 8), LEFT));
     QTRY_VERIFY_WITH_TIMEOUT(!demo.isRunning(), WAIT_MS);
     QVERIFY2(demo.endedWithZero(), demo.errors().constData());
 }

@@ -222,18 +222,52 @@ void XDisplay::watchRootRequests()
     XSync(m_display, False);
 }
 
-bool XDisplay::askedToIconify(XWindow window)
+void XDisplay::readEvents()
 {
     XSync(m_display, False);
     const Atom changeState = atom("WM_CHANGE_STATE");
+    const Atom startupBegin = atom("_NET_STARTUP_INFO_BEGIN");
+    const Atom startupMore = atom("_NET_STARTUP_INFO");
     while (XPending(m_display) > 0) {
         XEvent event{};
         XNextEvent(m_display, &event);
-        if (event.type == ClientMessage && event.xclient.message_type == changeState &&
-            event.xclient.data.l[0] == IconicState)
-            m_iconifyRequests.append(event.xclient.window);
+        if (event.type != ClientMessage)
+            continue;
+        const XClientMessageEvent &message = event.xclient;
+        if (message.message_type == changeState && message.data.l[0] == IconicState)
+            m_iconifyRequests.append(message.window);
+        if (message.message_type != startupBegin && message.message_type != startupMore)
+            continue;
+        // A message comes in pieces of 20 bytes from one window; a NUL ends it.
+        QByteArray &text = m_startupPieces[message.window];
+        if (message.message_type == startupBegin)
+            text.clear();
+        const QByteArray piece(message.data.b, 20);
+        const qsizetype end = piece.indexOf('\0');
+        text += end < 0 ? piece : piece.left(end);
+        if (end >= 0)
+            m_startupMessages.append(m_startupPieces.take(message.window));
     }
+}
+
+bool XDisplay::askedToIconify(XWindow window)
+{
+    readEvents();
     return m_iconifyRequests.contains(window);
+}
+
+void XDisplay::watchStartupMessages()
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_display, root(), &attributes);
+    XSelectInput(m_display, root(), attributes.your_event_mask | PropertyChangeMask);
+    XSync(m_display, False);
+}
+
+QList<QByteArray> XDisplay::startupMessages()
+{
+    readEvents();
+    return m_startupMessages;
 }
 
 } // namespace zt::desktop

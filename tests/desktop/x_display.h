@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -57,13 +58,22 @@ public:
     void watchRootRequests();
     /// Whether `window` asked to be iconified (WM_CHANGE_STATE, iconic) since the watch began.
     bool askedToIconify(XWindow window);
+    /// Starts listening for startup notification messages (sent to the root).
+    void watchStartupMessages();
+    /// The startup notification messages (such as "remove: ID=...") received since the watch
+    /// began, each put together from its pieces.
+    QList<QByteArray> startupMessages();
 
 private:
+    void readEvents();
+
     unsigned long atom(const char *name) const;
     XWindow root() const;
 
     _XDisplay *m_display = nullptr;
     QList<XWindow> m_iconifyRequests;
+    QHash<XWindow, QByteArray> m_startupPieces;
+    QList<QByteArray> m_startupMessages;
 };
 
 } // namespace zt::desktop

@@ -220,6 +220,13 @@ void TestLanguageService::placeholders_data()
                               << "findDevice" << QVariantMap{{"count", 2}} << "Found 2 devices";
     QTest::newRow("tr count") << "tr_TR"
                               << "findDevice" << QVariantMap{{"count", 2}} << "2 cihaz bulundu";
+    // The count form where the table has one: English for one, Turkish and Chinese have none.
+    QTest::newRow("en count one") << "en_US"
+                                  << "findDevice" << QVariantMap{{"count", 1}} << "Found 1 device";
+    QTest::newRow("tr count one") << "tr_TR"
+                                  << "findDevice" << QVariantMap{{"count", 1}} << "1 cihaz bulundu";
+    QTest::newRow("zh count one") << "zh_CN"
+                                  << "findDevice" << QVariantMap{{"count", 1}} << "发现 1 个设备";
     QTest::newRow("zh val") << "zh_CN"
                             << "lessThan" << QVariantMap{{"val", 50}} << "小于 50";
     QTest::newRow("value without placeholder ignored")

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+Q_DECLARE_METATYPE(zt::ProgramIdentity)
+
 using namespace zt;
 
 namespace {
@@ -92,6 +94,9 @@ private slots:
     void metainfoClaimsEachListedMouse_data();
     void metainfoClaimsEachListedMouse();
     void desktopEntryAndMetainfoNameTheProgram();
+    void eachWindowedProgramHasItsOwnEntry_data();
+    void eachWindowedProgramHasItsOwnEntry();
+    void metainfoCarriesTheLicence();
 };
 
 void TestDesktopIntegration::udevRuleLetsTheUserOpenEachListedMouse_data()
@@ -184,6 +189,40 @@ void TestDesktopIntegration::desktopEntryAndMetainfoNameTheProgram()
     QCOMPARE(metainfo.value(QStringLiteral("id")), AppIdentity::IDENTIFIER);
     QCOMPARE(metainfo.value(QStringLiteral("launchable")), desktopFile);
     QVERIFY(metainfo.values(QStringLiteral("binary")).contains(QStringLiteral("zt460rx")));
+}
+
+void TestDesktopIntegration::eachWindowedProgramHasItsOwnEntry_data()
+{
+    QTest::addColumn<ProgramIdentity>("identity");
+    QTest::addColumn<QString>("exec");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("program") << AppIdentity::program() << "zt460rx" << ZT_ICON_NAME;
+    QTest::newRow("demo") << AppIdentity::demo() << "zt460rx-demo" << ZT_DEMO_ICON_NAME;
+}
+
+void TestDesktopIntegration::eachWindowedProgramHasItsOwnEntry()
+{
+    QFETCH(ProgramIdentity, identity);
+    QFETCH(QString, exec);
+    QFETCH(QString, icon);
+    // The window names its entry (the Wayland app id) and theme icon; both must be installed
+    // under those names, so that the desktop groups and shows each program apart.
+    const auto entry = readDesktopEntry(QStringLiteral(ZT_PACKAGING_DIR "/") +
+                                        identity.desktopFileName + QStringLiteral(".desktop"));
+    QCOMPARE(entry.value(QStringLiteral("Name")), identity.productName);
+    QCOMPARE(entry.value(QStringLiteral("Exec")), exec);
+    QCOMPARE(entry.value(QStringLiteral("Icon")), identity.iconName);
+    QCOMPARE(identity.iconName, icon);
+}
+
+void TestDesktopIntegration::metainfoCarriesTheLicence()
+{
+    const auto metainfo = readMetainfo(QStringLiteral(ZT_METAINFO_FILE));
+    QCOMPARE(metainfo.value(QStringLiteral("project_license")), QStringLiteral("GPL-3.0-or-later"));
+    QFile licence(QStringLiteral(ZT_PACKAGING_DIR "/../LICENSE"));
+    QVERIFY(licence.open(QIODevice::ReadOnly));
+    QVERIFY(licence.readLine().contains("GNU GENERAL PUBLIC LICENSE"));
+    QVERIFY(licence.readLine().contains("Version 3"));
 }
 
 QTEST_GUILESS_MAIN(TestDesktopIntegration)

@@ -82,7 +82,9 @@ void TestNativeServices::trayLanguageFollowsEveryReport()
         QVERIFY(result.value.isNull());
         QCOMPARE(shell.tray()->quitAction()->text(), label);
         QCOMPARE(shell.tray()->icon()->contextMenu(), shell.tray()->menu());
-        QCOMPARE(shell.tray()->menu()->actions().size(), 1);
+        // Show first, Quit last, whatever the language.
+        QCOMPARE(shell.tray()->menu()->actions().constFirst(), shell.tray()->showAction());
+        QCOMPARE(shell.tray()->menu()->actions().constLast(), shell.tray()->quitAction());
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
@@ -42,6 +44,8 @@ struct Sandbox
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    bool logRules = true;
+
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -50,7 +54,9 @@ struct Sandbox
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zt.shell.debug=true"));
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
+        if (logRules)
+            env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zt.shell.debug=true"));
         return env;
     }
 
@@ -151,6 +157,8 @@ private slots:
     void oversizedMessageIsDropped();
     void unfinishedMessageTimesOut();
     void messageDropsArgumentsToFit();
+    void startIsQuietByDefault_data();
+    void startIsQuietByDefault();
     void secondStartExitsAndFirstStaysAlone();
     void twentyStartsLeaveOneInstance();
     void startsAfterCrash();
@@ -172,7 +180,8 @@ void TestSingleInstance::handOverReachesPrimary()
     std::thread later([&] {
         SingleInstance second(QStringLiteral("zt.test"), dir.path());
         role = int(second.start(QStringLiteral("/work"),
-                                {QStringLiteral("zt460rx"), QStringLiteral("--ignored")}));
+                                {QStringLiteral("zt460rx"), QStringLiteral("--ignored")},
+                                {QStringLiteral("launcher-1_TIME42"), QStringLiteral("token-9")}));
     });
     QTRY_COMPARE(activated.size(), 1);
     later.join();
@@ -180,6 +189,9 @@ void TestSingleInstance::handOverReachesPrimary()
     QCOMPARE(activated[0][0].toString(), QStringLiteral("/work"));
     QCOMPARE(activated[0][1].toStringList(),
              (QStringList{QStringLiteral("zt460rx"), QStringLiteral("--ignored")}));
+    // The start's own activation goes along, for the window it brings forward.
+    QCOMPARE(activated[0][2].value<StartActivation>(),
+             (StartActivation{QStringLiteral("launcher-1_TIME42"), QStringLiteral("token-9")}));
 }
 
 void TestSingleInstance::oversizedMessageIsDropped()
@@ -223,9 +235,60 @@ void TestSingleInstance::unfinishedMessageTimesOut()
 void TestSingleInstance::messageDropsArgumentsToFit()
 {
     const QStringList args(100, QString(100, QLatin1Char('a')));
-    const QByteArray message = SingleInstance::encodeMessage(QStringLiteral("/w"), args, 1000);
+    const StartActivation activation{QStringLiteral("id_TIME1"), QString(300, QLatin1Char('t'))};
+    const QByteArray message =
+        SingleInstance::encodeMessage(QString(400, QLatin1Char('w')), args, 1000, activation);
     QVERIFY(message.size() <= 1004);
     QCOMPARE(qFromBigEndian<quint32>(message.constData()), quint32(message.size() - 4));
+    // The arguments and the folder give way; the activation is kept whole.
+    const QJsonObject body = QJsonDocument::fromJson(message.mid(4)).object();
+    QCOMPARE(body.value(QStringLiteral("startupId")).toString(), activation.startupId);
+    QCOMPARE(body.value(QStringLiteral("activationToken")).toString(), activation.activationToken);
+}
+
+void TestSingleInstance::startIsQuietByDefault_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("verbose");
+    QTest::newRow("quiet") << QStringList() << false;
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << true;
+    QTest::newRow("--verbose") << QStringList{QStringLiteral("--verbose")} << true;
+}
+
+void TestSingleInstance::startIsQuietByDefault()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, verbose);
+    Sandbox sandbox;
+    sandbox.logRules = false;
+    auto first = sandbox.start(args);
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(sandbox.socketPath()), 10000);
+    // The later start ends once the first has taken it: by then the first has been through its
+    // start and a hand-over.
+    auto second = sandbox.start();
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY2(second->readAllStandardError().isEmpty(), "a handed-over start printed something");
+    stop(*first);
+
+    const QList<QByteArray> lines = first->readAllStandardError().split('\n');
+    QStringList chatter;
+    for (const QByteArray &line : lines) {
+        // The warnings of a machine without a tray or without udev are for the user; Qt's
+        // offscreen platform has its own remark.
+        if (line.isEmpty() || line.contains("no system tray") || line.contains("no udev daemon") ||
+            line.startsWith("This plugin does not support"))
+            continue;
+        chatter.append(QString::fromUtf8(line));
+    }
+    if (verbose) {
+        QVERIFY2(
+            chatter.join(QLatin1Char('\n')).contains(QLatin1String("activated by a later start")),
+            qPrintable(chatter.join(QLatin1Char('\n'))));
+    } else {
+        QVERIFY2(chatter.isEmpty(), qPrintable(chatter.join(QLatin1Char('\n'))));
+    }
 }
 
 void TestSingleInstance::secondStartExitsAndFirstStaysAlone()

@@ -2,7 +2,9 @@
 
 #include <QTest>
 
+using zt::trayAutostartLabel;
 using zt::trayQuitLabel;
+using zt::trayShowLabel;
 
 class TestTrayLabels : public QObject
 {
@@ -10,6 +12,8 @@ class TestTrayLabels : public QObject
 private slots:
     void label_data();
     void label();
+    void showAndAutostartLabels_data();
+    void showAndAutostartLabels();
 };
 
 void TestTrayLabels::label_data()
@@ -99,6 +103,47 @@ void TestTrayLabels::label()
     QFETCH(QString, code);
     QFETCH(QString, expected);
     QCOMPARE(trayQuitLabel(code), expected);
+}
+
+void TestTrayLabels::showAndAutostartLabels_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("show");
+    QTest::addColumn<QString>("autostart");
+    // By language, whatever the region and its separator; English where the table has none.
+    QTest::newRow("en_US") << "en_US"
+                           << "Show"
+                           << "Start with the session";
+    QTest::newRow("tr_TR") << "tr_TR"
+                           << "Göster"
+                           << "Oturumla birlikte başlat";
+    QTest::newRow("tr") << "tr"
+                        << "Göster"
+                        << "Oturumla birlikte başlat";
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << "显示"
+                           << "登录时启动";
+    QTest::newRow("zh-Hant") << "zh-Hant"
+                             << "顯示"
+                             << "登入時啟動";
+    QTest::newRow("nb_NO") << "nb_NO"
+                           << "Vis"
+                           << "Start with the session";
+    QTest::newRow("unknown") << "xx"
+                             << "Show"
+                             << "Start with the session";
+    QTest::newRow("empty") << ""
+                           << "Show"
+                           << "Start with the session";
+}
+
+void TestTrayLabels::showAndAutostartLabels()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, show);
+    QFETCH(QString, autostart);
+    QCOMPARE(trayShowLabel(code), show);
+    QCOMPARE(trayAutostartLabel(code), autostart);
 }
 
 QTEST_GUILESS_MAIN(TestTrayLabels)

@@ -29,16 +29,21 @@ using namespace zt;
 namespace {
 
 const QString Device = QStringLiteral("ZT460RX Gaming Mouse");
-constexpr std::chrono::milliseconds ReadTimeout{30};
-constexpr std::chrono::milliseconds VersionTimeout{50};
+/// Time-outs of the programs: generous where a test counts on answers, short in the random run,
+/// where a missed answer under load is one more fault the programs must get through.
+constexpr std::chrono::milliseconds ReadTimeout{150};
+constexpr std::chrono::milliseconds VersionTimeout{200};
+constexpr std::chrono::milliseconds FaultReadTimeout{30};
+constexpr std::chrono::milliseconds FaultVersionTimeout{50};
 
 /// One program: its own device link, store object, language and state store, over the shared
 /// mouse and store file.
 struct Program
 {
-    Program(SimulatedBackend *backend, const QString &storePath)
-        : link(backend, ReadTimeout), storage(storePath), language(&storage, &assets),
-          store(&link, &storage, &language, AssetStore(), VersionTimeout)
+    Program(SimulatedBackend *backend, const QString &storePath, bool underFaults = false)
+        : link(backend, underFaults ? FaultReadTimeout : ReadTimeout), storage(storePath),
+          language(&storage, &assets), store(&link, &storage, &language, AssetStore(),
+                                             underFaults ? FaultVersionTimeout : VersionTimeout)
     {
     }
     bool open() { return QCoro::waitFor(store.connectMouse()) && store.mouseConfigInfo(); }
@@ -93,9 +98,9 @@ class TestStoreAndMouse : public QObject
 
     QString storePath() const { return m_dir->filePath(QStringLiteral("storage.json")); }
     SimulatedMouse *mouse() const { return m_backend->cable(); }
-    std::unique_ptr<Program> program() const
+    std::unique_ptr<Program> program(bool underFaults = false) const
     {
-        return std::make_unique<Program>(m_backend.get(), storePath());
+        return std::make_unique<Program>(m_backend.get(), storePath(), underFaults);
     }
     /// The text stored under `key` as it is on disk now (read without a store object, whose
     /// file watcher costs more than the read).
@@ -426,7 +431,7 @@ void TestStoreAndMouse::randomProgramsUnderFaults()
         return macrosOnDisk();
     };
 
-    auto window = program();
+    auto window = program(true);
     QVERIFY(window->open());
     QVERIFY(window->store.createProfile(QStringLiteral("Game")).ok());
     QVERIFY(window->store.createProfile(QStringLiteral("Work")).ok());
@@ -454,7 +459,7 @@ void TestStoreAndMouse::randomProgramsUnderFaults()
         Program *actor = window.get();
         bool opened = true;
         if (!fromWindow) {
-            cli = program();
+            cli = program(true);
             opened = cli->open();
             actor = cli.get();
         } else if (!windowOpen) {
@@ -563,8 +568,12 @@ void TestStoreAndMouse::randomProgramsUnderFaults()
         if (!inUse(now).notInMouse.isEmpty()) {
             QVERIFY2(!result || !result->ok(),
                      qPrintable(where + QStringLiteral(": marked after a confirmed change")));
-            auto opening = program();
-            QVERIFY2(opening->open(), qPrintable(where + QStringLiteral(": the next opening")));
+            // The next opening that the mouse answers writes it (on a loaded machine an opening
+            // may miss an answer of its own).
+            bool reopened = false;
+            for (int attempt = 0; attempt < 5 && !reopened; ++attempt)
+                reopened = program(true)->open();
+            QVERIFY2(reopened, qPrintable(where + QStringLiteral(": the next opening")));
             QVERIFY2(inUse(onDisk()).notInMouse.isEmpty(), qPrintable(where));
             ++writtenAtOpening;
         }

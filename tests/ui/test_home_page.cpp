@@ -103,10 +103,10 @@ void TestHomePage::listsDevices_data()
     QTest::addColumn<QString>("count");
     QTest::newRow("cable") << SimulatedBackend::Mode::Cable
                            << QStringList{QStringLiteral("ZT460RX Gaming Mouse")}
-                           << QStringLiteral("Found 1 devices");
+                           << QStringLiteral("Found 1 device");
     QTest::newRow("receiver") << SimulatedBackend::Mode::Receiver
                               << QStringList{QStringLiteral("USB DONGLE")}
-                              << QStringLiteral("Found 1 devices");
+                              << QStringLiteral("Found 1 device");
     QTest::newRow("both") << SimulatedBackend::Mode::Both
                           << QStringList{QStringLiteral("ZT460RX Gaming Mouse"),
                                          QStringLiteral("USB DONGLE")}
@@ -151,7 +151,7 @@ void TestHomePage::burstOfEventsGivesOneReload()
     QCOMPARE(loads.size(), 1);
     QVERIFY(!child<QTimer>(home, "refreshTimer")->isActive());
     QCOMPARE(titles(home), QStringList{QStringLiteral("ZT460RX Gaming Mouse")});
-    QCOMPARE(child<QLabel>(home, "countLabel")->text(), QStringLiteral("Found 1 devices"));
+    QCOMPARE(child<QLabel>(home, "countLabel")->text(), QStringLiteral("Found 1 device"));
 
     pages.backend.plug(pages.backend.receiver());
     QTRY_COMPARE(home->refreshCounter(), 3);
