@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "buttons/key_code_mime.h"
 
 #include "storage/ordered_json.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "buttons/macro_recorder.h"
 
 #include "buttons/key_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/completion_script.h"
 
 #include "assets/asset_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/controller.h"
 
 #include "buttons/key_vocabulary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings, button and macro subcommands: each write goes through the state store's
 // operations, the way the window's panels make it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware subcommands: the library's offer rule and update run, printed for the terminal
 // or as JSON.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration subcommands: the state store's configuration operations, which hold the
 // rules of the window's configuration list, with its messages.
 

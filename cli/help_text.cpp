@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/help_text.h"
 
 #include "cli/option_table.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes zt460rxctl's completion script of one shell: cmake -DPROGRAM=... -DSHELL=bash
 # -DOUTPUT=file -P write_completions.cmake. A failed run leaves no half-written script behind.
 get_filename_component(folder ${OUTPUT} DIRECTORY)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared settings and helpers for every target of the project.
 
 function(zt_set_warnings target)

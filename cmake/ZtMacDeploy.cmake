@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # macOS: the window and the demo as application bundles with the program icon, zt460rxctl inside
 # the window's bundle, Qt and every other library (Homebrew's hidapi and QCoro) deployed into the
 # bundles by macdeployqt when they are installed, and a disk image through CPack (DragNDrop).

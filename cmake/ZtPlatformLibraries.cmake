@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The libraries that differ by system, each behind one name the folders link:
 #   zt::hidapi  the HID library (its hidraw backend on Linux; its Windows or macOS backend else)
 #   zt::udev    libudev, on Linux only, for the hot-plug monitor

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows: the programs as windowed executables with the program icon, Qt's libraries and plugins
 # deployed beside them by windeployqt (after each build and into the installed tree), every other
 # library they load (hidapi, QCoro, vcpkg's builds of Qt's own dependencies, the compiler's

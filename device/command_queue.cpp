@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/command_queue.h"
 
 #include "wire/mouse_wire.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux: hidraw device nodes, their sysfs entries and the udev daemon's monitor.
 #include "device/device_log.h"
 #include "device/hid_platform.h"

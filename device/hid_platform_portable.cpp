@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows and macOS: hidapi and Qt alone. Both systems let every signed-in user open a HID
 // device's vendor collection, and hidapi reaches the report descriptor through the open handle;
 // there is no monitor here, so the backend notices arrivals and removals by polling hidapi's list.

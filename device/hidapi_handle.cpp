@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/hidapi_handle.h"
 
 #include "device/device_log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmware/firmware_offer.h"
 
 #include "firmware/firmware_loader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmware/firmware_update.h"
 
 #include "device/device_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmware/ota_manager.h"
 
 #include "firmware/ota_hid_manager.h"

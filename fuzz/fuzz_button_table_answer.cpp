@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer to command 8 (the ten button slots). Property: a table decoded from an answer
 // goes back to the mouse (command 9) as the same forty bytes, passes through its stored form
 // unchanged, and merges into the factory records as ten records in slot order.

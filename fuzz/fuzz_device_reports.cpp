@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse's device text (command 82), connection status (237) and version (4), and the
 // reports it pushes on its own. The input is a script of the mouse's replies (ScriptStep);
 // each reply is also decoded on its own as a pushed report. Property: the device text is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole device session over a scripted mouse: the input's first byte picks cable or
 // receiver, the rest is the script of the mouse's replies (ScriptStep). The session opens the
 // mouse and reads everything (237, 82, 4, 8, 14), then writes the settings and buttons it

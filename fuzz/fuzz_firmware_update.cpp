@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole firmware update of a small stand-in image to a scripted updater: the input is the
 // script of the updater's answers (ScriptStep) on the update collection. Property: the update
 // ends within its time-outs with one outcome (a success without an error, or a failure with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update channel's framing: the input is taken both as an answer report body (length
 // byte, payload) and as a payload to send. Property: an answer yields at most the bytes its
 // report holds, exactly its length byte's worth; a payload goes out in 64-byte reports of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration import: the input is the text of a configuration file. Property: a file
 // that is imported exports a file that imports again, into a fresh list, as the same
 // configuration under the same name, whose export is the same text; the stored list reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer to command 14 (the settings record) as the mouse sends it. Property: the record
 // decoded from an answer, written back with command 15, carries the answer's bytes (a DPI
 // value only when it lay within the range the mouse holds), decodes to the same record, and

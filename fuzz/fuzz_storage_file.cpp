@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's file: the input is the whole file. Property: a file that loads saves (after a
 // change) a file that loads with the same texts, and the change undone gives them back; a
 // file that does not load is moved aside with its bytes unchanged and the store starts empty

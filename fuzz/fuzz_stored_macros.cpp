@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored macro list: the input is the text under "macro_" + the product name. Property: a
 // text that reads is the list the store shows; that list stores a text that loads equal into
 // a fresh store; an unreadable text is kept aside unchanged; and the list, when the mouse's

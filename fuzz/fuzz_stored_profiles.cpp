@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored configuration list: the input is the text under "tvn_mouse_profiles_" + the
 // device name. Property: a text that reads is the list the store shows (after the on-board
 // configuration's earlier names are brought up to date), that list stores a text that reads

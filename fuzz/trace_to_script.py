@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns a report trace (zt460rxctl --trace FILE) into a script of the scripted mouse
 (fuzz/scripted_backend.h): for each report sent, the reports received before the next one.
 

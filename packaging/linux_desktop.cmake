@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a Linux desktop needs beside the programs: the udev rule, the desktop entry, the AppStream
 # metadata, the icons of the hicolor theme, the manual pages and the documentation files.
 

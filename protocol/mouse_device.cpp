@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol/mouse_device.h"
 
 #include "device/hid_connection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button-table and macro commands of MouseDevice.
 #include "protocol/key_frames.h"
 #include "protocol/macro_frames.h"

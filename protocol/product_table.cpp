@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol/product_table.h"
 
 #include "protocol/protocol_log.h"

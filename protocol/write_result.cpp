@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol/write_result.h"
 
 #include "wire/mouse_wire.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simulated_backend.h"
 #include "sim/simulated_memory_file.h"
 #include "sim/simulated_updater.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/hidapi_backend.h"
 #include "src/main_window.h"
 #include "src/native_services.h"

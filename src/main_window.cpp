@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/main_window.h"
 
 #include "panels/others/update_guard.h"

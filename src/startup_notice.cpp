@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/startup_notice.h"
 
 #include "src/single_instance.h"

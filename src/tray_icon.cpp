@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/tray_icon.h"
 
 #include "src/tray_labels.h"

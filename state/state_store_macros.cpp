@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macro operations of the state store: saving and deleting, with the button table and the
 // mouse's macro memory following the list.
 

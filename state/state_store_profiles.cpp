@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration operations of the state store: the list's rules (limit, names, the
 // on-board and the active configuration), switching, import and export.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the state store keeps the mouse and the configuration in use in agreement: the edit of
 // the stored configuration, the mark of a write not yet confirmed, the writes themselves, and
 // the fields shown following the store.

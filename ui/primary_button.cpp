@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/primary_button.h"
 
 #include "ui/theme.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The style rules of the button assignment panel, by object name.
 
 #include "ui/theme.h"

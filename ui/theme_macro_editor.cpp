@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The style rules of the macro list, the new-macro wizard and the macro editor, by object name.
 
 #include "ui/theme.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The style rules of the Others tab and its dialogs, by object name.
 
 #include "ui/theme.h"

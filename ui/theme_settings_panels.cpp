@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The style rules of the DPI panel, the performance panel and the configuration list, by object
 // name.
 

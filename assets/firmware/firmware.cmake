@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The firmware image compiled into the program, with its manifest, served as
 # "/firmware/<file>" and "/firmware/manifest.json".
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the firmware image and its manifest into the build tree, for the program's resources.
 //
 //   make_firmware_asset OUT_DIR FILE_NAME VERSION                  stand-in image

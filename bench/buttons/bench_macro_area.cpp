@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the macro area and every frame of one macro write: 32 macros of 60 events each,
 // the largest list the offset table takes, with keys, modifiers, mouse buttons and pauses.
 #include "buttons/macro_encoder.h"

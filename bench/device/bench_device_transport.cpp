@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands per second through DeviceTransport against a mouse that answers at once, and the
 // same round trip straight on the handle, so that the difference is what the queue adds.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole firmware update against the simulated mouse on a full-speed link (usb-frame-ms=1),
 // measured against the time the link itself needs for the same reports: one report per
 // millisecond in either direction, plus the protocol's 1 ms pause after every data packet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One command and its answer straight on a simulated handle, without the command queue: the
 // simulator's own share of every round trip that the device-link benchmarks measure.
 #include "sim/simulated_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long run over the simulated mouse, to see that memory and live objects stay flat:
 // 1. re-plugs of the receiver with the device page open (the page goes home on the removal and
 //    is opened again after the arrival, as a person would click the card);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One configuration write (the settings of configuration 0, as a panel's edit stores them) on
 // a store of ordinary size (4 devices, each with 6 configurations and 32 macros) and on a
 // store of 16 MiB, the largest that is read; once with the file as this process left it, once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wide records: a configuration file whose configuration carries 50,000 members (729 KB, under
 // the 1 MiB import limit), and a store that holds such a configuration (as an older version
 // stored it) or the widest one that is still read. Times the import, the opening of the

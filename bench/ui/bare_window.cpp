@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt Widgets window that says on stderr when its first frame was put on the screen (as
 // the program's home page says it, from the event loop after the first paint): the floor that
 // zt_bench_demo holds the program's start against. Its size comes as two arguments (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page background drawn in code (BackgroundWidget::paintScene): the whole window, as the
 // first frame and every resize paint it, and one card's area, as a hover repaints it.
 #include "ui/background_widget.h"

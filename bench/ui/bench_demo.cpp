@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-process figures of the demo program, run by hand (not part of ctest):
 //   build/release/bin/bench/zt_bench_demo    (as root, to time cold starts too; the release
 //                                             preset with -DZT_BUILD_BENCHMARKS=ON, as shipped)

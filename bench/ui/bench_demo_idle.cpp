@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak memory and idle CPU of the demo program, run by zt_bench_demo (or by hand):
 //   build/default/bin/bench/zt_bench_demo_idle
 // It starts itself as a child that runs the demo's window over the simulated cable, clicks the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panels' two paths a person feels, over the simulated mouse, offscreen and styled
 // as in the program:
 // 1. switching configuration in the side panel until the mouse has stored both writes (its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home page's first frame as the demo program starts, and the frame 100 ms later: saved
 // side by side and compared, to show that nothing pops in after the first frame. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/default/bin/bench/zt_first_frame_screenshots docs/screenshots

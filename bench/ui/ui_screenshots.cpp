@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the screenshots of the README: the home page and the device page frame, in English and
 // Turkish, over the simulated mouse. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/default/bin/bench/zt_ui_screenshots docs/screenshots

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by cpack on the staging tree before it packs it, doing what Debian's own packaging tools do:
 # manual pages and the changelog compressed with gzip -9n (-n keeps the package reproducible), and
 # the compiler's notes (.comment, .note) dropped from the already stripped programs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/buttons/assignment_panel.h"
 
 #include "buttons/button_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/buttons/hot_spot_label.h"
 
 #include "buttons/key_code_mime.h"

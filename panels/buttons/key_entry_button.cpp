@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/buttons/key_entry_button.h"
 
 #include <QApplication>

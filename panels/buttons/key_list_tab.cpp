@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/buttons/key_list_tab.h"
 
 #include "i18n/language_service.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/buttons/mouse_picture.h"
 
 #include "buttons/button_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/macros/macro_action_strip.h"
 
 #include "i18n/language_service.h"

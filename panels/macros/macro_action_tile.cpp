@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/macros/macro_action_tile.h"
 
 #include "buttons/key_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/macros/macro_feedback.h"
 
 #include "ui/result_presenter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/macros/macro_list_row.h"
 
 #include "buttons/key_code_mime.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/macros/macro_memory_text.h"
 
 #include "buttons/macro_encoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/macros/macro_mouse_picture.h"
 
 #include "ui/theme.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/macros/macro_surface.h"
 
 #include "buttons/macro_delay_entry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/macros/native_key_event.h"
 
 #include "buttons/native_key_codes.h"

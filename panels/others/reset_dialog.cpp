@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/others/reset_dialog.h"
 
 #include "i18n/language_service.h"

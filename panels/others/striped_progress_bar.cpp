@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/others/striped_progress_bar.h"
 
 #include "ui/theme.h"

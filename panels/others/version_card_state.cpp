@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/others/version_card_state.h"
 
 #include "firmware/firmware_offer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/profiles/profile_menu_button.h"
 
 #include "ui/theme.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short tour of the device link against the simulated mouse: lists the devices, opens the
 // first, sends four commands through the command queue and prints the answers and the frames.
 

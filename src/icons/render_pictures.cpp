@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's PNG pictures from their SVG sources, which are drawn by hand:
 //   zt_render_pictures <repository root> [<preview.png>]
 //   zt_render_pictures --theme-icons <icon.svg> <theme dir> <name>

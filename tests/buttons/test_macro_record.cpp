@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Macro records as files, the command line and the stored list give them: each fault is
 // refused with the member named, and an accepted record reads back from the store as it was.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "buttons/button_action.h"
 #include "buttons/macro_store.h"
 #include "storage/storage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "buttons/key_codes.h"
 #include "buttons/native_key_codes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of a shared store, as a process: it changes the configurations and the
 // macros of one device through the library's stores, the way the window's panels do, while
 // zt460rxctl changes the same store beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zt460rxctl and the files it reads and writes: wide and unusual configuration and macro files,
 // and writes that fail (standard output on /dev/full, a full disk, a read-only store folder).
 // The disk cases mount a small file system of their own, which needs root; without it they are

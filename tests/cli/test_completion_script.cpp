@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell completions as a shell finds them: bash, with its completion framework, loads the
 // built script from the data folder it would be installed in and completes command lines;
 // every action word offered is one that assign takes.

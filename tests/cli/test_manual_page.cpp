@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page made from zt460rxctl --help at build time: the generator found every section
 // of the help, and the page names every subcommand and every option of the tool's tables.
 

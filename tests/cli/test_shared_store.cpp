@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several programs sharing one store, as processes: zt460rxctl runs started at once, a
 // window-side writer beside them, a spoilt store, a store that cannot be written, commands
 // that only read, and the one simulated mouse whose memory they share beside the store.

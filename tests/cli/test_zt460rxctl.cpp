@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs zt460rxctl as a process against the simulated mouse, with a fresh store per test, and
 // checks its output, its exit status and the frames it sent (from its --trace file).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/desktop/demo_run.h"
 
 #include "storage/app_identity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the demo starts on a desktop (Xvfb with a tray host): a later start hands its startup
 // notification over to the running window, --help and --version print beside a running
 // instance without bringing its window, and --hidden starts in the tray.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on a real X11 desktop (Xvfb), with and without a system-tray host, driven from
 // outside as a person would: the pointer and keys through xdotool, the window manager's close
 // request as a client message. The one thing read from inside is the menu's label, from the

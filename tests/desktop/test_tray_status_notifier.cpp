@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's tray icon on a desktop whose tray is a StatusNotifier host (as GNOME's
 // AppIndicator extension and KDE show tray icons): a watcher and host of our own on a private
 // session bus, an X server for the window. The host reads the item's properties and its exported

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/desktop/x_display.h"
 
 #include <X11/Xatom.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device link end to end against the simulated mouse.
 
 #include "device/device_link.h"

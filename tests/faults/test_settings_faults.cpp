@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the mouse on the settings side, over the simulated mouse: the cable pulled at every
 // command of an opening (connection and reads), of a macro write and of a configuration switch,
 // and a mouse that answers one of those commands with a cut report, the echo of another command

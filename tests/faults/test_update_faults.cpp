@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults during the firmware update, against the simulated mouse's updater: at every block, and
 // at a sample of packets inside blocks, the cable is pulled, the updater goes silent, reports a
 // bad status, reports a burst of sequence errors or pauses without continuing. Each run must

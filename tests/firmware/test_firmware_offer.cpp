@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the firmware update is offered, and why not.
 
 #include "assets/asset_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware update run end to end against the simulated mouse's updater: its steps, its
 // failures, and the wait for the mouse to come back with the image's version.
 

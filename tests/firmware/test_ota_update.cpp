@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole updates against the simulated mouse's updater.
 
 #include "assets/asset_store.h"

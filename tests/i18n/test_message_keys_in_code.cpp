@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message key that the program's code looks up has an English text: a mistyped key would
 // otherwise show the key itself to the user.
 #include "assets/asset_store.h"

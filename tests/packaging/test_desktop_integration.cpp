@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed files that a Linux desktop reads must name the mice the program lists and the
 // identity the program runs under, or the user cannot open the mouse (udev rule), the window gets
 // no icon or entry (desktop entry) and software centres do not offer the program for the mouse

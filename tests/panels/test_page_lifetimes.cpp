@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's questions and the mouse going away: every dialog, question and menu of the
 // window, open when the mouse is removed and answered after it; the keyboard while a view
 // covers the device page; the update's outcome on the page where the user lands; toasts that

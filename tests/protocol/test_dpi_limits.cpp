@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DPI rules every writer of the settings record follows: the product's limits, the value a
 // typed entry commits, and what may go to the mouse as it is.
 #include "protocol/dpi_limits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "buttons/button_table.h"
 #include "device/device_link.h"
 #include "device/hid_connection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edits of the settings record by member name: what is read, and the first rule a change of
 // the record breaks.
 #include "protocol/settings_edit.h"

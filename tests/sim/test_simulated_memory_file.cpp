@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several simulated mice over one memory file, each backend standing for one process: they act
 // on one mouse, keep each other's regions, and keep an unreadable file aside.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a small screen of a real X server (tests/src/small_screens.sh starts Xvfb as a
 // 1366 x 768 laptop and as 1920 x 1080 at 150 %): it fits the screen, and every control of the
 // home page, of each tab and of the side panel is reached by the Tab key and shown whole, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "state/profile_store.h"
 #include "storage/ordered_json.h"
 #include "storage/storage.h"

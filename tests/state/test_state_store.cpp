@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device session end to end: the state store over the device link and the simulated mouse.
 #include "assets/asset_store.h"
 #include "buttons/macro_encoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving macros through the state store against the simulated mouse: the list, the macro
 // memory and the buttons that play the macros, every refusal before anything is stored or
 // sent, and the rollback of a macro write that failed.

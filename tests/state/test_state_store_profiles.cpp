@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration operations of the state store against the simulated mouse: create, rename,
 // delete, switch, export and import, with the list's rules; only switching writes to the mouse.
 #include "tests/support/session_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the state store's operations yield: the rules each checks itself before anything is
 // stored or sent, and a write the mouse does not confirm (no answer, a short answer, an answer
 // to another command, the mouse gone), which is NotConfirmed, never done, names the write, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse and the store agree, or the program says they do not: two programs (a long-lived
 // window session and command-line runs, each a state store of its own) over one store file and
 // one simulated mouse. Only the configuration in use reaches the mouse; an edit changes what it

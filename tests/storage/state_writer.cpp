@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stores the states 0, 1, 2, ... (written_state.h) through Storage as fast as it can, each in
 // one change, until it is killed. It says "begin n" before state n is handed to the store and
 // "done n" once the store has it, so that the kill test knows which states may be on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes to a store in a loop and reports each write on standard output, so that a test can
 // kill it at a random moment or run several of it at once.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A writer killed at any moment leaves the store as it was before one of its changes or after
 // it, never torn, mixed or empty, and never locked for the next program.
 

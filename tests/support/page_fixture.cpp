@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/page_fixture.h"
 
 #include "device/device_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints, one line each, what the real device stack tells of the mouse: "monitor udev|none" at
 // the start, then "arrived PATH" and "removed PATH" as the device monitor relays them, and
 // "opened PATH" / "lost PATH" for the connection it keeps open to the newest mouse. Runs until

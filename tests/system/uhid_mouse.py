@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Plays the mouse on /dev/uhid for the system test: the kernel makes a real hidraw node of it.
 
 The answers follow the mouse's command set as the simulated mouse gives them (sim/): every

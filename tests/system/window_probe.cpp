@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's pages over the real device stack, as zt460rx builds them (without its panels and
 // tray), for the system test: prints a line whenever what the window shows changes ("home N"
 // with N cards, "device waiting", "device shown", each with the number of toasts). Standard

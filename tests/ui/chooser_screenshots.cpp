@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the home page without a mouse and the add-device chooser (nothing found; a mouse ready
 // beside one the system refuses), in the language given as the first argument ("en_US" by
 // default), into the folder given as the second (the current one by default). Run offscreen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The add-device chooser over the simulated mouse: the devices found ready to open, found but
 // refused by the system (with what to do), or none found (with what to check); and the home
 // page's line when there is no mouse.

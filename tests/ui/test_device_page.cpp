@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device page frame over the simulated mouse: opening through the page's own session, the
 // blank page while waiting, the frame and its tabs, the registered panels, the connection mode,
 // arrivals, removals and the host query.

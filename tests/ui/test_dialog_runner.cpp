@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam of the panels' confirm and rename questions: queued answers stand in for the user,
 // and without one the real modal dialog is shown.
 #include "ui/dialog_runner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home page over the simulated mouse: cards, the debounced refresh, the add-device block,
 // the language menu and opening a device.
 #include "assets/asset_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared fixtures of the panel tests: the device page over the simulated mouse with a panel
 // by its tab key, and the native bridge whose file dialogs answer from a queue.
 #include "state/state_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures decoded by the format their names give: no image plug-in is loaded for them.
 #include "assets/asset_store.h"
 #include "ui/picture_loader.h"

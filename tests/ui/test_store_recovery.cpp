@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tells the user, once, where the store kept a text it could not read.
 
 #include "device/hid_discovery.h"

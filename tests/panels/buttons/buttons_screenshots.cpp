@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots of the key remapping tab over the simulated mouse, in English and Turkish: the
 // picture alone, a selected slot with the System tab, the Instruction tab and the Reset to
 // default confirmation. Run by hand:

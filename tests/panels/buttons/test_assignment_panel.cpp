@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button assignment panel over the simulated mouse: what a click or a drop gives to which
 // slot, the left button's refusal, the labels kept as translated text, and both resets, each
 // checked in the simulated mouse's button table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DPI panel over the simulated mouse: committing typed and dragged values, selecting a
 // group, following the mouse's own DPI button, restoring the product's groups, taking a record
 // whose stage lies past its count, and what zt460rxctl reads back after a change in the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots of the macro tab, the new-macro wizard's steps and the macro editor over the
 // simulated mouse, in English and Turkish. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/default/bin/tests/macro_screenshots docs/screenshots

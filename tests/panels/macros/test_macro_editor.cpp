@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macro tab, the new-macro wizard and the macro editor over the simulated mouse: what a
 // recorded and saved macro puts into the mouse's memory, saves that replace, loop modes that
 // follow into the buttons, deletion, the delay fields, the memory check, and the exit dialog.

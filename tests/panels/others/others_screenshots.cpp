@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the Others tab, the upgrade dialog while updating and while resuming an interrupted
 // update, and the reset dialog, in the language given as the first argument ("en_US" by
 // default), into the folder given as the second (the current one by default). Run offscreen;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Others tab over the simulated mouse and its updater: the version card for each
 // connection and version, a whole update with its progress and the mouse's return with the new
 // version, refused, silent and early-done updates, a mouse back with its old version, the cancelled

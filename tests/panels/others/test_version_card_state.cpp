@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version card's lines and button for each connection and version.
 
 #include "panels/others/version_card_state.h"

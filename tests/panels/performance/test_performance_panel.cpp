@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The performance panel over the simulated mouse: the sleep slider and "Never sleep" with the
 // remembered time, the report rate through the receiver and on the cable, the wake-up method
 // and the wheel direction, each checked in what the mouse received.

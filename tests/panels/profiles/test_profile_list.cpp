@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration list in the device page's side panel over the simulated mouse: its buttons
 // at six configurations, the create, rename and delete dialogs with their name rules, import
 // and export through the queued native bridge, switching, and the on-board names.
