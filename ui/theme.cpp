@@ -243,21 +243,6 @@ QPixmap Theme::picture(const AssetStore &assets, const QString &path, QSize size
     return pixmap;
 }
 
-QPixmap Theme::cachedPicture(const AssetStore &assets, const QString &path)
-{
-    QPixmap pixmap;
-    QPixmapCache::find(pictureKey(assets, path, {}, 1, QColor()), &pixmap);
-    return pixmap;
-}
-
-QPixmap Theme::keepPicture(const AssetStore &assets, const QString &path, const QImage &image)
-{
-    const QPixmap pixmap = QPixmap::fromImage(image);
-    if (!pixmap.isNull())
-        QPixmapCache::insert(pictureKey(assets, path, {}, 1, QColor()), pixmap);
-    return pixmap;
-}
-
 QPixmap Theme::tintedIcon(const AssetStore &assets, const QString &svgPath, const QColor &color,
                           QSize size, qreal devicePixelRatio)
 {

@@ -53,10 +53,6 @@ public:
     /// `size` (device-independent pixels) for the given pixel ratio. Null when unreadable.
     static QPixmap picture(const AssetStore &assets, const QString &path, QSize size = {},
                            qreal devicePixelRatio = 1.0);
-    /// The picture as `picture(assets, path)` gives it, if it was drawn before; null otherwise.
-    static QPixmap cachedPicture(const AssetStore &assets, const QString &path);
-    /// Keeps a picture decoded elsewhere as the one `picture(assets, path)` gives from now on.
-    static QPixmap keepPicture(const AssetStore &assets, const QString &path, const QImage &image);
     /// An SVG of the asset store drawn in one colour (line icons take the text's colour).
     static QPixmap tintedIcon(const AssetStore &assets, const QString &svgPath, const QColor &color,
                               QSize size, qreal devicePixelRatio = 1.0);
