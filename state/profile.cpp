@@ -12,6 +12,8 @@ const QString NameKey = QStringLiteral("name");
 const QString ActiveKey = QStringLiteral("active");
 const QString IdKey = QStringLiteral("id");
 const QString NotInMouseKey = QStringLiteral("notInMouse");
+const QString ApplicationsKey = QStringLiteral("applications");
+const QString FollowDefaultKey = QStringLiteral("followDefault");
 const QString KeysKey = QStringLiteral("mouseKeys");
 const QString ConfigKey = QStringLiteral("defaultConfig");
 
@@ -61,6 +63,14 @@ QCborMap Profile::toOrdered() const
         o.insert(IdKey, id);
     if (!notInMouse.isEmpty())
         o.insert(NotInMouseKey, notInMouse);
+    if (!applications.isEmpty()) {
+        QCborArray linked;
+        for (const auto &a : applications)
+            linked.append(a.toOrdered());
+        o.insert(ApplicationsKey, linked);
+    }
+    if (followDefault)
+        o.insert(FollowDefaultKey, true);
     o.insert(KeysKey, buttonTableToOrdered(mouseKeys));
     o.insert(ConfigKey, defaultConfig.toOrdered());
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
@@ -73,7 +83,17 @@ QCborMap Profile::toExported() const
     QCborMap o = toOrdered();
     o.remove(IdKey);
     o.remove(NotInMouseKey);
+    o.remove(ApplicationsKey);
+    o.remove(FollowDefaultKey);
     return o;
+}
+
+void Profile::clearStoreMembers()
+{
+    id.clear();
+    notInMouse.clear();
+    applications.clear();
+    followDefault = false;
 }
 
 std::optional<Profile> Profile::fromOrdered(const QCborValue &value, QString *error)
@@ -90,6 +110,11 @@ std::optional<Profile> Profile::fromOrdered(const QCborValue &value, QString *er
     // The store's own members: a value of another kind counts as none.
     p.id = o.take(IdKey).toString();
     p.notInMouse = o.take(NotInMouseKey).toString();
+    for (const QCborValue &v : o.take(ApplicationsKey).toArray())
+        if (const auto linked = LinkedApplication::fromOrdered(v);
+            linked && p.applications.size() < MaxApplications)
+            p.applications.append(*linked);
+    p.followDefault = o.take(FollowDefaultKey).toBool();
     const auto keys = readKeys(o.take(KeysKey), error);
     if (!keys)
         return std::nullopt;

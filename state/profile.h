@@ -3,6 +3,7 @@
 
 #include "buttons/button_action.h"
 #include "protocol/device_settings.h"
+#include "state/linked_application.h"
 
 #include <QByteArray>
 #include <QCborArray>
@@ -29,18 +30,29 @@ struct Profile
     /// that change's confirmation clears it. Empty when the mouse holds the configuration. Not
     /// part of an exported file.
     QString notInMouse;
+    /// The applications that bring this configuration into use when they come to the front.
+    /// Not part of an exported file.
+    QList<LinkedApplication> applications;
+    /// Whether this is the configuration used when an application without a link comes to the
+    /// front; when none is, the configuration in use stays. Not part of an exported file.
+    bool followDefault = false;
     ButtonTable mouseKeys;
     DeviceSettings defaultConfig;
     /// Members of an imported configuration that this program does not use, kept as they came
     /// and in their order.
     QCborMap extra;
 
-    /// The stored form: name, active, id, notInMouse (when set), mouseKeys, defaultConfig, then
-    /// the kept members.
+    /// How many applications one configuration links at most.
+    static constexpr int MaxApplications = 64;
+
+    /// The stored form: name, active, id, notInMouse, applications, followDefault (each when
+    /// set), mouseKeys, defaultConfig, then the kept members.
     QCborMap toOrdered() const;
     /// The form of a configuration file: the stored form without the store's own members (id,
-    /// notInMouse).
+    /// notInMouse, applications, followDefault).
     QCborMap toExported() const;
+    /// Forgets the store's own members, for a copy that becomes another configuration.
+    void clearStoreMembers();
     /// The stored form as a JSON object (whose members Qt sorts by name).
     QJsonObject toJson() const { return toOrdered().toJsonObject(); }
     /// Reads a stored or imported configuration; nothing (and an error text naming the member,

@@ -304,8 +304,7 @@ OperationResult ProfileStore::createProfile(const QString &name, int sourcePosit
     Profile copy = m_profiles.at(sourcePosition);
     copy.name = name;
     copy.active = false;
-    copy.id.clear();
-    copy.notInMouse.clear();
+    copy.clearStoreMembers();
     return appendProfile(copy);
 }
 
@@ -348,6 +347,85 @@ OperationResult ProfileStore::delProfile(int position)
         onDisk.removeAt(at);
         return done(at);
     });
+}
+
+OperationResult ProfileStore::linkApplication(int position, const QString &application)
+{
+    QString why;
+    const auto text = LinkedApplication::accepted(application, &why);
+    if (!text)
+        return OperationResult::refused(QStringLiteral("applicationNotAccepted"),
+                                        QStringLiteral("application"), why, position,
+                                        {{QStringLiteral("reason"), why}});
+    return changeProfiles([&](QList<Profile> &onDisk) {
+        const int at = locate(onDisk, position);
+        if (at < 0)
+            return noSuchPosition(position);
+        auto &linked = onDisk[at].applications;
+        const bool already = std::any_of(linked.cbegin(), linked.cend(),
+                                         [&](const auto &a) { return a.sameAs(*text); });
+        if (!already && linked.size() >= Profile::MaxApplications)
+            return OperationResult::refused(
+                QStringLiteral("maxApplications"), QStringLiteral("maxApplications"),
+                QStringLiteral("a configuration links at most %1 applications")
+                    .arg(Profile::MaxApplications),
+                at, {{QStringLiteral("count"), Profile::MaxApplications}});
+        for (int i = 0; i < onDisk.size(); ++i)
+            if (i != at)
+                onDisk[i].applications.removeIf([&](const auto &a) { return a.sameAs(*text); });
+        if (!already)
+            linked.append(LinkedApplication{*text, {}});
+        return done(at);
+    });
+}
+
+OperationResult ProfileStore::unlinkApplication(const QString &application)
+{
+    return changeProfiles([&](QList<Profile> &onDisk) {
+        qsizetype removed = 0;
+        for (auto &p : onDisk)
+            removed +=
+                p.applications.removeIf([&](const auto &a) { return a.sameAs(application); });
+        if (removed == 0)
+            return OperationResult::refused(
+                QStringLiteral("applicationNotLinked"), QStringLiteral("noSuchApplication"),
+                QStringLiteral("no configuration is linked to %1").arg(application), -1,
+                {{QStringLiteral("application"), application}});
+        return done(-1);
+    });
+}
+
+OperationResult ProfileStore::setFollowDefault(int position)
+{
+    return changeProfiles([&](QList<Profile> &onDisk) {
+        const int at = position < 0 ? -1 : locate(onDisk, position);
+        if (position >= 0 && at < 0)
+            return noSuchPosition(position);
+        for (int i = 0; i < onDisk.size(); ++i)
+            onDisk[i].followDefault = (i == at);
+        return done(at);
+    });
+}
+
+int ProfileStore::linkedPosition(const QList<Profile> &list, const QString &application)
+{
+    for (int i = 0; i < list.size(); ++i)
+        for (const auto &a : list.at(i).applications)
+            if (a.sameAs(application))
+                return i;
+    return -1;
+}
+
+int ProfileStore::followPosition(const QList<Profile> &list, const ForegroundApplication &front)
+{
+    for (int i = 0; i < list.size(); ++i)
+        for (const auto &a : list.at(i).applications)
+            if (a.matches(front))
+                return i;
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).followDefault)
+            return i;
+    return -1;
 }
 
 OperationResult ProfileStore::activeProfile(int position)
@@ -505,9 +583,9 @@ ProfileStore::ImportResult ProfileStore::importProfile(const QByteArray &text,
                             .arg(rules.language ? rules.language->t(rule) : rule));
 
     profile->active = false;
-    // The store gives the copy its own identity; a mark of another store means nothing here.
-    profile->id.clear();
-    profile->notInMouse.clear();
+    // The store gives the copy its own identity; a mark or a link of another store means
+    // nothing here.
+    profile->clearStoreMembers();
     QCborMap exported;
     exported.insert(QStringLiteral("deviceModel"), model);
     exported.insert(QStringLiteral("profileData"), profile->toExported());

@@ -88,6 +88,24 @@ public:
     /// ignored.
     OperationResult updateMouseConfig(int position, const DeviceSettings &settings,
                                       WhenNothingStored when = WhenNothingStored::Store);
+    /// Links `application` (LinkedApplication::accepted) to the configuration at `position`,
+    /// taking it from any other configuration in the same write. Refused: rule "application"
+    /// ("applicationNotAccepted") for a text no rule can hold, "maxApplications" when the
+    /// configuration links Profile::MaxApplications already, "noSuchPosition".
+    OperationResult linkApplication(int position, const QString &application);
+    /// Removes every link of `application` (LinkedApplication::sameAs); refused with rule
+    /// "noSuchApplication" ("applicationNotLinked") when no configuration links it.
+    OperationResult unlinkApplication(const QString &application);
+    /// Makes the configuration at `position` the one used for an application without a link;
+    /// -1 makes the configuration in use stay instead. Refused ("noSuchPosition") outside the
+    /// list.
+    OperationResult setFollowDefault(int position);
+    /// The position that `front` asks for in `list`: the configuration linking it, else the
+    /// default one (followDefault), else -1 (the configuration in use stays).
+    static int followPosition(const QList<Profile> &list, const ForegroundApplication &front);
+    /// The position in `list` of the configuration linking `application`; -1 when none does.
+    static int linkedPosition(const QList<Profile> &list, const QString &application);
+
     /// Renames every configuration named by one of the earlier on-board names to
     /// "onboardConfig"; yields whether anything changed.
     bool normalizeOnboardNames();

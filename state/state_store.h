@@ -290,6 +290,17 @@ public:
     /// "onboardConfig", as the list does when it is first shown; yields whether any changed.
     bool normalizeOnboardNames();
 
+    // Applications that bring a configuration into use when they come to the front (the
+    // window follows them; see ApplicationFollower). Each is one change of the list on disk;
+    // none sends anything to the mouse.
+
+    /// Links `application` to the configuration at `position` (ProfileStore::linkApplication).
+    OperationResult linkApplication(int position, const QString &application);
+    /// Removes the links of `application` (ProfileStore::unlinkApplication).
+    OperationResult unlinkApplication(const QString &application);
+    /// The configuration used for applications without a link; -1: the one in use stays.
+    OperationResult setFollowDefault(int position);
+
     /// The factory records of the open product (the built-in ones before any opening).
     ButtonTable factoryKeys() const;
     /// The label of an action read from the mouse, in the current language.

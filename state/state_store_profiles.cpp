@@ -62,6 +62,25 @@ OperationResult StateStore::renameProfile(int position, const QString &name)
     return m_profile.renameProfile(position, name);
 }
 
+OperationResult StateStore::linkApplication(int position, const QString &application)
+{
+    if (position < 0 || position >= m_profile.profiles().size())
+        return noSuchPosition(position);
+    return m_profile.linkApplication(position, application);
+}
+
+OperationResult StateStore::unlinkApplication(const QString &application)
+{
+    return m_profile.unlinkApplication(application);
+}
+
+OperationResult StateStore::setFollowDefault(int position)
+{
+    if (position >= m_profile.profiles().size())
+        return noSuchPosition(position);
+    return m_profile.setFollowDefault(position);
+}
+
 OperationResult StateStore::deleteProfile(int position)
 {
     const QList<Profile> &list = m_profile.profiles();
