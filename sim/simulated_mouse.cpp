@@ -256,6 +256,14 @@ void SimulatedMouse::pushConnectStatus(int status)
     enqueue(CMD_CONNECT_STATUS, body, nowUs());
 }
 
+void SimulatedMouse::setMouseOff(bool off)
+{
+    const bool wasOff = m_options.mouseOff;
+    m_options.mouseOff = off;
+    if (wasOff && !off && m_kind == Kind::Receiver)
+        pushConnectStatus(STATUS_ONLINE);
+}
+
 void SimulatedMouse::pushMatch()
 {
     QByteArray body(BODY_SIZE, char(0));

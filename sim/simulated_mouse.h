@@ -126,6 +126,9 @@ public:
     void pushBattery(int level, int charging);
     /// Pushes a connection-status report (kind 237) and keeps the status.
     void pushConnectStatus(int status);
+    /// Switches the mouse behind a receiver off (it answers nothing) or on again; switched on,
+    /// the receiver reports it with a connection-status report (online).
+    void setMouseOff(bool off);
     /// Pushes the receiver's pairing report (kind 19, body byte 1 = 226).
     void pushMatch();
 

@@ -25,6 +25,7 @@ int main(int argc, char **argv)
             auto *storage = new zt::Storage({}, &shell);
             backend->shareMemory(std::make_shared<zt::SimulatedMemoryFile>(
                 zt::SimulatedMemoryFile::besideStore(storage->filePath())));
+            shell.services()->setStorage(storage);
             zt::installPages(shell.window()->pageHost(), backend, storage, shell.services(),
                              zt::programPanels());
             shell.followDevices(backend);

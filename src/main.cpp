@@ -13,6 +13,7 @@ int main(int argc, char **argv)
         // each page load makes its own device link over them, and each page its own store.
         auto *backend = new zt::HidapiBackend(&shell);
         auto *storage = new zt::Storage({}, &shell);
+        shell.services()->setStorage(storage);
         zt::installPages(shell.window()->pageHost(), backend, storage, shell.services(),
                          zt::programPanels());
         shell.followDevices(backend);

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/native_services.h"
 
+#include "storage/storage.h"
 #include "ui/dialog_runner.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
@@ -77,6 +80,31 @@ QString NativeServices::nameFilters(const QList<FileFilter> &filters)
     return parts.join(QStringLiteral(";;"));
 }
 
+QString NativeServices::startFolder() const
+{
+    if (m_storage)
+        if (const auto last = m_storage->getItem(lastFolderKey()); last && QDir(*last).exists())
+            return *last;
+    // The process's working folder means nothing to the user (often / or the program's own).
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents;
+    return QDir::homePath();
+}
+
+FileDialogOptions NativeServices::startingIn(FileDialogOptions options) const
+{
+    if (!QFileInfo(options.defaultPath).isAbsolute())
+        options.defaultPath = QDir(startFolder()).filePath(options.defaultPath);
+    return options;
+}
+
+void NativeServices::rememberFolder(const QString &path)
+{
+    if (m_storage)
+        m_storage->setItem(lastFolderKey(), QFileInfo(path).absolutePath());
+}
+
 void NativeServices::addCommand(const QString &name, Command command)
 {
     m_commands.insert(name, std::move(command));
@@ -86,12 +114,14 @@ QCoro::Task<std::optional<QString>> NativeServices::saveFileDialog(QWidget *owne
                                                                    FileDialogOptions options)
 {
     QPointer<NativeServices> self(this);
-    auto asking = m_saveDialog(owner ? owner : m_dialogParent.data(), std::move(options));
+    auto asking = m_saveDialog(owner ? owner : m_dialogParent.data(), startingIn(options));
     const std::optional<QString> path = co_await asking;
     if (!self)
         co_return std::nullopt;
-    if (path)
+    if (path) {
         m_writable.insert(canonical(*path));
+        rememberFolder(*path);
+    }
     co_return path;
 }
 
@@ -99,12 +129,14 @@ QCoro::Task<std::optional<QString>> NativeServices::openFileDialog(QWidget *owne
                                                                    FileDialogOptions options)
 {
     QPointer<NativeServices> self(this);
-    auto asking = m_openDialog(owner ? owner : m_dialogParent.data(), std::move(options));
+    auto asking = m_openDialog(owner ? owner : m_dialogParent.data(), startingIn(options));
     const std::optional<QString> path = co_await asking;
     if (!self)
         co_return std::nullopt;
-    if (path)
+    if (path) {
         m_readable.insert(canonical(*path));
+        rememberFolder(*path);
+    }
     co_return path;
 }
 

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace zt {
 
+class Storage;
+
 /// The shell's native services for the pages: file dialogs modal to the main window, file
 /// access to the files the user chose in them, opening addresses with the system, and the
 /// command table, and keeping the computer awake during a firmware update. Anything else is refused
@@ -34,6 +36,15 @@ public:
     void addCommand(const QString &name, Command command);
     QStringList commandNames() const { return m_commands.keys(); }
 
+    /// Keeps the folder of the last file chosen in a dialog in `storage` (the program's own),
+    /// where the next dialog starts.
+    void setStorage(Storage *storage) { m_storage = storage; }
+    /// Where a file dialog starts: the folder of the last file chosen, while it exists; else
+    /// the user's documents folder, else the home folder.
+    QString startFolder() const;
+    /// The stored key of the last folder.
+    static QString lastFolderKey() { return QStringLiteral("lastFileFolder"); }
+
     void setSaveDialog(Dialog dialog) { m_saveDialog = std::move(dialog); }
     void setOpenDialog(Dialog dialog) { m_openDialog = std::move(dialog); }
 
@@ -53,7 +64,12 @@ public:
     static QString nameFilters(const QList<FileFilter> &filters);
 
 private:
+    /// The options with a proposed file name placed in startFolder.
+    FileDialogOptions startingIn(FileDialogOptions options) const;
+    void rememberFolder(const QString &path);
+
     QPointer<QWidget> m_dialogParent;
+    Storage *m_storage = nullptr;
     QHash<QString, Command> m_commands;
     Dialog m_saveDialog;
     Dialog m_openDialog;

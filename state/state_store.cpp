@@ -61,11 +61,14 @@ void assignQuiet(StateStore *store, T &member, const T &value, Signal signal)
 } // namespace
 
 StateStore::StateStore(DeviceLink *link, Storage *storage, LanguageService *language,
-                       AssetStore assets, std::chrono::milliseconds versionTimeout, QObject *parent)
+                       AssetStore assets, std::chrono::milliseconds versionTimeout,
+                       std::chrono::milliseconds probeInterval, QObject *parent)
     : QObject(parent), m_link(link), m_language(language), m_assets(std::move(assets)),
       m_versionTimeout(versionTimeout), m_profile(storage), m_macro(storage),
       m_mouseDPIInfo(initialDpiInfo())
 {
+    m_probeTimer.setInterval(probeInterval);
+    connect(&m_probeTimer, &QTimer::timeout, this, [this] { probeMouse(); }); // not awaited
     QString error;
     m_vocabulary = KeyVocabulary::load(m_assets, &error);
     if (!m_vocabulary)
@@ -157,6 +160,15 @@ QString StateStore::connectMode() const
         break;
     }
     return QStringLiteral("USB");
+}
+void StateStore::setMouseAnswers(bool value)
+{
+    // Only a connected mouse that is silent is asked again; nothing is polled otherwise.
+    if (value || !m_connectedMouse)
+        m_probeTimer.stop();
+    else if (!m_probeTimer.isActive())
+        m_probeTimer.start();
+    assign(this, m_mouseAnswers, value, &StateStore::mouseAnswersChanged);
 }
 void StateStore::setMouseStatus(int value)
 {
@@ -329,24 +341,88 @@ QCoro::Task<bool> StateStore::connectMouse(QList<HidFilter> filters, QString pro
         co_return false;
     setDpiSyncData(true);
     registerListeners(device.get());
+    // Only the device still connected: a later opening may have taken its place meanwhile.
+    if (m_connectedMouse == device)
+        setMouseAnswers(m_readingAnswered);
     emit openingFinished(m_openingResult);
     co_return true;
+}
+
+QCoro::Task<> StateStore::probeMouse()
+{
+    if (m_probing || m_mouseAnswers || !m_connectedMouse)
+        co_return;
+    m_probing = true;
+    QPointer<StateStore> self(this);
+    const SharedDevice device = m_connectedMouse;
+    auto statusQuery = device->getConnectStatus();
+    const int status = co_await statusQuery;
+    if (!self)
+        co_return;
+    m_probing = false;
+    if (status == 0 || m_connectedMouse != device)
+        co_return;
+    auto reading = readAgain(status);
+    co_await reading;
+}
+
+QCoro::Task<> StateStore::readAgain(int status)
+{
+    if (m_probing || m_mouseAnswers || !m_connectedMouse)
+        co_return;
+    m_probing = true;
+    QPointer<StateStore> self(this);
+    const SharedDevice device = m_connectedMouse;
+    qCInfo(lcState) << "the mouse answers: reading it again";
+    if (status == 0) {
+        auto statusQuery = device->getConnectStatus();
+        status = co_await statusQuery;
+        if (!self)
+            co_return;
+    }
+    setMouseStatus(status);
+    auto infoQuery = device->getMouseInfo();
+    const QString timeId = co_await infoQuery;
+    if (!self)
+        co_return;
+    if (!timeId.isEmpty())
+        setDeviceTimeId(timeId);
+    auto reading = initAllMouseData(device.get());
+    co_await reading;
+    if (!self)
+        co_return;
+    m_probing = false;
+    if (m_connectedMouse != device)
+        co_return;
+    setDpiSyncData(true);
+    setMouseAnswers(m_readingAnswered);
+    emit openingFinished(m_openingResult);
 }
 
 void StateStore::registerListeners(MouseDevice *device)
 {
     // The connections end with the store or the device, whichever goes first.
-    connect(device, &MouseDevice::statusReported, this, [this](int dpi, int reportRate) {
+    // A report the mouse pushes tells that it is there: a silent one is read again.
+    const auto answered = [this, device] {
+        if (!m_mouseAnswers && m_connectedMouse.get() == device)
+            readAgain(0); // not awaited
+    };
+    connect(device, &MouseDevice::statusReported, this, [this, answered](int dpi, int reportRate) {
         setMouseDpi(dpi);
         setMouseReportRate(reportRate);
+        answered();
     });
-    connect(device, &MouseDevice::batteryReported, this, [this](int battery, int chargeFlag) {
-        setBattery(battery);
-        setChargeFlag(chargeFlag);
-    });
-    connect(device, &MouseDevice::mouseStatusReported, this, [this](int status) {
+    connect(device, &MouseDevice::batteryReported, this,
+            [this, answered](int battery, int chargeFlag) {
+                setBattery(battery);
+                setChargeFlag(chargeFlag);
+                answered();
+            });
+    connect(device, &MouseDevice::mouseStatusReported, this, [this, answered](int status) {
         qCInfo(lcState) << "mouse_status" << status;
         setMouseStatus(status);
+        if (status != 0)
+            answered();
     });
 }
 
@@ -370,6 +446,7 @@ void StateStore::disconnectMouse()
     setDeviceStatus(false);
     setConnectedMouse({});
     m_mouseHolds = {};
+    setMouseAnswers(true);
 }
 
 QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
@@ -380,6 +457,7 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
     setDeviceId(name);
     m_mouseHolds = {};
     m_openingResult = OperationResult::done();
+    m_readingAnswered = false;
     // Each opening edits the configuration in use.
     m_editedId.clear();
     m_profile.initProfiles(name);
@@ -395,6 +473,7 @@ QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
     if (!self || !guard)
         co_return;
     if (version) {
+        m_readingAnswered = true;
         setDeviceVersion(*version);
         qCInfo(lcState) << "version_info" << *version;
     } else {
@@ -444,6 +523,8 @@ QCoro::Task<> StateStore::writeMarkedAtOpening(MouseDevice *device)
     const OperationResult written = co_await writing;
     if (!self || !guard)
         co_return;
+    if (written.ok())
+        m_readingAnswered = true;
     if (!written.ok()) {
         qCWarning(lcState).noquote()
             << "configuration in use not written at opening:" << written.detail;
@@ -476,6 +557,7 @@ QCoro::Task<> StateStore::readMouseAtOpening(MouseDevice *device, QList<Macro> m
     if (!self || !guard)
         co_return;
     if (keys) {
+        m_readingAnswered = true;
         const ButtonTable merged = ButtonSlots::mergeTable(
             factoryKeys(), *keys, [this](const ButtonAction &a) { return actionLabel(a); }, macros);
         m_mouseHolds.keys = merged;
@@ -505,6 +587,7 @@ QCoro::Task<> StateStore::readMouseAtOpening(MouseDevice *device, QList<Macro> m
     }
     if (!settings)
         co_return;
+    m_readingAnswered = true;
     // A damaged answer decodes to values no mouse holds: the earlier record stays.
     if (settings->dpi1_value.value_or(0) <= 0 || *settings->dpi1_value >= 65000)
         co_return;

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -79,12 +80,15 @@ class StateStore : public QObject
 public:
     /// How long the version query waits for the version report (shortened by tests).
     static constexpr std::chrono::milliseconds DEFAULT_VERSION_TIMEOUT{1000};
+    /// How often a mouse that does not answer is asked again whether it is there.
+    static constexpr std::chrono::milliseconds DEFAULT_PROBE_INTERVAL{3000};
 
     /// A store over the page's device link; `storage` keeps configurations and macros,
     /// `language` (may be null: labels stay message keys) names the actions read from the mouse.
     StateStore(DeviceLink *link, Storage *storage, LanguageService *language,
                AssetStore assets = AssetStore(),
                std::chrono::milliseconds versionTimeout = DEFAULT_VERSION_TIMEOUT,
+               std::chrono::milliseconds probeInterval = DEFAULT_PROBE_INTERVAL,
                QObject *parent = nullptr);
     ~StateStore() override;
 
@@ -104,6 +108,12 @@ public:
     /// (cable), "2.4G连接" (receiver), or "USB" before any opening.
     QString connectMode() const;
     int mouseStatus() const { return m_mouseStatus; }
+    /// Whether the open mouse answered its last reading: false for a receiver whose mouse is
+    /// switched off or out of reach (nothing was read, the fields hold the product's values).
+    /// While it is false the store asks the receiver every probe interval for the connection
+    /// status (command 237); when that answers, or the mouse pushes a report of its own, the
+    /// reading runs again and takes the mouse's values. True before any opening.
+    bool mouseAnswers() const { return m_mouseAnswers; }
     int battery() const { return m_battery; }
     int chargeFlag() const { return m_chargeFlag; }
     int mouseDpi() const { return m_mouseDpi; }
@@ -316,6 +326,7 @@ signals:
     void dongleVersionChanged(const QString &dongleVersion);
     void connectionModeChanged(zt::ConnectionMode connectionMode);
     void mouseStatusChanged(int mouseStatus);
+    void mouseAnswersChanged(bool mouseAnswers);
     void batteryChanged(int battery);
     void chargeFlagChanged(int chargeFlag);
     void mouseDpiChanged(int mouseDpi);
@@ -413,6 +424,13 @@ private:
     void applyProductDefaults(const ProductDefaults &defaults);
     ButtonTable tableOf(const ProductDefaults &defaults) const;
     void registerListeners(MouseDevice *device);
+    /// Starts or stops asking a silent mouse whether it is there, as mouseAnswers says.
+    void setMouseAnswers(bool value);
+    /// Asks the receiver once whether its mouse is there; reads the mouse again when it is.
+    QCoro::Task<> probeMouse();
+    /// The reading of the opening again, on the connected mouse that now answers; `status` is
+    /// its connection status when a probe just asked (0: it is asked first).
+    QCoro::Task<> readAgain(int status);
     /// Why a settings record read from the mouse is not taken (logged); empty when it is.
     QString settingsRefusal(const DeviceSettings &settings) const;
 
@@ -472,6 +490,12 @@ private:
     /// The marks of this store's writes on their way to the mouse.
     QSet<QString> m_marksInFlight;
     OperationResult m_openingResult;
+    bool m_mouseAnswers = true;
+    /// Whether the mouse answered any read or write of the reading running.
+    bool m_readingAnswered = false;
+    /// A probe or a second reading is running.
+    bool m_probing = false;
+    QTimer m_probeTimer;
 };
 
 } // namespace zt

@@ -53,6 +53,8 @@ DevicePage::DevicePage(PageDocument *document, const Route &route, const DeviceP
     connect(store, &StateStore::deviceStatusChanged, this, &DevicePage::updateFrame);
     connect(store, &StateStore::deviceNameChanged, this, &DevicePage::updateTitle);
     connect(store, &StateStore::connectionModeChanged, this, &DevicePage::updateMode);
+    connect(store, &StateStore::mouseAnswersChanged, this, &DevicePage::updateAnswering);
+    connect(store, &StateStore::deviceStatusChanged, this, &DevicePage::updateAnswering);
     connect(store, &StateStore::deviceIdChanged, this, &DevicePage::loadProfilesIfNeeded);
     // What an opening did that the user must hear of: a configuration written to the mouse
     // because an earlier write was not confirmed, or values the program refuses.
@@ -68,6 +70,7 @@ DevicePage::DevicePage(PageDocument *document, const Route &route, const DeviceP
     retranslate();
     updateTitle();
     updateFrame();
+    updateAnswering();
 
     DeviceMonitor *monitor = document->link()->monitor();
     connect(monitor, &DeviceMonitor::deviceConnected, this, &DevicePage::onArrival);
@@ -100,10 +103,20 @@ QWidget *DevicePage::makeFrame()
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(makeSidePanel());
+    auto *main = new QVBoxLayout;
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    m_silentNotice = new QLabel;
+    m_silentNotice->setObjectName(QStringLiteral("mouseSilentNotice"));
+    m_silentNotice->setWordWrap(true);
+    m_silentNotice->setAlignment(Qt::AlignCenter);
+    m_silentNotice->hide();
+    main->addWidget(m_silentNotice);
     m_tabs = new TabFrame(m_document->assets());
     m_tabs->setMinimumWidth(MAIN_MIN_WIDTH);
     m_tabs->setStatusWidget(makeStatusArea());
-    body->addWidget(m_tabs, 1);
+    main->addWidget(m_tabs, 1);
+    body->addLayout(main, 1);
     column->addLayout(body, 1);
     return frame;
 }
@@ -343,6 +356,17 @@ void DevicePage::updateMode()
                                                          : QStringLiteral("2.4GConnect")));
 }
 
+void DevicePage::updateAnswering()
+{
+    // The panels would show the product's values as the mouse's and send edits nowhere.
+    const bool silent = m_store->deviceStatus() && !m_store->mouseAnswers();
+    m_silentNotice->setVisible(silent);
+    for (TabKey key : TAB_KEYS)
+        if (QWidget *panel = m_tabs->panel(key))
+            panel->setEnabled(!silent);
+    m_sideContent->setEnabled(!silent);
+}
+
 void DevicePage::loadProfilesIfNeeded()
 {
     if (m_loadingProfiles)
@@ -362,6 +386,7 @@ void DevicePage::retranslate()
         return;
     const LanguageService *language = m_document->language();
     m_back->setText(language->t(QStringLiteral("myEquipment")));
+    m_silentNotice->setText(language->t(QStringLiteral("mouseNotAnswering")));
     m_tabs->setLabels([language](const QString &key) { return language->t(key); });
     updateMode();
 }

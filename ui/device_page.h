@@ -61,6 +61,8 @@ public:
     QCoro::Task<HostDeviceState> getBatteryAndWired() const;
 
     TabFrame *tabFrame() const { return m_tabs; }
+    /// The line that tells that the mouse is off or does not answer (hidden while it answers).
+    QLabel *silentNotice() const { return m_silentNotice; }
 
 signals:
     /// The back control was clicked: one step back in the window's history.
@@ -94,6 +96,8 @@ private:
     void updateFrame();
     void updateTitle();
     void updateMode();
+    /// While the open mouse does not answer, the panels take no edits and the notice says why.
+    void updateAnswering();
     void loadProfilesIfNeeded();
     void retranslate();
     /// The name a hosting window publishes for the page to connect to; this shell has none.
@@ -115,6 +119,7 @@ private:
     TabFrame *m_tabs = nullptr;
     QLabel *m_modeIcon = nullptr;
     QLabel *m_modeLabel = nullptr;
+    QLabel *m_silentNotice = nullptr;
 };
 
 } // namespace zt

@@ -30,7 +30,7 @@ PageDocument::PageDocument(HidBackend *backend, Storage *storage, NativeBridge *
 std::unique_ptr<StateStore> PageDocument::makeStore() const
 {
     return std::make_unique<StateStore>(m_link, m_storage, m_language, m_assets,
-                                        m_timeouts.version);
+                                        m_timeouts.version, m_timeouts.probe);
 }
 
 void PageDocument::announceLanguage(const QString &code, bool change)

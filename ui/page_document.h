@@ -22,6 +22,8 @@ struct PageTimeouts
 {
     std::chrono::milliseconds read{500};
     std::chrono::milliseconds version{1000};
+    /// How often a mouse that does not answer is asked again.
+    std::chrono::milliseconds probe{3000};
 };
 
 /// What the pages of one load share: the device link with its discovery, monitor, connections

@@ -138,6 +138,10 @@ QLabel#deviceTitle { font-size: 20px; font-weight: bold; color: #FFFFFF; }
 QFrame#sideRule { background-color: #aaaaaa; border: none; }
 QWidget#tabRow { border-bottom: 1px solid rgba(170, 170, 170, 0.35); }
 QLabel#modeLabel { font-size: 14px; color: #FFFFFF; }
+QLabel#mouseSilentNotice {
+    background-color: #5c3d00; color: #FFFFFF; font-size: 14px; padding: 10px 24px;
+    border-bottom: 1px solid #FFA500;
+}
 
 QFrame#ztToast { background-color: #2b2d31; border: 1px solid #3a3d44; border-radius: 8px; }
 QLabel#toastBadge {

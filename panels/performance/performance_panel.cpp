@@ -12,14 +12,51 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <array>
 
 namespace zt {
 
 namespace {
+
+/// The sleep slider: a click on the groove puts the handle there and holds it, as on the DPI
+/// slider, rather than moving a page step; the value is taken when the button is let go.
+class SleepSlider : public QSlider
+{
+public:
+    explicit SleepSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && !handleRect().contains(event->pos())) {
+            QStyleOptionSlider option;
+            initStyleOption(&option);
+            const QRect groove =
+                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+            const int handle = handleRect().width();
+            const int x = event->position().toPoint().x() - groove.x() - handle / 2;
+            // Held down first: the value goes out with the release, not at every step.
+            setSliderDown(true);
+            setSliderPosition(QStyle::sliderValueFromPosition(
+                minimum(), maximum(), x, groove.width() - handle, option.upsideDown));
+        }
+        QSlider::mousePressEvent(event);
+    }
+
+private:
+    QRect handleRect() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+};
 
 constexpr int DefaultSleep = 10;
 constexpr int MaxSleep = 100;
@@ -108,7 +145,7 @@ QWidget *PerformancePanel::buildSleepCard()
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
     auto *sliderColumn = new QVBoxLayout;
-    m_sleepSlider = new QSlider(Qt::Horizontal, frame);
+    m_sleepSlider = new SleepSlider(frame);
     m_sleepSlider->setObjectName(QStringLiteral("sleepSlider"));
     m_sleepSlider->setRange(0, MaxSleep);
     m_sleepSlider->setSingleStep(1);

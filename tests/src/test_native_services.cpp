@@ -4,13 +4,16 @@
 #include "src/native_services.h"
 #include "src/shell.h"
 #include "src/tray_icon.h"
+#include "storage/storage.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +43,7 @@ private slots:
     void trayLanguageNeedsTextArgument();
     void quitEntryWorksAfterRebuilds();
     void cancelledDialogWritesNothing();
+    void fileDialogsStartInTheLastFolder();
     void writeReplacesChosenFile();
     void writeRefusesPathNotChosen();
     void writeFailureIsReported();
@@ -128,8 +132,53 @@ void TestNativeServices::cancelledDialogWritesNothing()
     const FileDialogOptions options{{{QStringLiteral("JSON 文件"), {QStringLiteral("json")}}},
                                     QStringLiteral("profile.json")};
     QVERIFY(!QCoro::waitFor(services.saveFileDialog(nullptr, options)));
-    QCOMPARE(seen.defaultPath, QStringLiteral("profile.json"));
+    QCOMPARE(QFileInfo(seen.defaultPath).fileName(), QStringLiteral("profile.json"));
     QCOMPARE(NativeServices::nameFilters(seen.filters), QStringLiteral("JSON 文件 (*.json)"));
+}
+
+void TestNativeServices::fileDialogsStartInTheLastFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("exports")));
+    const QString exports = dir.filePath(QStringLiteral("exports"));
+    Storage storage(dir.filePath(QStringLiteral("storage.json")));
+    QStringList starts;
+    const auto answering = [&](std::optional<QString> path) {
+        return [&starts, path](QWidget *,
+                               FileDialogOptions options) -> QCoro::Task<std::optional<QString>> {
+            starts.append(options.defaultPath);
+            co_return path;
+        };
+    };
+    // The working folder of the process is no place the user knows.
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    {
+        NativeServices services(nullptr);
+        services.setStorage(&storage);
+        services.setSaveDialog(answering(exports + QStringLiteral("/profile.json")));
+        services.setOpenDialog(answering(std::nullopt));
+        QVERIFY(QCoro::waitFor(services.saveFileDialog(nullptr, {{}, QStringLiteral("a.json")})));
+        QVERIFY(!QCoro::waitFor(services.openFileDialog(nullptr, {})));
+    }
+    // The next run of the program starts where the last file was chosen; a proposed path that
+    // names its folder keeps it.
+    NativeServices next(nullptr);
+    next.setStorage(&storage);
+    next.setOpenDialog(answering(std::nullopt));
+    QVERIFY(!QCoro::waitFor(next.openFileDialog(nullptr, {{}, QStringLiteral("b.json")})));
+    QVERIFY(!QCoro::waitFor(next.openFileDialog(nullptr, {{}, dir.filePath("c.json")})));
+    // A folder that is gone no longer counts.
+    QVERIFY(QDir(exports).removeRecursively());
+    QVERIFY(!QCoro::waitFor(next.openFileDialog(nullptr, {})));
+    QVERIFY(QDir::setCurrent(working));
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = QDir(documents).exists() ? documents : QDir::homePath();
+    QCOMPARE(starts,
+             (QStringList{QDir(first).filePath(QStringLiteral("a.json")), exports,
+                          exports + QStringLiteral("/b.json"), dir.filePath("c.json"), first}));
+    QCOMPARE(storage.getItem(NativeServices::lastFolderKey()), exports);
 }
 
 void TestNativeServices::writeReplacesChosenFile()

@@ -21,7 +21,7 @@ PageFixture::PageFixture(SimulatedBackend::Mode mode, DevicePanels panels, const
         [this] {
             ++documents;
             return new PageDocument(&backend, &storage, &bridge,
-                                    PageTimeouts{ReadTimeout, VersionTimeout});
+                                    PageTimeouts{ReadTimeout, VersionTimeout, ProbeInterval});
         },
         std::move(panels));
     host.resize(1530, 865);

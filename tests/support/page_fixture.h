@@ -28,6 +28,8 @@ public:
     static constexpr std::chrono::milliseconds ReadTimeout{80};
     /// The version query waits this long for its report.
     static constexpr std::chrono::milliseconds VersionTimeout{120};
+    /// A mouse that does not answer is asked again this often.
+    static constexpr std::chrono::milliseconds ProbeInterval{200};
 
     /// The mouse plugged in as `mode`; every device page builds `panels`; `language` is the
     /// stored language choice (none: the default).

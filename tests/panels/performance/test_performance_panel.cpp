@@ -73,6 +73,8 @@ class TestPerformancePanel : public QObject
 private slots:
     void showsTheRecord();
     void sleepSliderAndNeverSleep();
+    void clickOnTheGrooveJumpsThere_data();
+    void clickOnTheGrooveJumpsThere();
     void releasingAtZeroSetsNeverSleep();
     void clearingNeverSleepFromZeroWritesTen();
     void laterRecordKeepsTheRememberedTime();
@@ -111,6 +113,33 @@ void TestPerformancePanel::sleepSliderAndNeverSleep()
     page.toggleNeverSleep();
     QTRY_COMPARE(received(page.mouse()).sleep_light, 25);
     QCOMPARE(page.pages.store()->profile()->profiles().at(0).defaultConfig.sleep_light, 25);
+}
+
+void TestPerformancePanel::clickOnTheGrooveJumpsThere_data()
+{
+    QTest::addColumn<double>("at");
+    // Both far from the value held (30) and from a page step (10) away from it.
+    QTest::newRow("right") << 0.8;
+    QTest::newRow("left") << 0.05;
+}
+
+void TestPerformancePanel::clickOnTheGrooveJumpsThere()
+{
+    QFETCH(double, at);
+    PerformancePage page(SimulatedBackend::Mode::Cable, withSleep(30));
+    page.pages.device()->tabFrame()->tabButton(TabKey::MouseConfig)->click();
+    QSlider *slider = page.sleepSlider();
+    QTRY_VERIFY(slider->isVisible());
+    QCOMPARE(slider->value(), 30);
+    const QPoint point(qRound(slider->width() * at), slider->height() / 2);
+    QTest::mousePress(slider, Qt::LeftButton, {}, point);
+    // Held: nothing goes to the mouse until the button is let go.
+    QVERIFY(slider->isSliderDown());
+    const int expected = slider->value();
+    QVERIFY2(qAbs(expected - qRound(100 * at)) <= 5, qPrintable(QString::number(expected)));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, point);
+    QTRY_COMPARE(received(page.mouse()).sleep_light, expected);
+    QCOMPARE(slider->value(), expected);
 }
 
 void TestPerformancePanel::releasingAtZeroSetsNeverSleep()
