@@ -12,6 +12,7 @@
 #include "protocol/mouse_device.h"
 #include "state/state_store.h"
 #include "ui/device_panels.h"
+#include "ui/dialog_mask.h"
 #include "ui/native_bridge.h"
 #include "ui/page_document.h"
 #include "ui/primary_button.h"
@@ -179,7 +180,11 @@ void OthersTab::openUpdateDialog()
     connect(m_updateDialog, &UpdateDialog::confirmed, this, [this] {
         runUpdate(); // not awaited: the dialog follows the run through its signals
     });
-    m_updateDialog->open();
+    // Not modal: a click beside the dialog closes it (while no update runs), and the system
+    // drops the clicks that a modal dialog blocks before they could be seen.
+    auto *mask = new DialogMask(m_updateDialog);
+    connect(mask, &DialogMask::pressed, m_updateDialog, &UpdateDialog::reject);
+    m_updateDialog->show();
     m_updateDialog->confirmButton()->setFocus();
 }
 

@@ -18,7 +18,9 @@ UpdateDialog::UpdateDialog(LanguageService *language, QWidget *parent)
     : QDialog(parent), m_language(language)
 {
     setObjectName(QStringLiteral("updateDialog"));
-    setModal(true);
+    // The owner veils the window beneath instead (DialogMask), so that a click beside the
+    // dialog can close it.
+    setModal(false);
     // Wrapped lines need a fixed width to get their height; the dialog is at most 500 px.
     setFixedWidth(480);
     auto *column = new QVBoxLayout(this);

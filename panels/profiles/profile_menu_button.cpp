@@ -4,6 +4,7 @@
 #include "ui/theme.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -71,14 +72,42 @@ void ProfileMenuButton::keyPressEvent(QKeyEvent *event)
     QToolButton::keyPressEvent(event);
 }
 
+void ProfileMenuButton::focusInEvent(QFocusEvent *event)
+{
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        m_keyboardFocus = true;
+        break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break; // handed back: it keeps the way it came before
+    default:
+        m_keyboardFocus = false;
+    }
+    QToolButton::focusInEvent(event);
+}
+
+void ProfileMenuButton::focusOutEvent(QFocusEvent *event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = false;
+    QToolButton::focusOutEvent(event);
+}
+
+bool ProfileMenuButton::isLit() const
+{
+    return underMouse() || m_menu->isVisible() || (hasFocus() && m_keyboardFocus);
+}
+
 void ProfileMenuButton::paintEvent(QPaintEvent *event)
 {
     QToolButton::paintEvent(event); // the themed panel and focus frame
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const bool lit = underMouse() || hasFocus() || m_menu->isVisible();
-    painter.setBrush(lit ? Theme::ACCENT_HOVER_COLOR : Theme::TEXT_COLOR);
+    painter.setBrush(isLit() ? Theme::ACCENT_HOVER_COLOR : Theme::TEXT_COLOR);
     const QPointF centre = QRectF(rect()).center();
     for (int i = -1; i <= 1; ++i)
         painter.drawEllipse(centre + QPointF(i * DOT_SPACING, 0), DOT_RADIUS, DOT_RADIUS);

@@ -22,6 +22,10 @@ public:
                     bool editable);
     /// Opens the menu below the button (no effect while it is open).
     void openMenu();
+    /// Whether the dots show lit: under the pointer, with the menu open, or holding a focus
+    /// the keyboard gave it (a focus handed back by a closing menu or dialog keeps the way it
+    /// came before, so a click user's button does not stay lit).
+    bool isLit() const;
 
 signals:
     void renameRequested();
@@ -31,6 +35,8 @@ signals:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -41,6 +47,7 @@ private:
     QAction *m_rename;
     QAction *m_export;
     QAction *m_delete;
+    bool m_keyboardFocus = false;
 };
 
 } // namespace zt

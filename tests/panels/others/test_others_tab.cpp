@@ -16,6 +16,7 @@
 #include "state/state_store.h"
 #include "tests/support/find_child.h"
 #include "tests/support/page_fixture.h"
+#include "ui/dialog_mask.h"
 #include "ui/primary_button.h"
 #include "ui/toast.h"
 
@@ -151,6 +152,36 @@ private slots:
         rig.pages.document()->language()->setLanguage(QStringLiteral("tr_TR"));
         QCOMPARE(cardButton(tab, "version")->text(), QStringLiteral("Güncelle"));
         QCOMPARE(cardTitle(tab, "reset")->text(), QStringLiteral("Fabrika ayarlarını geri yükle"));
+    }
+
+    void aClickBesideTheDialogClosesItUnlessItUpdates()
+    {
+        Rig rig;
+        OthersTab *tab = rig.open();
+        QVERIFY(tab);
+        cardButton(tab, "version")->click();
+        QPointer<UpdateDialog> dialog = dialogOf<UpdateDialog>(tab);
+        QVERIFY(dialog && dialog->isVisible());
+        auto *mask = tab->window()->findChild<DialogMask *>();
+        QVERIFY(mask && mask->isVisible());
+        // The page beneath takes no key while the dialog is up.
+        QCOMPARE(tab->window()->focusWidget(), mask);
+        QTest::keyClick(mask, Qt::Key_Tab);
+        QCOMPARE(tab->window()->focusWidget(), mask);
+        QTest::mouseClick(mask, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!dialog);
+        QTRY_VERIFY(!tab->window()->findChild<DialogMask *>());
+
+        cardButton(tab, "version")->click();
+        dialog = dialogOf<UpdateDialog>(tab);
+        QVERIFY(dialog);
+        dialog->confirmButton()->click();
+        QVERIFY(dialog->isUpdating());
+        mask = tab->window()->findChild<DialogMask *>();
+        QVERIFY(mask);
+        QTest::mouseClick(mask, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(dialog && dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->update(), 20000);
     }
 
     void wholeUpdate()

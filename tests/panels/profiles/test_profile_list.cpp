@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -409,6 +410,41 @@ private slots:
         QVERIFY(page.entry(0, "exportAction")->isEnabled());
         QVERIFY(page.entry(1, "renameAction")->isEnabled());
         QVERIFY(page.row(1)->isEnabled());
+    }
+
+    void menuButtonStaysLitOnlyForTheKeyboard_data()
+    {
+        QTest::addColumn<int>("firstReason");
+        QTest::addColumn<bool>("lit");
+        QTest::newRow("clicked") << int(Qt::MouseFocusReason) << false;
+        QTest::newRow("reached by Tab") << int(Qt::TabFocusReason) << true;
+        QTest::newRow("reached by Backtab") << int(Qt::BacktabFocusReason) << true;
+    }
+    void menuButtonStaysLitOnlyForTheKeyboard()
+    {
+        QFETCH(int, firstReason);
+        QFETCH(bool, lit);
+        QWidget window;
+        auto *button = new ProfileMenuButton(&window);
+        auto *other = new QLineEdit(&window);
+        button->move(120, 120); // away from the pointer
+        window.resize(200, 200);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus(Qt::MouseFocusReason);
+        button->setFocus(Qt::FocusReason(firstReason));
+        QCOMPARE(button->isLit(), lit);
+        // A dialog came and went: the focus is handed back as the window becomes active again.
+        QDialog dialog(&window);
+        dialog.show();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        dialog.close();
+        window.activateWindow();
+        QTRY_VERIFY(button->hasFocus());
+        QCOMPARE(button->isLit(), lit);
+        other->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!button->isLit());
     }
 
     void earlierOnboardNamesBecomeTheKey()
