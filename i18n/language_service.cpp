@@ -2,6 +2,7 @@
 #include "i18n/language_service.h"
 
 #include "assets/asset_store.h"
+#include "i18n/punctuation.h"
 #include "storage/storage.h"
 
 #include <QJsonObject>
@@ -128,14 +129,16 @@ QString LanguageService::t(const QString &key, const QVariantMap &params) const
     // replace a language's own generic text.
     std::optional<QString> found;
     if (const auto count = params.constFind(QStringLiteral("count")); count != params.constEnd()) {
-        const bool one = count->toInt() == 1 && !language().startsWith(QLatin1String("zh"));
+        const bool one = count->toInt() == 1 && !chinese();
         const Table &texts = table(m_language);
         const auto it =
             texts.constFind(key + (one ? QStringLiteral("_one") : QStringLiteral("_other")));
         if (it != texts.constEnd())
             found = *it;
     }
-    const QString text = found ? *found : lookup(key).value_or(key);
+    // The table's text is punctuated, the values put into it are not: a name the user typed
+    // stays as typed.
+    const QString text = punctuated(found ? *found : lookup(key).value_or(key));
     if (params.isEmpty() || !text.contains(u"{{"))
         return text;
 
@@ -158,7 +161,19 @@ QString LanguageService::t(const QString &key, const QVariantMap &params) const
 
 QString LanguageService::display(const QString &text) const
 {
-    return lookup(text).value_or(text);
+    // Only a message is punctuated: any other text is a name, shown as it was given.
+    const std::optional<QString> found = lookup(text);
+    return found ? punctuated(*found) : text;
+}
+
+QString LanguageService::punctuated(const QString &text) const
+{
+    return chinese() ? text : latinPunctuation(text);
+}
+
+bool LanguageService::chinese() const
+{
+    return m_language.startsWith(QLatin1String("zh"));
 }
 
 bool LanguageService::hasText(const QString &key) const

@@ -57,6 +57,10 @@ public:
     QString t(const QString &key, const QVariantMap &params = {}) const;
     /// A label held as a message key is shown translated, any other text unchanged.
     QString display(const QString &text) const;
+    /// The text as the current language punctuates it: unchanged in Chinese, with Latin
+    /// punctuation in every other language (the tables write full-width marks even in English,
+    /// and a Latin font has none of them). Texts the code glues together go through here.
+    QString punctuated(const QString &text) const;
     /// Whether key has a text in the current language or in English.
     bool hasText(const QString &key) const;
     /// The tray's Quit label for the current language.
@@ -72,6 +76,7 @@ private:
     const Table &table(const QString &code) const;
     void readTable(const QString &path, Table *texts) const;
     std::optional<QString> lookup(const QString &key) const;
+    bool chinese() const;
 
     Storage *m_storage;
     const AssetStore *m_assets;

@@ -16,7 +16,7 @@ namespace zt {
 /// A file kind offered in a file dialog.
 struct FileFilter
 {
-    QString name;           ///< "JSON 文件"
+    QString name;           ///< "JSON files"
     QStringList extensions; ///< without dots: {"json"}
 };
 

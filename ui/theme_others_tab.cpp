@@ -32,7 +32,8 @@ QPushButton#outlineButton {
 }
 QPushButton#outlineButton:hover, QPushButton#outlineButton:focus { border-color: #FFA500; }
 QPushButton#confirmUpgradeButton {
-    color: #FFFFFF; font-size: 13px; padding: 8px 20px; min-width: 96px; border: none;
+    color: #FFFFFF; font-size: 13px; padding: 8px 20px; min-width: 96px;
+    border: 2px solid transparent; /* the focus ring's room, so that the text keeps its place */
 }
 QPushButton#confirmUpgradeButton:focus { border: 2px solid #FFFFFF; }
 QPushButton#dangerButton {

@@ -33,8 +33,6 @@ constexpr int RESET_MIN_WIDTH = 160;
 constexpr int BOX_HEIGHT_RESERVE = 180;
 constexpr int BOX_MIN_HEIGHT = 420;
 constexpr std::chrono::milliseconds TOAST_DURATION{3000};
-// The message tables join "Have set" and the function with a full-width colon.
-const QString HAVE_SET_SEPARATOR = QStringLiteral("\uFF1A");
 
 } // namespace
 
@@ -162,7 +160,7 @@ void AssignmentPanel::assignEntry(KeyListTab *list, const KeyEntry &entry, int g
     runEdit(std::move(edit), [this, list = QPointer<KeyListTab>(list), group, position, shown] {
         if (list)
             list->setHighlighted(group, position);
-        showInfo(m_language->t(QStringLiteral("haveSet")) + HAVE_SET_SEPARATOR + shown);
+        showInfo(haveSet(shown));
     }); // not awaited: the toast follows when the mouse has the table
 }
 
@@ -179,9 +177,7 @@ void AssignmentPanel::dropOnSlot(int slot, const QMimeData &mime)
                               ? payload->keyName
                               : m_language->t(payload->keyName);
     auto edit = m_context.store->changeButton(slot, payload->keyName, payload->action);
-    runEdit(std::move(edit), [this, shown] {
-        showInfo(m_language->t(QStringLiteral("haveSet")) + HAVE_SET_SEPARATOR + shown);
-    }); // not awaited
+    runEdit(std::move(edit), [this, shown] { showInfo(haveSet(shown)); }); // not awaited
 }
 
 void AssignmentPanel::restoreSlot(int slot)
@@ -227,6 +223,16 @@ QCoro::Task<> AssignmentPanel::runEdit(QCoro::Task<OperationResult> edit,
 void AssignmentPanel::showInfo(const QString &text)
 {
     m_context.presenter->show(ToastKind::Info, text, ToastOptions{TOAST_DURATION, true, true});
+}
+
+QString AssignmentPanel::haveSet(const QString &shown) const
+{
+    // The tables join the two with a full-width colon; only the glue is punctuated, not the
+    // function's name (a macro's name is the user's).
+    QString prefix = m_language->punctuated(m_language->t(QStringLiteral("haveSet")) + u'\uFF1A');
+    if (!prefix.endsWith(u'\uFF1A'))
+        prefix += u' ';
+    return prefix + shown;
 }
 
 void AssignmentPanel::showFailure(const OperationResult &result)

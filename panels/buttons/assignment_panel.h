@@ -57,6 +57,8 @@ private:
     void retranslate();
     void fitBoxHeight();
     void showInfo(const QString &text);
+    /// "Have set" and the function shown, joined as the language punctuates.
+    QString haveSet(const QString &shown) const;
     void showFailure(const OperationResult &result);
     QCoro::Task<> runEdit(QCoro::Task<OperationResult> edit, std::function<void()> done);
 

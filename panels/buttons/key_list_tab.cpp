@@ -110,8 +110,12 @@ KeyEntryButton *KeyListTab::makeEntry(QWidget *body, const KeyEntry &entry, int 
         row->setSpacing(COMMAND_DESC_GAP);
         auto *name = passiveLabel(QStringLiteral("commandName"), button);
         name->setFixedWidth(COMMAND_NAME_WIDTH);
+        // A long name or description takes further lines of the 44 px row rather than being cut.
+        name->setWordWrap(true);
         row->addWidget(name);
-        row->addWidget(passiveLabel(QStringLiteral("commandDesc"), button), 1);
+        auto *desc = passiveLabel(QStringLiteral("commandDesc"), button);
+        desc->setWordWrap(true);
+        row->addWidget(desc, 1);
     } else {
         button->setObjectName(QStringLiteral("keyEntry"));
     }
@@ -198,7 +202,9 @@ void KeyListTab::retranslate()
         for (int i = 0; i < group.entries.size(); ++i) {
             const KeyEntry &entry = group.data.keycodes.at(i);
             KeyEntryButton *button = group.entries.at(i);
-            const QString shown = m_kind == Kind::Keyboard ? entry.name : m_language->t(entry.name);
+            // A key's name is its label (the comma key's is written full-width in the data).
+            const QString shown = m_kind == Kind::Keyboard ? m_language->punctuated(entry.name)
+                                                           : m_language->t(entry.name);
             button->setPayload(
                 {slotLabel(entry), {entry.type, entry.code1, entry.code2, entry.code3}});
             if (m_kind == Kind::Command) {

@@ -28,6 +28,7 @@ constexpr int BOTTOM_MARGIN = 8;
 constexpr QRectF PICTURE_RECT{4, 6, 250, 464};
 constexpr int LABEL_HEIGHT = 40;
 constexpr int LABEL_PADDING = 16;
+constexpr int LABEL_BORDER = 1;
 constexpr qreal DOT_SIZE = 12;
 constexpr int POPUP_WIDTH = 120;
 constexpr int POPUP_GAP = 4;
@@ -60,7 +61,8 @@ MousePicture::MousePicture(StateStore *store, LanguageService *language, const A
 
     m_popup = new QFrame(this);
     m_popup->setObjectName(QStringLiteral("restorePopup"));
-    m_popup->setFixedWidth(POPUP_WIDTH);
+    // At least the described width, wider where the language's text needs it.
+    m_popup->setMinimumWidth(POPUP_WIDTH);
     auto *popupLayout = new QVBoxLayout(m_popup);
     popupLayout->setContentsMargins(4, 4, 4, 4);
     m_restore = new QPushButton(m_popup);
@@ -173,7 +175,8 @@ void MousePicture::placeLabel(HotSpotLabel *label)
     const QJsonObject &entry = m_geometry[label->slot()];
     // The text never wraps: the label is as wide as its text plus the padding on each side.
     label->ensurePolished();
-    const int width = label->fontMetrics().horizontalAdvance(label->text()) + 2 * LABEL_PADDING;
+    const int width =
+        label->fontMetrics().horizontalAdvance(label->text()) + 2 * (LABEL_PADDING + LABEL_BORDER);
     label->setFixedSize(width, LABEL_HEIGHT);
     const qreal x = entry.contains(QLatin1String("keyLeft"))
                         ? number(entry, "keyLeft")

@@ -290,7 +290,8 @@ void DpiPanel::retranslate()
     m_restore->setText(m_language->t(QStringLiteral("restDefaultSetting")));
     m_slow->setText(m_language->t(QStringLiteral("slow")));
     m_fast->setText(m_language->t(QStringLiteral("fast")));
-    m_tips->setText(QStringLiteral("Tips：") + m_language->t(QStringLiteral("dpiTips")));
+    m_tips->setText(m_language->punctuated(QStringLiteral("Tips：") +
+                                           m_language->t(QStringLiteral("dpiTips"))));
     m_slider->setAccessibleName(m_language->t(QStringLiteral("dpi")));
     const QString level = m_language->t(QStringLiteral("dpiLevel"));
     for (int i = 0; i < m_columns.size(); ++i) {

@@ -135,7 +135,8 @@ void OthersTab::refresh()
     const VersionCardState card =
         VersionCardState::of(wired, m_store->deviceVersion(),
                              [this](const QString &key) { return m_document->language()->t(key); });
-    m_versionCard->setLines(card.title, card.tip, card.accentTip);
+    m_versionCard->setLines(card.title, m_document->language()->punctuated(card.tip),
+                            card.accentTip);
     m_versionCard->setButton(m_document->language()->t(card.buttonKey),
                              card.buttonEnabled && !isUpdating());
     m_resetCard->setLines(t("restoreFactorySetting"), t("restoreFactoryTip"));

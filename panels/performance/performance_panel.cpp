@@ -311,10 +311,11 @@ void PerformancePanel::retranslate()
     const auto t = [this](const char *key) {
         return m_language->t(QString::fromLatin1(key));
     };
-    m_sleepTitle->setText(t("sleepSetting") + QStringLiteral("（") + t("minute") +
-                          QStringLiteral("）"));
+    m_sleepTitle->setText(m_language->punctuated(t("sleepSetting") + QStringLiteral("（") +
+                                                 t("minute") + QStringLiteral("）")));
     m_sleepTip->setText(t("sleepTip"));
-    m_rateTitle->setText(t("pollingRateSetting") + QStringLiteral("（Hz）"));
+    m_rateTitle->setText(
+        m_language->punctuated(t("pollingRateSetting") + QStringLiteral("（Hz）")));
     m_rateTip->setText(t("pollingTip"));
     m_wakeUpTitle->setText(t("wakeUp"));
     m_wakeUpTip->setText(t("wakeUpTip"));

@@ -29,8 +29,6 @@ constexpr ToastOptions RENAMED_OR_DELETED{milliseconds(2000), true, false};
 // A store that refuses to keep a change: long enough to read its reason.
 constexpr ToastOptions NOT_STORED{milliseconds(5000), true, true};
 
-const FileFilter JSON_FILTER{QStringLiteral("JSON 文件"), {QStringLiteral("json")}};
-
 } // namespace
 
 ProfileActions::ProfileActions(const PanelContext &context, QWidget *view)
@@ -75,7 +73,7 @@ QCoro::Task<> ProfileActions::importFile()
     if (!bridge)
         co_return;
     QPointer<ProfileActions> self(this);
-    auto asking = bridge->openFileDialog(m_view, {{JSON_FILTER}, {}});
+    auto asking = bridge->openFileDialog(m_view, {{jsonFilter()}, {}});
     const std::optional<QString> path = co_await asking;
     // The list, and the page with its store, may have gone with the mouse meanwhile.
     if (!self || !path)
@@ -132,7 +130,7 @@ QCoro::Task<> ProfileActions::exportProfile(int position)
     }
     QPointer<ProfileActions> self(this);
     auto asking =
-        bridge->saveFileDialog(m_view, {{JSON_FILTER}, m_store->exportFileName(position)});
+        bridge->saveFileDialog(m_view, {{jsonFilter()}, m_store->exportFileName(position)});
     const std::optional<QString> path = co_await asking;
     // Nothing is written for a page that went with the mouse while the dialog was open.
     if (!self || !path)
@@ -215,6 +213,11 @@ void ProfileActions::confirmDelete(int position)
 QString ProfileActions::t(const QString &key) const
 {
     return m_language ? m_language->t(key) : key;
+}
+
+FileFilter ProfileActions::jsonFilter() const
+{
+    return {t(QStringLiteral("jsonFiles")), {QStringLiteral("json")}};
 }
 
 void ProfileActions::toast(ToastKind kind, const QString &text, ToastOptions options) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/device_panels.h"
+#include "ui/native_bridge.h"
 #include "ui/toast.h"
 
 #include <QDialog>
@@ -48,6 +49,8 @@ public:
 
 private:
     QString t(const QString &key) const;
+    /// The file dialogs' one filter, named in the current language.
+    FileFilter jsonFilter() const;
     void toast(ToastKind kind, const QString &text, ToastOptions options) const;
     void toast(ToastKind kind, const QString &title, const QString &description,
                ToastOptions options) const;

@@ -23,6 +23,7 @@ namespace zt {
 namespace {
 
 constexpr QSize ICON_SIZE{16, 16};
+constexpr int BUTTONS_MIN_MARGIN = 8;
 
 QIcon lineIcon(const AssetStore &assets, const QString &path, const QColor &color, qreal ratio)
 {
@@ -42,7 +43,10 @@ ProfileList::ProfileList(const PanelContext &context, QWidget *parent)
     m_create->setObjectName(QStringLiteral("createConfigButton"));
     m_import->setObjectName(QStringLiteral("importConfigButton"));
     for (QPushButton *button : {m_create, m_import}) {
-        button->setFixedSize(BUTTON_WIDTH, BUTTON_HEIGHT);
+        // At least the described size, wider where the language's text needs it.
+        button->setMinimumWidth(BUTTON_WIDTH);
+        button->setFixedHeight(BUTTON_HEIGHT);
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         button->setIconSize(ICON_SIZE);
         button->setCursor(Qt::PointingHandCursor);
     }
@@ -55,10 +59,13 @@ ProfileList::ProfileList(const PanelContext &context, QWidget *parent)
     }
 
     auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(25, 0, 25, 0);
+    // Centred: 25 px each side at the described width, less where a text makes them wider.
+    buttons->setContentsMargins(BUTTONS_MIN_MARGIN, 0, BUTTONS_MIN_MARGIN, 0);
     buttons->setSpacing(8);
+    buttons->addStretch(1);
     buttons->addWidget(m_create);
     buttons->addWidget(m_import);
+    buttons->addStretch(1);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);

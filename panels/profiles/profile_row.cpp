@@ -32,10 +32,11 @@ ProfileRow::ProfileRow(int position, QWidget *parent)
     m_loading->hide();
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 12, 0);
-    row->setSpacing(8);
+    // Tight around the name: the side panel is 250 px wide, and the active name is bold.
+    row->setContentsMargins(0, 0, 8, 0);
+    row->setSpacing(4);
     row->addWidget(m_bar);
-    row->addSpacing(12);
+    row->addSpacing(8);
     row->addWidget(m_nameButton, 1);
     row->addWidget(m_loading);
     row->addWidget(m_menuButton);

@@ -33,6 +33,8 @@ private slots:
     void placeholderValuesAreNotExpandedAgain();
     void display_data();
     void display();
+    void punctuation_data();
+    void punctuation();
     void changeIsAnnouncedAndKept();
     void missingTableFallsBackToEnglishThenKey();
     void trayQuitLabelFor_data();
@@ -165,16 +167,9 @@ void TestLanguageService::lookup_data()
     QTest::newRow("zh program's own text") << "zh_CN"
                                            << "nameNoSpecial"
                                            << "配置名称不能包含特殊字符";
-    QTest::newRow("tr falls back: upgradeTip")
-        << "tr_TR"
-        << "upgradeTip"
-        << "To ensure a stable online upgrade, please use a wired connection. If you are "
-           "currently in 2.4G mode, please exit this driver page, re-enter, switch to wired "
-           "mode, and then begin the upgrade process.";
-    QTest::newRow("tr falls back: firmwareUpdateFail")
-        << "tr_TR"
-        << "firmwareUpdateFail"
-        << "Firmware upgrade failed, please try again";
+    QTest::newRow("tr program's text for a key the table lacks") << "tr_TR"
+                                                                 << "confirmUpgrade"
+                                                                 << "Güncellemeyi onayla";
     QTest::newRow("tr falls back: 10_name") << "tr_TR"
                                             << "10_name"
                                             << "TALVEN Brivo A";
@@ -277,8 +272,8 @@ void TestLanguageService::display_data()
                             << "leftButton"
                             << "Sol Tuş";
     QTest::newRow("key only in English") << "tr_TR"
-                                         << "cycleNum"
-                                         << "Number of cycles";
+                                         << "10_name"
+                                         << "TALVEN Brivo A";
     QTest::newRow("plain text") << "tr_TR"
                                 << "CTRL+SHIFT+A"
                                 << "CTRL+SHIFT+A";
@@ -295,6 +290,52 @@ void TestLanguageService::display()
     LanguageService service(m_storage.get(), &m_assets);
     service.setLanguage(language);
     QCOMPARE(service.display(text), expected);
+}
+
+void TestLanguageService::punctuation_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("colon between") << "en_US"
+                                   << "Tips：DPI"
+                                   << "Tips: DPI";
+    QTest::newRow("colon at the end") << "tr_TR"
+                                      << "Hex value："
+                                      << "Hex value:";
+    QTest::newRow("parentheses") << "en_US"
+                                 << "Hibernate setting（minutes）"
+                                 << "Hibernate setting (minutes)";
+    QTest::newRow("no doubled space") << "en_US"
+                                      << "Rate （Hz） ok"
+                                      << "Rate (Hz) ok";
+    QTest::newRow("closing then colon") << "en_US"
+                                        << "A（b）：c，d、e。"
+                                        << "A (b): c, d, e.";
+    QTest::newRow("Latin text unchanged") << "tr_TR"
+                                          << "Sürüm: V1 (Hz)"
+                                          << "Sürüm: V1 (Hz)";
+    QTest::newRow("Chinese keeps its marks") << "zh_CN"
+                                             << "最新版本：V3.2.2，请更新"
+                                             << "最新版本：V3.2.2，请更新";
+}
+
+void TestLanguageService::punctuation()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    LanguageService service(m_storage.get(), &m_assets);
+    service.setLanguage(language);
+    QCOMPARE(service.punctuated(text), expected);
+    // A message is shown punctuated, the values put into it and other names as given.
+    QCOMPARE(service.t(QStringLiteral("{{a}}（x）"), {{QStringLiteral("a"), text}}),
+             text + (language == QLatin1String("zh_CN") ? QStringLiteral("（x）")
+                                                        : QStringLiteral(" (x)")));
+    QCOMPARE(service.display(text), text);
+    // The shipped table's own full-width colon is shown the Latin way.
+    if (language == QLatin1String("en_US"))
+        QCOMPARE(service.t(QStringLiteral("hexValue")), QStringLiteral("Hex value:"));
 }
 
 void TestLanguageService::changeIsAnnouncedAndKept()

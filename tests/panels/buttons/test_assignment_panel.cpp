@@ -195,7 +195,7 @@ void TestAssignmentPanel::dropAssignsTheSlotDroppedOn()
     QCOMPARE(f.slotBytes(1), bytes({32, 2, 0, 0}));
     QCOMPARE(f.store()->selKeyIndex(), 1);
     QCOMPARE(f.store()->mouseKeys().at(4).keyName, QStringLiteral("Ctrl + Z"));
-    QTRY_COMPARE(f.toastTexts(), QStringList{QStringLiteral("Have set：Ctrl + Z")});
+    QTRY_COMPARE(f.toastTexts(), QStringList{QStringLiteral("Have set: Ctrl + Z")});
     QCOMPARE(f.picture()->hotSpot(4)->text(), QStringLiteral("Ctrl + Z"));
     // A drop highlights nothing in the lists.
     QCOMPARE(f.list(KeyListTab::Kind::Command)->highlighted(), nullptr);
@@ -255,7 +255,7 @@ void TestAssignmentPanel::systemEntryStoresTranslatedText()
     QCOMPARE(f.store()->mouseKeys().at(2).keyName, copy);
     QTRY_COMPARE(system->highlighted(), entry);
     QTRY_COMPARE(f.toastTexts(),
-                 QStringList{texts->t(QStringLiteral("haveSet")) + QStringLiteral("：") + copy});
+                 QStringList{texts->t(QStringLiteral("haveSet")) + QStringLiteral(": ") + copy});
     // The stored label keeps the language it was set in.
     texts->setLanguage(language == QStringLiteral("en_US") ? QStringLiteral("tr_TR")
                                                            : QStringLiteral("en_US"));
@@ -441,7 +441,7 @@ void TestAssignmentPanel::keyboardWalksHotSpotsAndLists()
     QTest::keyClick(left, Qt::Key_Right);
     QVERIFY(system->entry(0, 1)->hasFocus());
     QTest::keyClick(system->entry(0, 1), Qt::Key_Enter);
-    QTRY_COMPARE(f.toastTexts(), QStringList{QStringLiteral("Have set：Right Button")});
+    QTRY_COMPARE(f.toastTexts(), QStringList{QStringLiteral("Have set: Right Button")});
     QCOMPARE(f.tableWrites().size(), 1);
 }
 

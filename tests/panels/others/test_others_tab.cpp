@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(cardButton(tab, "version")->isEnabled(), enabled);
         const auto *tip = child<QLabel>(card(tab, "version"), "othersCardTip");
         QCOMPARE(tip->property("accent").toBool(), accent);
-        QCOMPARE(tip->text(), accent ? rig.t("latestVersion") + QStringLiteral("：V3.2.2，") +
+        QCOMPARE(tip->text(), accent ? rig.t("latestVersion") + QStringLiteral(": V3.2.2, ") +
                                            rig.t("pleaseUpdate")
                                      : rig.t("noNeedUpdate"));
         QCOMPARE(cardButton(tab, "reset")->text(), rig.t("factoryRecovery"));

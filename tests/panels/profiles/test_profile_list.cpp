@@ -308,7 +308,7 @@ private slots:
         const FileDialogOptions asked = page.pages.bridge.saveDialogs.first();
         QCOMPARE(asked.defaultPath, QStringLiteral("Onboard configuration.json"));
         QCOMPARE(asked.filters.size(), 1);
-        QCOMPARE(asked.filters.first().name, QStringLiteral("JSON 文件"));
+        QCOMPARE(asked.filters.first().name, QStringLiteral("JSON files"));
         QCOMPARE(asked.filters.first().extensions, QStringList{"json"});
         QCOMPARE(page.pages.bridge.writes.size(), 1);
         const QString text = page.pages.bridge.writes.first().text;
