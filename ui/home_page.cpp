@@ -15,6 +15,7 @@
 #include "ui/theme.h"
 
 #include <QActionGroup>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -127,6 +128,7 @@ QWidget *HomePage::makeHeader()
 
     auto *logo = new QLabel;
     logo->setObjectName(QStringLiteral("logo"));
+    logo->setAccessibleName(QGuiApplication::applicationDisplayName());
     const QPixmap logoPicture = Theme::picture(m_document->assets(), QStringLiteral("/logo.png"));
     if (!logoPicture.isNull()) {
         const qreal dpr = devicePixelRatioF();

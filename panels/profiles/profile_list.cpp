@@ -124,9 +124,14 @@ void ProfileList::refresh()
     };
     for (int i = 0; i < m_rows.size(); ++i) {
         ProfileRow *row = m_rows.at(i);
-        row->setContent(m_store->profileDisplayName(i), list.at(i).active, m_switching);
+        const QString name = m_store->profileDisplayName(i);
+        row->setContent(name, list.at(i).active, m_switching);
+        // The menu button is named apart from the row's name, which its name button carries.
+        const QString menuName = m_language ? m_language->t(QStringLiteral("configurationActions"),
+                                                            {{QStringLiteral("name"), name}})
+                                            : name;
         row->setMenuTexts(t(QStringLiteral("rename")), t(QStringLiteral("export")),
-                          t(QStringLiteral("delete")));
+                          t(QStringLiteral("delete")), menuName);
     }
 }
 
