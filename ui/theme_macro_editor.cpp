@@ -64,7 +64,7 @@ QString Theme::macroEditorRules()
 #macroRecordButton { background: #2b2d31; border: 1px solid #aaaaaa; border-radius: 6px;
     font-size: 14px; }
 #macroRecordButton:hover { border-color: #FF5019; }
-#macroRecordButton[recording="true"] { border: 2px solid #FF5019; color: #FF5019; }
+#macroRecordButton[recording="true"] { border: 2px solid #FF5019; color: #FF6633; }
 #macroKeyTile { background: #2b2d31; border: 1px solid #aaaaaa; border-radius: 6px; }
 #macroKeyTile:hover { border-color: #FF5019; }
 #macroKeyTile[focused="true"] { border: 2px solid #FFA500; }
@@ -84,7 +84,7 @@ QString Theme::macroEditorRules()
     font-size: 10px; }
 #macroPlusButton { background: #2b2d31; border: 1px solid #aaaaaa; border-radius: 7px;
     font-size: 11px; padding: 0; }
-#macroPlusButton[open="true"] { border-color: #FF5019; color: #FF5019; }
+#macroPlusButton[open="true"] { border-color: #FF5019; color: #FF6633; }
 #macroPlusButton::menu-indicator { image: none; width: 0; }
 #macroDeleteBadge { background: #EA5E56; color: #151515; border: none; border-radius: 10px;
     font-size: 10px; }

@@ -60,9 +60,9 @@ QPushButton#profileName {
 }
 QPushButton#profileName:hover { color: #FFA500; }
 QPushButton#profileName:focus { text-decoration: underline; }
-QPushButton#profileName[active="true"] { color: #FF5019; font-weight: bold; }
+QPushButton#profileName[active="true"] { color: #FF6633; font-weight: bold; }
 QPushButton#profileName[switching="true"] { color: rgba(247, 250, 252, 0.5); }
-QPushButton#profileName[active="true"][switching="true"] { color: rgba(255, 80, 25, 0.5); }
+QPushButton#profileName[active="true"][switching="true"] { color: rgba(255, 102, 51, 0.5); }
 QLabel#profileLoading { font-size: 12px; color: rgba(247, 250, 252, 0.5); }
 QToolButton#profileMenuButton { border: none; border-radius: 4px; background: transparent; }
 QToolButton#profileMenuButton:hover, QToolButton#profileMenuButton:focus {

@@ -113,6 +113,7 @@ void TestThemeContrast::paintedColours_data()
     QTest::newRow("text on page") << Theme::TEXT_COLOR << Theme::PAGE_COLOR;
     QTest::newRow("text on card") << Theme::TEXT_COLOR << Theme::CARD_COLOR;
     QTest::newRow("selected tab on page") << Theme::ACCENT_COLOR << Theme::PAGE_COLOR;
+    QTest::newRow("accent text on card") << Theme::ACCENT_TEXT_COLOR << Theme::CARD_COLOR;
     QTest::newRow("tab on page") << QColor(255, 255, 255, 220) << Theme::PAGE_COLOR;
     QTest::newRow("accent button") << Theme::FILL_TEXT_COLOR << Theme::ACCENT_COLOR;
     QTest::newRow("accent button, hovered") << Theme::FILL_TEXT_COLOR << Theme::ACCENT_HOVER_COLOR;

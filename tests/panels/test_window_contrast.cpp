@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every text the window shows reads on what it is drawn on (WCAG AA: 4.5:1, 3:1 for large
+// text): the window is drawn with the theme, and each shown text's colour is measured against
+// the background around it, page by page and tab by tab.
+
+#include "panels/panels.h"
+#include "state/state_store.h"
+#include "tests/support/contrast.h"
+#include "tests/support/page_fixture.h"
+#include "ui/tab_frame.h"
+#include "ui/theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTabBar>
+#include <QTest>
+
+using namespace zt;
+using namespace zt::test;
+using Mode = SimulatedBackend::Mode;
+
+namespace {
+
+DevicePanels windowPanels()
+{
+    DevicePanels panels;
+    registerPanels(panels);
+    return panels;
+}
+
+QString shownText(const QWidget *w)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->pixmap().isNull() ? label->text() : QString();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    if (const auto *field = qobject_cast<const QLineEdit *>(w))
+        return field->text();
+    return {};
+}
+
+/// A text and where it shows, in its widget's coordinates.
+struct ShownText
+{
+    QString text;
+    QRect area;
+};
+
+QList<ShownText> shownTexts(const QWidget *w)
+{
+    if (const auto *bar = qobject_cast<const QTabBar *>(w)) {
+        QList<ShownText> tabs;
+        for (int i = 0; i < bar->count(); ++i)
+            tabs.append({bar->tabText(i), bar->tabRect(i)});
+        return tabs;
+    }
+    return {{shownText(w), w->visibleRegion().boundingRect()}};
+}
+
+/// The window as it shows, at twice its size so that the strokes of small text reach their
+/// full colour.
+QImage drawn(QWidget *window)
+{
+    QImage image(window->size() * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Theme::PAGE_COLOR);
+    QPainter painter(&image);
+    window->render(&painter);
+    return image;
+}
+
+/// Why `text`, shown by `w` in `shown` (its own coordinates), does not read on its background:
+/// the most frequent colour of its area. Its colour is the one of that area farthest from the
+/// background (anti-aliasing only blends the two). Empty when it reads.
+QString unreadable(const QImage &image, const QWidget *window, const QWidget *w,
+                   const QString &text, const QRect &shown)
+{
+    const QRect area =
+        QRect(w->mapTo(window, shown.topLeft()) * 2, shown.size() * 2).intersected(image.rect());
+    if (area.isEmpty())
+        return {};
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            std::tie(background, most) = std::pair(it.key(), it.value());
+    double best = 1.0;
+    QRgb colour = background;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (const double ratio = contrast(QColor(it.key()), QColor(background)); ratio > best)
+            std::tie(best, colour) = std::pair(ratio, it.key());
+    const QFontInfo font(w->font());
+    const double needed = requiredContrast(font.pixelSize(), font.weight());
+    if (best >= needed)
+        return {};
+    return QStringLiteral("%1 \"%2\" (%3): %4 on %5, %6:1 < %7:1")
+        .arg(QString::fromLatin1(w->metaObject()->className()), text.left(40), w->objectName(),
+             QColor(colour).name(), QColor(background).name())
+        .arg(best, 0, 'f', 2)
+        .arg(needed);
+}
+
+/// Every shown, enabled text under `window` that does not read on its background.
+QStringList unreadable(QWidget *window)
+{
+    const QImage image = drawn(window);
+    QStringList faults;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        for (const ShownText &shown : shownTexts(w)) {
+            if (shown.text.trimmed().isEmpty())
+                continue;
+            if (const QString fault = unreadable(image, window, w, shown.text, shown.area);
+                !fault.isEmpty())
+                faults.append(fault);
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+class TestWindowContrast : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void homePage();
+    void deviceTabs_data();
+    void deviceTabs();
+};
+
+void TestWindowContrast::initTestCase()
+{
+    Theme::apply(*qApp);
+}
+
+void TestWindowContrast::homePage()
+{
+    PageFixture pages(Mode::Cable, windowPanels());
+    pages.host.resize(1280, 800);
+    pages.host.show();
+    QVERIFY(pages.openHome());
+    const QStringList faults = unreadable(&pages.host);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestWindowContrast::deviceTabs_data()
+{
+    QTest::addColumn<int>("tab");
+    for (int i = 0; i < TabFrame::tabs().size(); ++i)
+        QTest::newRow(qPrintable(tabKeyName(TabFrame::tabs().at(i).key))) << i;
+}
+
+void TestWindowContrast::deviceTabs()
+{
+    QFETCH(int, tab);
+    const TabKey key = TabFrame::tabs().at(tab).key;
+    PageFixture pages(Mode::Cable, windowPanels());
+    pages.host.resize(1280, 800);
+    pages.host.show();
+    DevicePage *page = pages.openDevice();
+    QVERIFY(page);
+    page->tabFrame()->tabButton(key)->click();
+    if (key == TabKey::MouseKey) // the assignment box shows with a selected button
+        pages.store()->setSelKeyIndex(1);
+    const QStringList faults = unreadable(&pages.host);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestWindowContrast)
+#include "test_window_contrast.moc"
