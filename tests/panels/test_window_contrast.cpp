@@ -3,7 +3,10 @@
 // text): the window is drawn with the theme, and each shown text's colour is measured against
 // the background around it, page by page and tab by tab.
 
+#include "panels/buttons/assignment_panel.h"
+#include "panels/others/others_card.h"
 #include "panels/panels.h"
+#include "sim/simulated_updater.h"
 #include "state/state_store.h"
 #include "tests/support/contrast.h"
 #include "tests/support/page_fixture.h"
@@ -12,10 +15,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -74,8 +79,8 @@ QImage drawn(QWidget *window)
 }
 
 /// Why `text`, shown by `w` in `shown` (its own coordinates), does not read on its background:
-/// the most frequent colour of its area. Its colour is the one of that area farthest from the
-/// background (anti-aliasing only blends the two). Empty when it reads.
+/// the most frequent colour of its area. Its colour is the one inside that area farthest from
+/// the background (anti-aliasing only blends the two). Empty when it reads.
 QString unreadable(const QImage &image, const QWidget *window, const QWidget *w,
                    const QString &text, const QRect &shown)
 {
@@ -92,11 +97,16 @@ QString unreadable(const QImage &image, const QWidget *window, const QWidget *w,
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         if (it.value() > most)
             std::tie(background, most) = std::pair(it.key(), it.value());
+    // The text away from the edges, where rounded corners show what is behind a button.
+    const int inset = std::min({8, area.width() / 4, area.height() / 4});
+    const QRect inner = area.adjusted(inset, inset, -inset, -inset);
     double best = 1.0;
     QRgb colour = background;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (const double ratio = contrast(QColor(it.key()), QColor(background)); ratio > best)
-            std::tie(best, colour) = std::pair(ratio, it.key());
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            if (const double ratio = contrast(QColor(image.pixel(x, y)), QColor(background));
+                ratio > best)
+                std::tie(best, colour) = std::pair(ratio, image.pixel(x, y));
     const QFontInfo font(w->font());
     const double needed = requiredContrast(font.pixelSize(), font.weight());
     if (best >= needed)
@@ -127,6 +137,22 @@ QStringList unreadable(QWidget *window)
     return faults;
 }
 
+/// The dialog shown over `page`, or null.
+QDialog *shownDialog(const QWidget *page)
+{
+    for (QDialog *dialog : page->findChildren<QDialog *>())
+        if (dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+void clickOthersCard(const DevicePage *page, const char *card)
+{
+    for (OthersCard *found : page->findChildren<OthersCard *>())
+        if (found->property("card").toString() == QLatin1String(card))
+            found->findChild<QPushButton *>(QStringLiteral("othersCardButton"))->click();
+}
+
 } // namespace
 
 class TestWindowContrast : public QObject
@@ -137,6 +163,8 @@ private slots:
     void homePage();
     void deviceTabs_data();
     void deviceTabs();
+    void dialogs_data();
+    void dialogs();
 };
 
 void TestWindowContrast::initTestCase()
@@ -174,6 +202,39 @@ void TestWindowContrast::deviceTabs()
     if (key == TabKey::MouseKey) // the assignment box shows with a selected button
         pages.store()->setSelKeyIndex(1);
     const QStringList faults = unreadable(&pages.host);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestWindowContrast::dialogs_data()
+{
+    QTest::addColumn<std::function<void(DevicePage *)>>("open");
+    QTest::newRow("create configuration")
+        << std::function<void(DevicePage *)>([](DevicePage *page) {
+               page->findChild<QPushButton *>(QStringLiteral("createConfigButton"))->click();
+           });
+    QTest::newRow("reset keys") << std::function<void(DevicePage *)>(
+        [](DevicePage *page) { page->findChild<AssignmentPanel *>()->resetAll(); });
+    QTest::newRow("restore factory settings") << std::function<void(DevicePage *)>(
+        [](DevicePage *page) { clickOthersCard(page, "reset"); });
+    QTest::newRow("update") << std::function<void(DevicePage *)>(
+        [](DevicePage *page) { clickOthersCard(page, "version"); });
+}
+
+void TestWindowContrast::dialogs()
+{
+    QFETCH(std::function<void(DevicePage *)>, open);
+    PageFixture pages(Mode::Cable, windowPanels());
+    pages.backend.cable()->setFirmwareVersion(QStringLiteral("3.1.9"));
+    new SimulatedUpdater(pages.backend.cable());
+    pages.bridge.showsDialogs = true;
+    pages.host.resize(1280, 800);
+    pages.host.show();
+    DevicePage *page = pages.openDevice();
+    QVERIFY(page);
+    open(page);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = shownDialog(page)));
+    const QStringList faults = unreadable(dialog);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
