@@ -4,6 +4,8 @@
 // the background around it, page by page and tab by tab.
 
 #include "panels/buttons/assignment_panel.h"
+#include "panels/macros/macro_editor.h"
+#include "panels/macros/macro_tab.h"
 #include "panels/others/others_card.h"
 #include "panels/panels.h"
 #include "sim/simulated_updater.h"
@@ -22,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace zt;
@@ -165,6 +168,8 @@ private slots:
     void deviceTabs();
     void dialogs_data();
     void dialogs();
+    void macroViews_data();
+    void macroViews();
 };
 
 void TestWindowContrast::initTestCase()
@@ -235,6 +240,39 @@ void TestWindowContrast::dialogs()
     QDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = shownDialog(page)));
     const QStringList faults = unreadable(dialog);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestWindowContrast::macroViews_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("name") << 0;
+    QTest::newRow("loop mode") << 1;
+    QTest::newRow("editor") << 2;
+}
+
+void TestWindowContrast::macroViews()
+{
+    QFETCH(int, step);
+    PageFixture pages(Mode::Cable, windowPanels());
+    pages.host.resize(1280, 800);
+    pages.host.show();
+    DevicePage *page = pages.openDevice();
+    QVERIFY(page);
+    page->tabFrame()->tabButton(TabKey::MouseKey)->click();
+    pages.store()->setSelKeyIndex(2);
+    auto *tab = page->findChild<MacroTab *>();
+    QVERIFY(tab);
+    page->findChild<QTabWidget *>(QStringLiteral("assignmentTabs"))->setCurrentWidget(tab);
+    MacroEditor *view = tab->openWizard();
+    if (step >= 1) {
+        auto *name = child<QLineEdit>(view, "macroNameStepField");
+        name->setText(QStringLiteral("Burst"));
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+    if (step >= 2)
+        zt::test::children<QPushButton>(view, "macroModeCard").first()->click();
+    const QStringList faults = unreadable(&pages.host);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
