@@ -431,9 +431,9 @@ void HomePage::retranslate()
     } else {
         m_addButton->setText(language->t(QStringLiteral("addDevice")));
         m_addButton->setEnabled(true);
-        m_addButton->setIcon(
-            QIcon(Theme::tintedIcon(m_document->assets(), QStringLiteral("/svgs/new.svg"),
-                                    Qt::white, QSize(ICON_SIZE, ICON_SIZE), devicePixelRatioF())));
+        m_addButton->setIcon(QIcon(Theme::tintedIcon(
+            m_document->assets(), QStringLiteral("/svgs/new.svg"), Theme::FILL_TEXT_COLOR,
+            QSize(ICON_SIZE, ICON_SIZE), devicePixelRatioF())));
         // No mouse: what to do, rather than a count of nothing.
         m_countLabel->setText(
             m_devices.isEmpty() ? language->t(QStringLiteral("homeNoDevice"))

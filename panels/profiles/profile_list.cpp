@@ -49,7 +49,8 @@ ProfileList::ProfileList(const PanelContext &context, QWidget *parent)
     if (context.document) {
         // Drawn at twice the size so that the icons stay sharp at 200 %.
         const AssetStore &assets = context.document->assets();
-        m_create->setIcon(lineIcon(assets, QStringLiteral("/svgs/new.svg"), Qt::white, 2));
+        m_create->setIcon(
+            lineIcon(assets, QStringLiteral("/svgs/new.svg"), Theme::FILL_TEXT_COLOR, 2));
         m_import->setIcon(
             lineIcon(assets, QStringLiteral("/svgs/import.svg"), Theme::TEXT_COLOR, 2));
     }
