@@ -15,6 +15,7 @@
 #include "src/startup_notice.h"
 #include "src/tray_icon.h"
 #include "storage/app_identity.h"
+#include "ui/accessible_choice.h"
 #include "ui/picture_loader.h"
 #include "ui/router.h"
 #include "ui/theme.h"
@@ -247,6 +248,7 @@ int runShell(int &argc, char **argv, const std::function<void(Shell &)> &configu
     QApplication app(argc, argv);
     AppIdentity::apply(app, identity.identifier);
     QGuiApplication::setApplicationDisplayName(identity.productName);
+    exposeApplicationDisplayName();
     QGuiApplication::setDesktopFileName(identity.desktopFileName);
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -146,6 +146,7 @@ QWidget *DevicePage::makeHeader()
 
     auto *logo = new QLabel;
     logo->setObjectName(QStringLiteral("logo"));
+    logo->setAccessibleName(QGuiApplication::applicationDisplayName());
     const QPixmap logoPicture = Theme::picture(m_document->assets(), QStringLiteral("/logo.png"));
     if (!logoPicture.isNull()) {
         const qreal dpr = devicePixelRatioF();

@@ -15,6 +15,7 @@
 #include "ui/theme.h"
 
 #include <QActionGroup>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -127,6 +128,7 @@ QWidget *HomePage::makeHeader()
 
     auto *logo = new QLabel;
     logo->setObjectName(QStringLiteral("logo"));
+    logo->setAccessibleName(QGuiApplication::applicationDisplayName());
     const QPixmap logoPicture = Theme::picture(m_document->assets(), QStringLiteral("/logo.png"));
     if (!logoPicture.isNull()) {
         const qreal dpr = devicePixelRatioF();
@@ -429,9 +431,9 @@ void HomePage::retranslate()
     } else {
         m_addButton->setText(language->t(QStringLiteral("addDevice")));
         m_addButton->setEnabled(true);
-        m_addButton->setIcon(
-            QIcon(Theme::tintedIcon(m_document->assets(), QStringLiteral("/svgs/new.svg"),
-                                    Qt::white, QSize(ICON_SIZE, ICON_SIZE), devicePixelRatioF())));
+        m_addButton->setIcon(QIcon(Theme::tintedIcon(
+            m_document->assets(), QStringLiteral("/svgs/new.svg"), Theme::FILL_TEXT_COLOR,
+            QSize(ICON_SIZE, ICON_SIZE), devicePixelRatioF())));
         // No mouse: what to do, rather than a count of nothing.
         m_countLabel->setText(
             m_devices.isEmpty() ? language->t(QStringLiteral("homeNoDevice"))

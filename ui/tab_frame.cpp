@@ -2,6 +2,7 @@
 #include "ui/tab_frame.h"
 
 #include "assets/asset_store.h"
+#include "ui/accessible_choice.h"
 #include "ui/focus_ring.h"
 #include "ui/theme.h"
 
@@ -48,6 +49,7 @@ const QList<TabInfo> &TabFrame::tabs()
 TabButton::TabButton(const TabInfo &tab, const AssetStore &assets, QWidget *parent)
     : QAbstractButton(parent), m_key(tab.key)
 {
+    exposeChoiceAs<TabButton, QAccessible::PageTab>();
     setObjectName(QStringLiteral("tab_") + tabKeyName(tab.key));
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);

@@ -50,13 +50,14 @@ QPushButton {
 }
 QPushButton:hover { border-color: #FFA500; color: #FFA500; }
 QPushButton:disabled { color: rgba(247, 250, 252, 0.4); border-color: rgba(170, 170, 170, 0.4); }
-/* The primary button paints its own fading accent background (Theme::ACCENT_COLOR). */
+/* The primary button paints its own fading accent background (Theme::ACCENT_COLOR); text on
+   a filled colour is dark (Theme::FILL_TEXT_COLOR), as white does not read on it. */
 QPushButton[primary="true"] {
     background-color: transparent;
     border: none;
-    color: #FFFFFF;
+    color: #151515;
 }
-QPushButton[primary="true"]:hover { color: #FFFFFF; }
+QPushButton[primary="true"]:hover { color: #151515; }
 
 QFrame[separator="true"] { background-color: #aaaaaa; border: none; max-height: 1px; min-height: 1px; }
 QFrame[card="true"] { background-color: #2b2d31; border-radius: 12px; }
@@ -145,7 +146,7 @@ QLabel#mouseSilentNotice {
 
 QFrame#ztToast { background-color: #2b2d31; border: 1px solid #3a3d44; border-radius: 8px; }
 QLabel#toastBadge {
-    color: #FFFFFF; border-radius: 10px; font-weight: bold; font-size: 12px;
+    color: #151515; border-radius: 10px; font-weight: bold; font-size: 12px;
     background-color: #3b82f6;
 }
 QLabel#toastBadge[kind="success"] { background-color: #33c169; }

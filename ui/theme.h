@@ -25,6 +25,12 @@ public:
     static inline const QColor SUCCESS_COLOR{0x33, 0xC1, 0x69};
     static inline const QColor ERROR_COLOR{0xEA, 0x5E, 0x56};
     static inline const QColor INFO_COLOR{0x3B, 0x82, 0xF6};
+    /// The accent as a text colour: a little lighter than the accent, so that it reads on the
+    /// cards as well as on the page (the accent itself marks lines, bars and borders).
+    static inline const QColor ACCENT_TEXT_COLOR{0xFF, 0x66, 0x33};
+    /// The text on a filled accent, success, error or info background: white would not reach
+    /// the contrast of readable text on those colours.
+    static inline const QColor FILL_TEXT_COLOR{0x15, 0x15, 0x15};
 
     /// The font families in order of preference; the system's sans-serif font comes last.
     static QStringList fontFamilies();

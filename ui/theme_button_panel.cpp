@@ -66,10 +66,10 @@ QToolButton#resetKeysClose {
 QToolButton#resetKeysClose:hover, QToolButton#resetKeysClose:focus { color: #FFFFFF; }
 QLabel#resetKeysText { font-size: 14px; color: #F7FAFC; }
 QPushButton#resetKeysConfirm {
-    border: none; border-radius: 6px; background-color: #EA5E56; color: #FFFFFF; font-size: 14px;
+    border: none; border-radius: 6px; background-color: #EA5E56; color: #151515; font-size: 14px;
     padding: 0;
 }
-QPushButton#resetKeysConfirm:hover { background-color: #d65249; color: #FFFFFF; }
+QPushButton#resetKeysConfirm:hover { background-color: #e0574e; color: #151515; }
 QPushButton#resetKeysConfirm:pressed { background-color: #c94b43; }
 QPushButton#resetKeysConfirm:focus { border: 2px solid #FFFFFF; }
 QPushButton#resetKeysCancel {
@@ -91,7 +91,7 @@ QTabWidget#assignmentTabs > QTabBar::tab {
     font-size: 14px;
 }
 QTabWidget#assignmentTabs > QTabBar::tab:hover { color: #ffa500; }
-QTabWidget#assignmentTabs > QTabBar::tab:selected { color: #FF5019; border-bottom-color: #FF5019; }
+QTabWidget#assignmentTabs > QTabBar::tab:selected { color: #FF6633; border-bottom-color: #FF5019; }
 QWidget#keyListTab, QWidget#keyListContent, QWidget#groupBody { background: transparent; }
 QLabel#assignHint { font-size: 12px; color: #eeeeee; }
 

@@ -28,7 +28,7 @@ QString Theme::macroEditorRules()
     padding: 6px 18px; background: transparent; }
 #macroResetButton, #macroExitButton { border: 1px solid #aaaaaa; border-radius: 4px;
     padding: 6px 18px; background: transparent; }
-#macroExitFilled { background: #FF5019; color: white; border: none; border-radius: 4px;
+#macroExitFilled { background: #FF5019; color: #151515; border: none; border-radius: 4px;
     padding: 6px 18px; }
 #macroExitFilled:hover { background: #FFA500; }
 #macroEditorMemory { color: #aaaaaa; font-size: 12px; }
@@ -49,7 +49,7 @@ QString Theme::macroEditorRules()
 #macroModeCardName { font-size: 16px; font-weight: bold; }
 #macroModeCardText { color: #aaaaaa; font-size: 13px; }
 #macroResetPopup { background: #2b2d31; border: 1px solid #aaaaaa; border-radius: 6px; }
-#macroResetConfirm { background: #EA5E56; color: white; border: none; border-radius: 4px;
+#macroResetConfirm { background: #EA5E56; color: #151515; border: none; border-radius: 4px;
     padding: 4px 14px; }
 #macroResetCancel { border: 1px solid #aaaaaa; border-radius: 4px; padding: 4px 14px; }
 
@@ -64,7 +64,7 @@ QString Theme::macroEditorRules()
 #macroRecordButton { background: #2b2d31; border: 1px solid #aaaaaa; border-radius: 6px;
     font-size: 14px; }
 #macroRecordButton:hover { border-color: #FF5019; }
-#macroRecordButton[recording="true"] { border: 2px solid #FF5019; color: #FF5019; }
+#macroRecordButton[recording="true"] { border: 2px solid #FF5019; color: #FF6633; }
 #macroKeyTile { background: #2b2d31; border: 1px solid #aaaaaa; border-radius: 6px; }
 #macroKeyTile:hover { border-color: #FF5019; }
 #macroKeyTile[focused="true"] { border: 2px solid #FFA500; }
@@ -84,9 +84,9 @@ QString Theme::macroEditorRules()
     font-size: 10px; }
 #macroPlusButton { background: #2b2d31; border: 1px solid #aaaaaa; border-radius: 7px;
     font-size: 11px; padding: 0; }
-#macroPlusButton[open="true"] { border-color: #FF5019; color: #FF5019; }
+#macroPlusButton[open="true"] { border-color: #FF5019; color: #FF6633; }
 #macroPlusButton::menu-indicator { image: none; width: 0; }
-#macroDeleteBadge { background: #EA5E56; color: white; border: none; border-radius: 10px;
+#macroDeleteBadge { background: #EA5E56; color: #151515; border: none; border-radius: 10px;
     font-size: 10px; }
 )css");
 }

@@ -15,7 +15,7 @@ QLabel#othersCardTip { font-size: 14px; color: #FFFFFF; }
 QLabel#othersCardTip[dimmed="true"] { color: rgba(255, 255, 255, 0.5); }
 QLabel#othersCardTip[accent="true"] { color: #FF5019; }
 QPushButton#othersCardButton {
-    color: #FFFFFF; font-size: 13px; padding: 8px 20px; min-width: 96px; border: none;
+    color: #151515; font-size: 13px; padding: 8px 20px; min-width: 96px; border: none;
 }
 QPushButton#othersCardButton:disabled { color: rgba(255, 255, 255, 0.6); }
 QPushButton#othersCardButton:focus { outline: none; border: 2px solid #FFFFFF; }
@@ -32,12 +32,12 @@ QPushButton#outlineButton {
 }
 QPushButton#outlineButton:hover, QPushButton#outlineButton:focus { border-color: #FFA500; }
 QPushButton#confirmUpgradeButton {
-    color: #FFFFFF; font-size: 13px; padding: 8px 20px; min-width: 96px;
+    color: #151515; font-size: 13px; padding: 8px 20px; min-width: 96px;
     border: 2px solid transparent; /* the focus ring's room, so that the text keeps its place */
 }
 QPushButton#confirmUpgradeButton:focus { border: 2px solid #FFFFFF; }
 QPushButton#dangerButton {
-    background-color: #ea5e56; color: #FFFFFF; border: none; border-radius: 8px;
+    background-color: #ea5e56; color: #151515; border: none; border-radius: 8px;
     font-size: 13px; padding: 8px 20px; min-width: 96px;
 }
 QPushButton#dangerButton:hover { background-color: #f07a73; }

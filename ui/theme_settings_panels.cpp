@@ -17,8 +17,8 @@ QPushButton#dpiRestoreButton {
 QPushButton#dpiRestoreButton:hover { border-color: #FFA500; }
 QAbstractButton#dpiSelector { font-size: 16px; }
 QLineEdit#dpiTile {
-    background: transparent; border: none; padding: 0; color: transparent;
-    font-size: 14px; font-weight: normal;
+    background: transparent; border: none; padding: 0; color: #F7FAFC;
+    font-size: 14px; font-weight: normal; selection-background-color: #FF5019;
 }
 QLineEdit#dpiTile[active="true"] { font-size: 16px; font-weight: bold; }
 QSlider#dpiSlider {
@@ -60,9 +60,9 @@ QPushButton#profileName {
 }
 QPushButton#profileName:hover { color: #FFA500; }
 QPushButton#profileName:focus { text-decoration: underline; }
-QPushButton#profileName[active="true"] { color: #FF5019; font-weight: bold; }
+QPushButton#profileName[active="true"] { color: #FF6633; font-weight: bold; }
 QPushButton#profileName[switching="true"] { color: rgba(247, 250, 252, 0.5); }
-QPushButton#profileName[active="true"][switching="true"] { color: rgba(255, 80, 25, 0.5); }
+QPushButton#profileName[active="true"][switching="true"] { color: rgba(255, 102, 51, 0.5); }
 QLabel#profileLoading { font-size: 12px; color: rgba(247, 250, 252, 0.5); }
 QToolButton#profileMenuButton { border: none; border-radius: 4px; background: transparent; }
 QToolButton#profileMenuButton:hover, QToolButton#profileMenuButton:focus {
@@ -83,9 +83,9 @@ QLabel#profileNameCounter[error="true"] { color: #ea5e56; }
 QLabel#profileDialogError { font-size: 12px; color: #ea5e56; }
 QLabel#profileDeleteText { font-size: 14px; color: #F7FAFC; }
 QPushButton#profileDeleteConfirm {
-    background-color: #ea5e56; border: none; color: #FFFFFF; font-weight: bold;
+    background-color: #ea5e56; border: none; color: #151515; font-weight: bold;
 }
-QPushButton#profileDeleteConfirm:hover { background-color: #f07a73; color: #FFFFFF; }
+QPushButton#profileDeleteConfirm:hover { background-color: #f07a73; color: #151515; }
 QPushButton#profileDeleteConfirm:focus { border: 1px solid #FFFFFF; }
 /* End of the configuration list's rules. */
 )css");

@@ -5,6 +5,7 @@
 #include "panels/macros/macro_tab.h"
 #include "ui/page_document.h"
 
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -62,8 +63,13 @@ AssignmentBox::AssignmentBox(const PanelContext &context, const KeyVocabulary &v
 
 void AssignmentBox::retranslate()
 {
-    for (int i = 0; i < tabKeys().size() && i < m_tabs->count(); ++i)
-        m_tabs->setTabText(i, m_language->t(tabKeys().at(i)));
+    for (int i = 0; i < tabKeys().size() && i < m_tabs->count(); ++i) {
+        const QString title = m_language->t(tabKeys().at(i));
+        m_tabs->setTabText(i, title);
+        // A list that scrolls is a stop of the Tab key: a screen reader names it by its tab.
+        for (auto *scroll : m_tabs->widget(i)->findChildren<QAbstractScrollArea *>())
+            scroll->setAccessibleName(title);
+    }
     for (KeyListTab *list : std::as_const(m_lists))
         list->retranslate();
 }

@@ -57,6 +57,8 @@ MousePicture::MousePicture(StateStore *store, LanguageService *language, const A
       m_lineColor(Theme::SEPARATOR_COLOR), m_selectedColor(Theme::ACCENT_COLOR)
 {
     setObjectName(QStringLiteral("mousePicture"));
+    setAccessibleName(store->deviceName());
+    connect(store, &StateStore::deviceNameChanged, this, &QWidget::setAccessibleName);
     setFixedSize(sizeHint());
 
     m_popup = new QFrame(this);

@@ -79,7 +79,7 @@ void DpiPanel::buildLayout()
     connect(m_selectorGroup, &QButtonGroup::idClicked, this, &DpiPanel::selectGroup);
     layout->addWidget(m_groupRow);
 
-    m_empty = new QLabel(QStringLiteral("No DPI groups available."), this);
+    m_empty = new QLabel(this);
     m_empty->setObjectName(QStringLiteral("dpiEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_empty);
@@ -271,6 +271,9 @@ void DpiPanel::refresh()
         column.tile->showValue(active ? m_groups.editValue() : m_groups.groups().at(i).value);
     }
     m_groupRow->setVisible(!m_groups.groups().isEmpty());
+    // Without text while hidden: a screen reader lists hidden widgets too.
+    m_empty->setText(m_groups.groups().isEmpty() ? QStringLiteral("No DPI groups available.")
+                                                 : QString());
     m_empty->setVisible(m_groups.groups().isEmpty());
 
     m_showing = true;

@@ -64,19 +64,10 @@ void DpiTile::paintEvent(QPaintEvent *event)
     painter.setBrush(m_background);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), RADIUS, RADIUS);
     painter.end();
-    // The line edit draws the selection with its theme text colour made transparent; the number
-    // goes over it in the group's colour (a style sheet leaves no palette colour to the widget).
+    // The number, the selection and the caret in the theme's text colour: the group's own
+    // colour marks the tile by its border, as several groups' colours are too dark to read on
+    // the page.
     QLineEdit::paintEvent(event);
-    QPainter text(this);
-    text.setPen(m_color);
-    text.setFont(font());
-    text.drawText(rect(), Qt::AlignCenter, this->text());
-    if (hasFocus() && isActive() && !hasSelectedText()) {
-        // The caret, which the transparent text colour hides, in the group's colour.
-        const QRectF caret = cursorRect();
-        text.fillRect(QRectF(caret.center().x(), caret.top() + 2, 1.5, caret.height() - 4),
-                      m_color);
-    }
 }
 
 void DpiTile::keyPressEvent(QKeyEvent *event)

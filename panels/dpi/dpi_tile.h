@@ -7,7 +7,7 @@
 namespace zt {
 
 /// The tile of one DPI group: the group's background, a border in the group's colour while it is
-/// the active one, and its value as a centred number in the group's colour. Only the active
+/// the active one, and its value as a centred number in the theme's text colour. Only the active
 /// tile takes input; Up and Down step its value by the step within the bounds, Escape puts
 /// back the value it showed. The fonts come from the theme (property `active`).
 class DpiTile : public QLineEdit
@@ -16,7 +16,7 @@ class DpiTile : public QLineEdit
 public:
     explicit DpiTile(QWidget *parent = nullptr);
 
-    /// The group's colour (text, border) and background.
+    /// The group's colour (border) and background.
     void setColors(const QColor &color, const QColor &background);
     /// Makes the tile the active one (editable, bordered, bold) or a read-only one.
     void setActive(bool active);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/dpi/round_selector.h"
 
+#include "ui/accessible_choice.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -8,6 +10,7 @@ namespace zt {
 
 RoundSelector::RoundSelector(QWidget *parent) : QAbstractButton(parent)
 {
+    exposeChoiceAs<RoundSelector, QAccessible::RadioButton>();
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -45,7 +48,8 @@ void RoundSelector::paintEvent(QPaintEvent * /*event*/)
         painter.drawEllipse(ring.adjusted(-1.5, -1.5, 1.5, 1.5));
     }
     if (!text().isEmpty()) {
-        painter.setPen(m_color);
+        // The label in the theme's text colour: the ring and the dot carry the group's colour.
+        painter.setPen(palette().color(foregroundRole()));
         painter.setFont(font());
         const QRectF label(ring.right() + GAP, 0, width() - ring.right() - GAP, height());
         painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());

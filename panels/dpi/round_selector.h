@@ -6,15 +6,16 @@
 
 namespace zt {
 
-/// A round selector drawn in one colour (a DPI group's), with an optional label beside it in
-/// the same colour. The label's font comes from the theme; the colour is the group's own.
+/// A round selector drawn in one colour (a DPI group's), with an optional label beside it. The
+/// label's font and colour come from the theme, so that it reads on the page whatever the
+/// group's colour.
 class RoundSelector : public QAbstractButton
 {
     Q_OBJECT
 public:
     explicit RoundSelector(QWidget *parent = nullptr);
 
-    /// The colour of the ring, the dot and the label.
+    /// The colour of the ring and the dot.
     void setColor(const QColor &color);
     QColor color() const { return m_color; }
 

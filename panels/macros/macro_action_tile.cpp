@@ -54,6 +54,7 @@ MacroActionTile::MacroActionTile(const MacroAction &action, LanguageService *lan
     m_badge->setAccessibleName(m_language->t(QStringLiteral("delete")));
     connect(m_badge, &QToolButton::clicked, this, &MacroActionTile::removeRequested);
     setHovered(false);
+    nameForScreenReaders();
 
     const bool unset = m_action.isUnset();
     const bool zeroDelay =
@@ -68,6 +69,35 @@ QString MacroActionTile::delayText(double delay) const
 {
     return m_language->t(QStringLiteral("macroDelayValue"),
                          {{QStringLiteral("delay"), qint64(delay)}});
+}
+
+void MacroActionTile::nameForScreenReaders()
+{
+    const auto t = [this](const char *key, const char *param, const QVariant &value) {
+        return m_language->t(QString::fromLatin1(key), {{QString::fromLatin1(param), value}});
+    };
+    const bool press = m_action.press;
+    switch (m_action.type) {
+    case MacroActionType::Key: {
+        const QString label = keyLabelFromEventCode(m_action.keyCode);
+        const QString key = label.isEmpty() ? m_action.keyCode : label;
+        setAccessibleName(t(press ? "macroKeyDown" : "macroKeyUp", "key", key));
+        break;
+    }
+    case MacroActionType::MouseButton: {
+        // Mouse buttons 0 to 4 as the macro stores them: left, middle, right, back, forward.
+        static const char *const names[] = {"leftButton", "middleButton", "rightButton", "backward",
+                                            "forward"};
+        const int number = m_action.buttonNumber();
+        const QString button =
+            number >= 0 ? m_language->t(QString::fromLatin1(names[number])) : QString();
+        setAccessibleName(t(press ? "macroButtonDown" : "macroButtonUp", "button", button));
+        break;
+    }
+    case MacroActionType::Delay:
+        setAccessibleName(t("macroDelayAction", "delay", qint64(m_action.delay.value_or(0))));
+        break;
+    }
 }
 
 void MacroActionTile::buildBody()
@@ -214,6 +244,7 @@ void MacroActionTile::commitDelay()
     changed.delay = MacroDelayEntry::committed(m_delayField->text());
     m_action = changed;
     m_text->setText(delayText(*changed.delay));
+    nameForScreenReaders();
     emit actionChanged(changed);
     m_committing = false;
 }

@@ -63,6 +63,8 @@ protected:
 
 private:
     void buildBody();
+    /// The tile's accessible name, what it does ("Key A down", "Delay 50 ms").
+    void nameForScreenReaders();
     /// A pause as its tile shows it ("50ms").
     QString delayText(double delay) const;
     QToolButton *makePlus(bool after);

@@ -53,7 +53,8 @@ ProfileList::ProfileList(const PanelContext &context, QWidget *parent)
     if (context.document) {
         // Drawn at twice the size so that the icons stay sharp at 200 %.
         const AssetStore &assets = context.document->assets();
-        m_create->setIcon(lineIcon(assets, QStringLiteral("/svgs/new.svg"), Qt::white, 2));
+        m_create->setIcon(
+            lineIcon(assets, QStringLiteral("/svgs/new.svg"), Theme::FILL_TEXT_COLOR, 2));
         m_import->setIcon(
             lineIcon(assets, QStringLiteral("/svgs/import.svg"), Theme::TEXT_COLOR, 2));
     }
@@ -131,9 +132,14 @@ void ProfileList::refresh()
     };
     for (int i = 0; i < m_rows.size(); ++i) {
         ProfileRow *row = m_rows.at(i);
-        row->setContent(m_store->profileDisplayName(i), list.at(i).active, m_switching);
+        const QString name = m_store->profileDisplayName(i);
+        row->setContent(name, list.at(i).active, m_switching);
+        // The menu button is named apart from the row's name, which its name button carries.
+        const QString menuName = m_language ? m_language->t(QStringLiteral("configurationActions"),
+                                                            {{QStringLiteral("name"), name}})
+                                            : name;
         row->setMenuTexts(t(QStringLiteral("rename")), t(QStringLiteral("export")),
-                          t(QStringLiteral("delete")));
+                          t(QStringLiteral("delete")), menuName);
     }
 }
 

@@ -26,9 +26,7 @@ ProfileRow::ProfileRow(int position, QWidget *parent)
     m_nameButton->setCursor(Qt::PointingHandCursor);
     m_nameButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_nameButton->installEventFilter(this);
-    // Shown as the original did, untranslated.
     m_loading->setObjectName(QStringLiteral("profileLoading"));
-    m_loading->setText(QStringLiteral("loading..."));
     m_loading->hide();
 
     auto *row = new QHBoxLayout(this);
@@ -59,6 +57,9 @@ void ProfileRow::setContent(const QString &displayName, bool active, bool switch
     setFlag(m_bar, "active", active);
     setFlag(m_nameButton, "active", active);
     setFlag(m_nameButton, "switching", switching);
+    // Shown untranslated, as the original did; without text while hidden, so that a screen
+    // reader, which lists hidden widgets too, does not read it.
+    m_loading->setText(switching ? QStringLiteral("loading...") : QString());
     m_loading->setVisible(switching);
     m_nameButton->setAccessibleName(displayName);
     m_nameButton->setToolTip(displayName);
@@ -66,10 +67,10 @@ void ProfileRow::setContent(const QString &displayName, bool active, bool switch
 }
 
 void ProfileRow::setMenuTexts(const QString &renameText, const QString &exportText,
-                              const QString &deleteText)
+                              const QString &deleteText, const QString &menuName)
 {
     m_menuButton->setEntries(renameText, exportText, deleteText, m_position != 0);
-    m_menuButton->setAccessibleName(m_name.isEmpty() ? exportText : m_name);
+    m_menuButton->setAccessibleName(menuName);
 }
 
 bool ProfileRow::eventFilter(QObject *watched, QEvent *event)

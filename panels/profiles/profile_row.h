@@ -26,9 +26,10 @@ public:
     /// What the row shows: the displayed name, whether it is the active configuration, and
     /// whether a switch runs (the name fades and "loading..." follows it).
     void setContent(const QString &displayName, bool active, bool switching);
-    /// Sets the menu's texts; the first row offers neither Rename nor Delete.
+    /// Sets the menu's texts and the menu button's accessible name; the first row offers
+    /// neither Rename nor Delete.
     void setMenuTexts(const QString &renameText, const QString &exportText,
-                      const QString &deleteText);
+                      const QString &deleteText, const QString &menuName);
 
     int position() const { return m_position; }
     QString displayName() const { return m_name; }
