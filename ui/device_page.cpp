@@ -7,6 +7,7 @@
 #include "i18n/language_service.h"
 #include "protocol/product_table.h"
 #include "state/state_store.h"
+#include "ui/focus_order.h"
 #include "ui/focus_ring.h"
 #include "ui/page_document.h"
 #include "ui/tab_frame.h"
@@ -94,17 +95,21 @@ QWidget *DevicePage::makeFrame()
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(makeHeader());
+    QWidget *header = makeHeader();
+    column->addWidget(header);
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    body->addWidget(makeSidePanel());
+    QWidget *side = makeSidePanel();
+    body->addWidget(side);
     m_tabs = new TabFrame(m_document->assets());
     m_tabs->setMinimumWidth(MAIN_MIN_WIDTH);
     m_tabs->setStatusWidget(makeStatusArea());
     body->addWidget(m_tabs, 1);
     column->addLayout(body, 1);
+    // The side panel stands left of the tabs but is read after them: header, tabs, panel, side.
+    FocusOrder::setSections(frame, {header, m_tabs, side});
     return frame;
 }
 
@@ -234,6 +239,13 @@ bool DevicePage::keyboardInFrame() const
     // An editor laid over the page (the macro editor) keeps its keys: the tabs under it stay.
     const QWidget *focus = QApplication::focusWidget();
     return !focus || focus == this || m_frame->isAncestorOf(focus) || !isAncestorOf(focus);
+}
+
+bool DevicePage::focusNextPrevChild(bool next)
+{
+    // Rows, tiles and panels made after the page would otherwise come last, after the side.
+    FocusOrder::apply(this);
+    return QWidget::focusNextPrevChild(next);
 }
 
 void DevicePage::keyPressEvent(QKeyEvent *event)

@@ -8,6 +8,7 @@
 #include "ui/device_card.h"
 #include "ui/device_chooser.h"
 #include "ui/flow_layout.h"
+#include "ui/focus_order.h"
 #include "ui/focus_ring.h"
 #include "ui/page_document.h"
 #include "ui/primary_button.h"
@@ -300,20 +301,15 @@ void HomePage::setDevices(const QList<DeviceEntry> &devices)
                 [this, card](Qt::Key key) { moveCardFocus(card, key); });
         m_cardLayout->addWidget(card);
     }
-    orderFocusChain();
     restoreFocus(focused);
     retranslate();
 }
 
-void HomePage::orderFocusChain()
+bool HomePage::focusNextPrevChild(bool next)
 {
     // Header first, then the add-device block, then the cards as they are shown.
-    QWidget *previous = m_addButton;
-    setTabOrder(m_languageButton, m_addButton);
-    for (DeviceCard *card : cards()) {
-        setTabOrder(previous, card);
-        previous = card;
-    }
+    FocusOrder::apply(this);
+    return QWidget::focusNextPrevChild(next);
 }
 
 HomePage::FocusedCard HomePage::focusedCard() const
