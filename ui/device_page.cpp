@@ -7,6 +7,7 @@
 #include "i18n/language_service.h"
 #include "protocol/product_table.h"
 #include "state/state_store.h"
+#include "ui/enter_key.h"
 #include "ui/focus_order.h"
 #include "ui/focus_ring.h"
 #include "ui/page_document.h"
@@ -257,6 +258,8 @@ void DevicePage::keyPressEvent(QKeyEvent *event)
         emit backRequested();
         return;
     }
+    if (pressFocusedButton(this, event))
+        return;
     QWidget::keyPressEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include "state/state_store.h"
 #include "ui/device_card.h"
 #include "ui/device_chooser.h"
+#include "ui/enter_key.h"
 #include "ui/flow_layout.h"
 #include "ui/focus_order.h"
 #include "ui/focus_ring.h"
@@ -17,6 +18,7 @@
 
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -303,6 +305,12 @@ void HomePage::setDevices(const QList<DeviceEntry> &devices)
     }
     restoreFocus(focused);
     retranslate();
+}
+
+void HomePage::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressFocusedButton(this, event))
+        QWidget::keyPressEvent(event);
 }
 
 bool HomePage::focusNextPrevChild(bool next)

@@ -92,6 +92,8 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    /// Enter presses the focused button, as Space does.
+    void keyPressEvent(QKeyEvent *event) override;
     /// Orders the Tab key along the page as it is now, then moves the focus.
     bool focusNextPrevChild(bool next) override;
 
