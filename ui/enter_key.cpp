@@ -21,7 +21,7 @@ bool pressFocusedButton(const QWidget *page, const QKeyEvent *event)
         return false;
     if (!page->isAncestorOf(button) || !button->isEnabled())
         return false;
-    button->animateClick();
+    button->click();
     return true;
 }
 

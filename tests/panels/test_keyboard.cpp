@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Tab key over the window: header, tabs, the panel top to bottom, then the side panel's
-// configurations, on each tab of the device page; header, then the cards on the home page.
+// The window by keyboard: the Tab key runs header, tabs, the panel top to bottom, then the side
+// panel's configurations on each tab of the device page, header then cards on the home page;
+// Enter presses the focused button as Space does.
 
 #include "panels/panels.h"
+#include "state/profile_store.h"
 #include "state/state_store.h"
 #include "tests/support/page_fixture.h"
 #include "ui/focus_ring.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 
@@ -61,16 +64,19 @@ DevicePanels windowPanels()
 
 } // namespace
 
-class TestFocusOrder : public QObject
+class TestKeyboard : public QObject
 {
     Q_OBJECT
 private slots:
     void devicePageFollowsThePage_data();
     void devicePageFollowsThePage();
     void homePageFollowsThePage();
+    void enterOpensTheLanguageMenu();
+    void enterOnARowNameSwitchesToIt_data();
+    void enterOnARowNameSwitchesToIt();
 };
 
-void TestFocusOrder::devicePageFollowsThePage_data()
+void TestKeyboard::devicePageFollowsThePage_data()
 {
     QTest::addColumn<TabKey>("tab");
     QTest::addColumn<int>("button");
@@ -121,7 +127,7 @@ void TestFocusOrder::devicePageFollowsThePage_data()
                QStringList(3, QStringLiteral("performanceChoice")) + side + row + row;
 }
 
-void TestFocusOrder::devicePageFollowsThePage()
+void TestKeyboard::devicePageFollowsThePage()
 {
     QFETCH(TabKey, tab);
     QFETCH(int, button);
@@ -150,7 +156,7 @@ void TestFocusOrder::devicePageFollowsThePage()
     QCOMPARE(backwards, expected);
 }
 
-void TestFocusOrder::homePageFollowsThePage()
+void TestKeyboard::homePageFollowsThePage()
 {
     PageFixture pages(SimulatedBackend::Mode::Both);
     pages.host.show();
@@ -167,5 +173,52 @@ void TestFocusOrder::homePageFollowsThePage()
     QCOMPARE(backwards, expected);
 }
 
-QTEST_MAIN(TestFocusOrder)
-#include "test_focus_order.moc"
+void TestKeyboard::enterOpensTheLanguageMenu()
+{
+    PageFixture pages(SimulatedBackend::Mode::Cable);
+    pages.host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&pages.host));
+    QVERIFY(pages.openHome());
+    auto *language = child<QWidget>(pages.home(), "languageButton");
+    auto *menu = child<QMenu>(pages.home(), "languageMenu");
+    language->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    QTRY_VERIFY(!menu->isVisible());
+    // With a modifier Enter is someone else's shortcut.
+    language->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Enter, Qt::ControlModifier);
+    QVERIFY(!menu->isVisible());
+}
+
+void TestKeyboard::enterOnARowNameSwitchesToIt_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("Enter of the keypad")
+        << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+}
+
+void TestKeyboard::enterOnARowNameSwitchesToIt()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    PageFixture pages(SimulatedBackend::Mode::Cable, windowPanels());
+    pages.host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&pages.host));
+    DevicePage *page = pages.openDevice();
+    QVERIFY(page);
+    QVERIFY(page->store()->createProfile(QStringLiteral("Second")).ok());
+    QTRY_COMPARE(zt::test::children<QWidget>(page, "profileName").size(), 2);
+    QWidget *second = zt::test::children<QWidget>(page, "profileName").at(1);
+    QTRY_VERIFY(second->isVisible());
+    second->setFocus(Qt::TabFocusReason);
+    press(key, modifiers);
+    QTRY_COMPARE(ProfileStore::activePosition(page->store()->profile()->profiles()), 1);
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "test_keyboard.moc"
