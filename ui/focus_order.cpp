@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLayout>
 #include <QPointer>
+#include <QSet>
 
 namespace zt {
 
@@ -68,20 +69,23 @@ private:
                 ordered.append(section);
         if (const QLayout *layout = widget->layout())
             collectLayout(layout, ordered);
+        // A section is not visited again where its layout places it.
+        QList<QWidget *> unique;
+        QSet<const QWidget *> seen;
+        for (QWidget *child : std::as_const(ordered))
+            if (child->parentWidget() == widget && !seen.contains(child)) {
+                seen.insert(child);
+                unique.append(child);
+            }
         QList<QWidget *> loose;
         for (QObject *object : widget->children())
             if (object->isWidgetType() && !static_cast<QWidget *>(object)->isWindow() &&
-                !ordered.contains(object))
+                !seen.contains(static_cast<QWidget *>(object)))
                 loose.append(static_cast<QWidget *>(object));
         std::stable_sort(loose.begin(), loose.end(), [this](QWidget *a, QWidget *b) {
             return m_chain.value(a, -1) < m_chain.value(b, -1);
         });
-        ordered += loose;
-        QList<QWidget *> unique; // a section is not visited again where its layout places it
-        for (QWidget *child : std::as_const(ordered))
-            if (child->parentWidget() == widget && !unique.contains(child))
-                unique.append(child);
-        return unique;
+        return unique + loose;
     }
 
     QWidget *m_root;
