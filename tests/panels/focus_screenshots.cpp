@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the keyboard's focus on each kind of control of the window (buttons, sliders, tabs,
-// tiles, rows, the language menu, a check box, the macro editor's mode and header buttons, a
-// dialog's buttons) and a button focused by a click, as focus_*.png in the folder given as
-// the first argument (the current one by default). Run by hand, offscreen:
+// tiles, rows, hot spots, the language menu, a check box, the macro editor's tiles, mode and
+// header buttons, a dialog's buttons) and a button focused by a click, as focus_*.png in the
+// folder given as the first argument (the current one by default). Run by hand, offscreen:
 //   QT_QPA_PLATFORM=offscreen build/default/bin/tests/focus_screenshots docs/screenshots
 // (QT_SCALE_FACTOR=2 for the 200 % pictures, which get the suffix "@2x").
 
@@ -143,6 +143,16 @@ void shootDevicePage(PageFixture &pages)
 
     tabs->select(TabKey::MouseKey);
     page->store()->setSelKeyIndex(1);
+    settle();
+    QWidget *hotSpot = zt::test::children<QWidget>(page, "hotSpotLabel").value(2);
+    focusByKeyboard(hotSpot);
+    shoot(QStringLiteral("hot_spot"), {hotSpot});
+    QWidget *entry = nullptr;
+    for (QWidget *shown : zt::test::children<QWidget>(page, "keyEntry"))
+        if (!entry && shown->isVisible())
+            entry = shown;
+    focusByKeyboard(entry);
+    shoot(QStringLiteral("key_entry"), {entry});
     auto seeding = page->store()->saveMacros(0, sampleMacros());
     QCoro::waitFor(seeding);
     settle();
@@ -156,6 +166,9 @@ void shootDevicePage(PageFixture &pages)
     QWidget *mode = zt::test::children<QWidget>(editor, "macroModeButton").value(1);
     focusByKeyboard(mode);
     shoot(QStringLiteral("macro_mode"), {mode}, 40);
+    QWidget *actionTile = zt::test::children<QWidget>(editor, "macroActionTile").value(1);
+    focusByKeyboard(actionTile);
+    shoot(QStringLiteral("macro_tile"), {actionTile});
     auto *save = child<QWidget>(editor, "macroSaveButton");
     focusByKeyboard(save);
     shoot(QStringLiteral("macro_header"), {save, child<QWidget>(editor, "macroExitButton")});
