@@ -49,6 +49,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (!m_target)
+            return; // the control went while it had the focus
         QPainter painter(this);
         FocusRing::paint(painter, QRectF(rect()), OVERLAY_RADIUS);
     }
@@ -129,11 +131,14 @@ void FocusRing::placeOverlay(QWidget *widget, bool shown)
     if (!shown) {
         if (overlay && overlay->target() == widget)
             overlay->hide();
+        if (m_ringed == widget)
+            m_ringed = nullptr;
         return;
     }
     if (!overlay)
         overlay = new FocusRingOverlay(parent);
     overlay->follow(widget);
+    m_ringed = widget;
 }
 
 bool FocusRing::isShown(const QWidget *widget)
@@ -157,13 +162,13 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
     // Only the focus's arrival decides: style rules ask for :focus as well, and drawn rings for
     // hasFocus(), so what the property says after the focus left does not show. A focus that
     // leaves for another window or a menu and comes back keeps the ring it had.
-    if (m_everyControl && watched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(watched);
+    // Every event of the application passes here: only the ringed control's are looked at.
+    if (m_everyControl && m_ringed && watched == m_ringed) {
         if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)
-            placeOverlay(widget, false);
-        else if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
-                 isDrawnOver(widget))
-            overlayOf(widget)->follow(widget);
+            placeOverlay(m_ringed, false);
+        else if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            if (FocusRingOverlay *overlay = overlayOf(m_ringed))
+                overlay->follow(m_ringed);
     }
     if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
         return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <Qt>
 
@@ -46,9 +47,10 @@ private:
     using QObject::QObject;
     /// Whether the ring is drawn over `widget` rather than by it.
     static bool wantsOverlay(const QWidget *widget);
-    static void placeOverlay(QWidget *widget, bool shown);
+    void placeOverlay(QWidget *widget, bool shown);
 
     bool m_everyControl = false;
+    QPointer<QWidget> m_ringed; ///< the control the ring is drawn around now
 };
 
 } // namespace zt
