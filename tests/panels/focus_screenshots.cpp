@@ -153,6 +153,9 @@ void shootDevicePage(PageFixture &pages)
             entry = shown;
     focusByKeyboard(entry);
     shoot(QStringLiteral("key_entry"), {entry});
+    QWidget *boxTabs = child<QWidget>(page, "qt_tabwidget_tabbar");
+    focusByKeyboard(boxTabs);
+    shoot(QStringLiteral("box_tabs"), {boxTabs});
     auto seeding = page->store()->saveMacros(0, sampleMacros());
     QCoro::waitFor(seeding);
     settle();
