@@ -7,6 +7,8 @@
 #include "i18n/language_service.h"
 #include "protocol/product_table.h"
 #include "state/state_store.h"
+#include "ui/enter_key.h"
+#include "ui/focus_order.h"
 #include "ui/focus_ring.h"
 #include "ui/page_document.h"
 #include "ui/tab_frame.h"
@@ -97,12 +99,14 @@ QWidget *DevicePage::makeFrame()
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(makeHeader());
+    QWidget *header = makeHeader();
+    column->addWidget(header);
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    body->addWidget(makeSidePanel());
+    QWidget *side = makeSidePanel();
+    body->addWidget(side);
     auto *main = new QVBoxLayout;
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
@@ -118,6 +122,8 @@ QWidget *DevicePage::makeFrame()
     main->addWidget(m_tabs, 1);
     body->addLayout(main, 1);
     column->addLayout(body, 1);
+    // The side panel stands left of the tabs but is read after them: header, tabs, panel, side.
+    FocusOrder::setSections(frame, {header, m_tabs, side});
     return frame;
 }
 
@@ -250,6 +256,13 @@ bool DevicePage::keyboardInFrame() const
     return !focus || focus == this || m_frame->isAncestorOf(focus) || !isAncestorOf(focus);
 }
 
+bool DevicePage::focusNextPrevChild(bool next)
+{
+    // Rows, tiles and panels made after the page would otherwise come last, after the side.
+    FocusOrder::apply(this);
+    return QWidget::focusNextPrevChild(next);
+}
+
 void DevicePage::keyPressEvent(QKeyEvent *event)
 {
     const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
@@ -259,6 +272,8 @@ void DevicePage::keyPressEvent(QKeyEvent *event)
         emit backRequested();
         return;
     }
+    if (pressFocusedButton(this, event))
+        return;
     QWidget::keyPressEvent(event);
 }
 

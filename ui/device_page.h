@@ -77,6 +77,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    /// Orders the Tab key along the page as it is now, then moves the focus.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void reportOpenFailure();

@@ -7,7 +7,9 @@
 #include "state/state_store.h"
 #include "ui/device_card.h"
 #include "ui/device_chooser.h"
+#include "ui/enter_key.h"
 #include "ui/flow_layout.h"
+#include "ui/focus_order.h"
 #include "ui/focus_ring.h"
 #include "ui/page_document.h"
 #include "ui/primary_button.h"
@@ -17,6 +19,7 @@
 #include <QActionGroup>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -302,20 +305,21 @@ void HomePage::setDevices(const QList<DeviceEntry> &devices)
                 [this, card](Qt::Key key) { moveCardFocus(card, key); });
         m_cardLayout->addWidget(card);
     }
-    orderFocusChain();
     restoreFocus(focused);
     retranslate();
 }
 
-void HomePage::orderFocusChain()
+void HomePage::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressFocusedButton(this, event))
+        QWidget::keyPressEvent(event);
+}
+
+bool HomePage::focusNextPrevChild(bool next)
 {
     // Header first, then the add-device block, then the cards as they are shown.
-    QWidget *previous = m_addButton;
-    setTabOrder(m_languageButton, m_addButton);
-    for (DeviceCard *card : cards()) {
-        setTabOrder(previous, card);
-        previous = card;
-    }
+    FocusOrder::apply(this);
+    return QWidget::focusNextPrevChild(next);
 }
 
 HomePage::FocusedCard HomePage::focusedCard() const

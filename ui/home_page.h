@@ -92,6 +92,10 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    /// Enter presses the focused button, as Space does.
+    void keyPressEvent(QKeyEvent *event) override;
+    /// Orders the Tab key along the page as it is now, then moves the focus.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     /// The card that had the focus before the cards were made anew.
@@ -106,7 +110,6 @@ private:
     QWidget *makeBody();
     QCoro::Task<> loadList();
     void setDevices(const QList<DeviceEntry> &devices);
-    void orderFocusChain();
     FocusedCard focusedCard() const;
     void restoreFocus(const FocusedCard &focused);
     void moveCardFocus(DeviceCard *from, Qt::Key key);

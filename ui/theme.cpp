@@ -2,6 +2,7 @@
 #include "ui/theme.h"
 
 #include "assets/asset_store.h"
+#include "ui/focus_ring.h"
 #include "ui/picture_loader.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ QStringList Theme::fontFamilies()
 QString Theme::styleSheet()
 {
     return frameRules() + settingsPanelRules() + buttonPanelRules() + macroEditorRules() +
-           othersTabRules();
+           othersTabRules() + focusRules();
 }
 
 QString Theme::frameRules()
@@ -181,6 +182,7 @@ void Theme::apply(QApplication &app)
     app.setPalette(palette);
 
     app.setStyleSheet(styleSheet());
+    FocusRing::showOnEveryControl(&app);
 }
 
 void Theme::prepareFonts()

@@ -46,6 +46,8 @@ public:
     static QString macroEditorRules();
     /// The Others tab and its dialogs (ui/theme_others_tab.cpp).
     static QString othersTabRules();
+    /// The keyboard's focus on every control, and no focus box of the style besides it.
+    static QString focusRules();
     /// `base` in the program's font families, at its text size.
     static QFont programFont(const QFont &base);
     /// Puts the style sheet, the font and the page palette on the application.

@@ -53,6 +53,7 @@ KeyListTab::KeyListTab(Kind kind, const QList<KeyGroup> &groups, LanguageService
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMinimumHeight(300);
+    scroll->setFocusPolicy(Qt::NoFocus); // the entries take the focus, not the area around them
     auto *content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("keyListContent"));
     auto *contentLayout = new QVBoxLayout(content);

@@ -6,6 +6,7 @@
 #include "i18n/language_service.h"
 #include "panels/macros/macro_mouse_picture.h"
 #include "panels/macros/native_key_event.h"
+#include "ui/focus_ring.h"
 
 #include <QDrag>
 #include <QEnterEvent>
@@ -43,6 +44,7 @@ MacroActionTile::MacroActionTile(const MacroAction &action, LanguageService *lan
     setObjectName(QStringLiteral("macroActionTile"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::track(this); // the body shows the focus, no ring around the tile besides
     setContextMenuPolicy(Qt::PreventContextMenu);
     buildBody();
     m_plusBefore = makePlus(false);
