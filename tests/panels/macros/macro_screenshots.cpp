@@ -159,8 +159,8 @@ int main(int argc, char **argv)
         };
         ok = shot("tab") && ok;
         MacroEditor *wizard = tab->openWizard();
+        ok = shot("wizard_name") && ok; // the empty field shows its placeholder
         test::child<QLineEdit>(wizard, "macroNameStepField")->setText(QStringLiteral("Greeting"));
-        ok = shot("wizard_name") && ok;
         Q_EMIT test::child<QLineEdit>(wizard, "macroNameStepField")->returnPressed();
         ok = shot("wizard_mode") && ok;
         for (QPushButton *card :
