@@ -59,7 +59,7 @@ QString Theme::macroEditorRules()
 #macroExitSave { background: #FF5019; color: white; border: none; border-radius: 4px;
     padding: 6px 16px; }
 #macroExitSave:hover { background: #FFA500; }
-#macroExitDirectly { background: transparent; color: #FF5019; border: 1px solid #FF5019;
+#macroExitDirectly { background: transparent; color: #FF7A4D; border: 1px solid #FF5019;
     border-radius: 4px; padding: 6px 16px; }
 #macroExitDirectly:hover { color: #FFA500; border-color: #FFA500; }
 #macroExitCancel { background: transparent; border: 1px solid #aaaaaa; border-radius: 4px;

@@ -51,14 +51,14 @@ public:
         setObjectName(QStringLiteral("macroModeCardIcon"));
         setAttribute(Qt::WA_StyledBackground);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFixedSize(56, 56);
+        setFixedSize(64, 64);
     }
 
 protected:
     void paintEvent(QPaintEvent * /*event*/) override
     {
         QPainter painter(this);
-        m_icon.paint(&painter, rect().adjusted(14, 14, -14, -14));
+        m_icon.paint(&painter, rect().adjusted(14, 14, -14, -14), Qt::AlignCenter);
     }
 
 private:
