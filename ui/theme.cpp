@@ -175,8 +175,6 @@ void Theme::apply(QApplication &app)
     palette.setColor(QPalette::ButtonText, TEXT_COLOR);
     palette.setColor(QPalette::Highlight, ACCENT_COLOR);
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    // The style's own placeholder colour is meant for light fields; this one reads on ours.
-    palette.setColor(QPalette::PlaceholderText, SEPARATOR_COLOR);
     app.setPalette(palette);
 
     app.setStyleSheet(styleSheet());

@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 using namespace zt;
 using namespace zt::test;
@@ -232,6 +233,7 @@ private slots:
     void exitDirectlyKeepsTheStoredMacro();
     void exitDialogAnswers_data();
     void exitDialogAnswers();
+    void emptyNameFieldShowsItsPlaceholder();
     void takenNameIsWarnedAbout();
     void leftButtonIsRefused();
 };
@@ -743,6 +745,44 @@ void TestMacroEditor::exitDialogAnswers()
     QCoreApplication::processEvents();
     QCOMPARE(bool(editor), !closed);
     QCOMPARE(f.store()->macro()->macroList().at(0).actions.isEmpty(), saved);
+}
+
+void TestMacroEditor::emptyNameFieldShowsItsPlaceholder()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    MacroEditor *wizard = f.tab()->openWizard();
+    f.pages.host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.pages.host));
+    QLineEdit *field = child<QLineEdit>(wizard, "macroNameStepField");
+    QTRY_VERIFY(field->hasFocus()); // the name step starts in its field
+    QCOMPARE(field->placeholderText(), QStringLiteral("Naming the macro"));
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // a caret that does not blink between the pictures
+    const QRect area(field->mapTo(wizard, QPoint()), field->size());
+    const QImage shown = wizard->grab(area).toImage();
+    field->setPlaceholderText({});
+    const QImage without = wizard->grab(area).toImage();
+    QApplication::setCursorFlashTime(flash);
+    QVERIFY(shown != without);
+    // Readable on the view: its brightest pixel against the background beside it, 3:1 at least
+    // for text this large.
+    const auto luminance = [](QRgb rgb) {
+        const auto channel = [](int c) {
+            const double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+               0.0722 * channel(qBlue(rgb));
+    };
+    double text = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != without.pixel(x, y))
+                text = std::max(text, luminance(shown.pixel(x, y)));
+    const double background = luminance(without.pixel(1, 1));
+    const double contrast = (text + 0.05) / (background + 0.05);
+    QVERIFY2(contrast >= 3, qPrintable(QString::number(contrast)));
 }
 
 void TestMacroEditor::takenNameIsWarnedAbout()
