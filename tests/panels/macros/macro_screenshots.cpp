@@ -22,6 +22,7 @@
 #include "ui/router.h"
 #include "ui/tab_frame.h"
 #include "ui/theme.h"
+#include "ui/toast.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -127,6 +128,8 @@ int main(int argc, char **argv)
         SimulatedBackend backend(SimulatedBackend::Mode::Cable);
         PageHost window(&assets);
         window.resize(1440, 860);
+        ToastOverlay toasts(&window);
+        window.setToasts(&toasts);
         DevicePanels panels;
         registerAssignmentPanel(panels);
         installPages(&window, &backend, &storage, nullptr, panels);
@@ -183,9 +186,10 @@ int main(int argc, char **argv)
         const QPointer<MacroEditor> leaving = wizard;
         waitUntil([&] { return !leaving || !leaving->isVisible(); });
         QPointer<MacroEditor> editor = tab->openEditor(1);
+        auto saving = editor->save(); // with its success toast
+        QCoro::waitFor(saving);
         ok = shot("editor") && ok;
-        qobject_cast<PageDocument *>(window.document())->dialogs()->queueChoice(1); // no save
-        test::child<QPushButton>(editor, "macroExitButton")->click();
+        test::child<QPushButton>(editor, "macroExitButton")->click(); // saved: it asks nothing
         waitUntil([&] { return !editor; });
         MacroEditor *longOne = tab->openEditor(2);
         auto *surface = test::child<MacroSurface>(longOne, "macroSurface");
