@@ -59,6 +59,16 @@ QCoro::Task<int> DialogRunner::choose(QWidget *parent, ChoiceRequest request)
 
 QCoro::Task<int> DialogRunner::showChoice(QWidget *parent, ChoiceRequest request)
 {
+    if (request.dialog) {
+        QPointer<QDialog> dialog = request.dialog(parent);
+        dialog->open();
+        DialogAnswer answer(dialog);
+        const int result = co_await answer;
+        if (dialog)
+            dialog->deleteLater();
+        const int chosen = result - 1;
+        co_return chosen >= 0 && chosen < request.choices.size() ? chosen : request.cancelChoice;
+    }
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, request.title, request.text,
                                                 QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("choiceDialog"));

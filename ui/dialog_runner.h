@@ -42,6 +42,10 @@ struct ChoiceRequest
     QString text;
     QList<QString> choices; ///< the buttons, left to right
     int cancelChoice = -1;  ///< the answer of Escape or closing the dialog
+    /// Builds a panel's own dialog for the question, which ends with done(1 + the chosen
+    /// index) and rejects for cancelChoice; the system's message box when empty. Queued
+    /// answers apply all the same.
+    std::function<QDialog *(QWidget *parent)> dialog = {};
 };
 
 /// Waits for a dialog shown with open() to end, without an event loop of its own: yields its

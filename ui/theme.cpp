@@ -152,6 +152,8 @@ QLabel#toastBadge {
 }
 QLabel#toastBadge[kind="success"] { background-color: #33c169; }
 QLabel#toastBadge[kind="error"] { background-color: #ea5e56; }
+QFrame#ztToast[accent="true"] { border-color: rgba(255, 80, 25, 0.6); }
+QLabel#toastBadge[accent="true"] { background-color: #FF5019; }
 QToolButton#toastClose { border: none; color: #aaaaaa; font-size: 16px; padding: 0 4px; }
 QToolButton#toastClose:hover { color: #FFFFFF; }
 )css");

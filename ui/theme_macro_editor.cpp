@@ -31,6 +31,9 @@ QString Theme::macroEditorRules()
 #macroExitFilled { background: #FF5019; color: #151515; border: none; border-radius: 4px;
     padding: 6px 18px; }
 #macroExitFilled:hover { background: #FFA500; }
+#macroSaveButton:disabled, #macroResetButton:disabled, #macroExitButton:disabled {
+    border-color: #4a4d55; color: #6b6f78; }
+#macroExitFilled:disabled { background: #5a3427; color: #9a8f8a; }
 #macroEditorMemory { color: #aaaaaa; font-size: 12px; }
 #macroEditorMemory[full="true"] { color: #EA5E56; }
 #macroNameLabel { font-size: 20px; font-weight: bold; }
@@ -46,8 +49,22 @@ QString Theme::macroEditorRules()
 #macroModeTitle { font-size: 22px; font-weight: bold; }
 #macroModeCard { background: #2b2d31; border: 1px solid #3a3d44; border-radius: 8px; }
 #macroModeCard:hover, #macroModeCard:focus { border-color: #FF5019; }
+#macroModeCardIcon { background: #1A202C; border: 1px solid #3a3d44; border-radius: 8px; }
 #macroModeCardName { font-size: 16px; font-weight: bold; }
 #macroModeCardText { color: #aaaaaa; font-size: 13px; }
+#macroExitDialog { background: #2b2d31; border: 1px solid #3a3d44; border-radius: 8px; }
+#macroExitTitle { font-size: 16px; font-weight: 600; color: #FFFFFF; }
+#macroExitDivider { background: #3a3d44; border: none; }
+#macroExitText { font-size: 14px; color: #F7FAFC; }
+#macroExitSave { background: #FF5019; color: white; border: none; border-radius: 4px;
+    padding: 6px 16px; }
+#macroExitSave:hover { background: #FFA500; }
+#macroExitDirectly { background: transparent; color: #FF7A4D; border: 1px solid #FF5019;
+    border-radius: 4px; padding: 6px 16px; }
+#macroExitDirectly:hover { color: #FFA500; border-color: #FFA500; }
+#macroExitCancel { background: transparent; border: 1px solid #aaaaaa; border-radius: 4px;
+    padding: 6px 16px; }
+#macroExitCancel:hover { border-color: #FFA500; }
 #macroResetPopup { background: #2b2d31; border: 1px solid #aaaaaa; border-radius: 6px; }
 #macroResetConfirm { background: #EA5E56; color: #151515; border: none; border-radius: 4px;
     padding: 4px 14px; }
@@ -59,6 +76,7 @@ QString Theme::macroEditorRules()
 #macroModeButton { background: #2b2d31; border: 1px solid #3a3d44; border-radius: 4px;
     font-size: 13px; }
 #macroModeButton:checked { border: 2px solid #FF5019; }
+#macroModeButton:disabled { border-color: #3a3d44; }
 #macroStandardDelayField { background: #2b2d31; border: 1px solid #aaaaaa; border-radius: 3px;
     padding: 2px 4px; }
 #macroRecordButton { background: #2b2d31; border: 1px solid #aaaaaa; border-radius: 6px;

@@ -42,6 +42,7 @@ Toast::Toast(ToastKind kind, const QString &text, ToastOptions options, QWidget 
     const KindLook look = lookOf(kind);
     setObjectName(QStringLiteral("ztToast"));
     setProperty("kind", QString::fromLatin1(look.name));
+    setProperty("accent", options.accent);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 10, options.closable ? 8 : 16, 10);
@@ -51,6 +52,7 @@ Toast::Toast(ToastKind kind, const QString &text, ToastOptions options, QWidget 
     badge->setAlignment(Qt::AlignCenter);
     badge->setObjectName(QStringLiteral("toastBadge"));
     badge->setProperty("kind", QString::fromLatin1(look.name));
+    badge->setProperty("accent", options.accent);
     badge->setFixedSize(20, 20);
     layout->addWidget(badge);
 

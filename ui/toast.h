@@ -29,6 +29,8 @@ struct ToastOptions
     /// it outlives the page, and while the window is about to load a page afresh it waits to be
     /// shown on the page that comes.
     bool outcome = false;
+    /// Drawn in the accent colour (the success toasts of the macro views).
+    bool accent = false;
 };
 
 /// One short message at the top of the window. Only its close control takes the mouse: a

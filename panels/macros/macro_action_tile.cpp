@@ -4,6 +4,7 @@
 #include "buttons/key_codes.h"
 #include "buttons/macro_delay_entry.h"
 #include "i18n/language_service.h"
+#include "panels/macros/macro_delay_field.h"
 #include "panels/macros/macro_mouse_picture.h"
 #include "panels/macros/native_key_event.h"
 #include "ui/focus_ring.h"
@@ -221,7 +222,7 @@ void MacroActionTile::showDelayField()
     m_text->hide();
     m_delayField = new QLineEdit(m_body);
     m_delayField->setObjectName(QStringLiteral("macroDelayField"));
-    m_delayField->setFixedWidth(48);
+    fitDelayField(m_delayField, 48);
     m_delayField->setAccessibleName(m_language->t(QStringLiteral("insertDelayTime")));
     const int delay = int(m_action.delay.value_or(0));
     m_delayField->setText(delay == 0 ? QString() : QString::number(delay));

@@ -3,7 +3,10 @@
 
 #include "buttons/macro_encoder.h"
 #include "i18n/language_service.h"
+#include "panels/macros/macro_backdrop.h"
+#include "panels/macros/macro_exit_dialog.h"
 #include "panels/macros/macro_feedback.h"
+#include "panels/macros/macro_icons.h"
 #include "panels/macros/macro_memory_text.h"
 #include "panels/macros/macro_name_field.h"
 #include "panels/macros/macro_surface.h"
@@ -15,10 +18,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace zt {
@@ -34,6 +39,31 @@ enum Step
 
 // Room for any list: the editor shows what the list would take even when it does not fit.
 constexpr qsizetype UNBOUNDED = 1 << 20;
+// How far the page behind the views is blurred.
+constexpr qreal BACKDROP_BLUR = 32;
+
+/// A loop mode's icon in its framed box, on the mode's card.
+class ModeSign : public QWidget
+{
+public:
+    ModeSign(int mode, QWidget *parent) : QWidget(parent), m_icon(MacroIcons::loopMode(mode))
+    {
+        setObjectName(QStringLiteral("macroModeCardIcon"));
+        setAttribute(Qt::WA_StyledBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(64, 64);
+    }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter painter(this);
+        m_icon.paint(&painter, rect().adjusted(14, 14, -14, -14), Qt::AlignCenter);
+    }
+
+private:
+    QIcon m_icon;
+};
 
 } // namespace
 
@@ -51,6 +81,8 @@ MacroEditor::MacroEditor(const PanelContext &context, std::optional<int> positio
     : QFrame(context.page), m_context(context), m_wizard(!position), m_position(position)
 {
     setObjectName(m_wizard ? QStringLiteral("macroWizard") : QStringLiteral("macroEditor"));
+    // Taken once, before the view covers the page (its widgets are still as the user left them).
+    m_backdrop = blurredBackdrop(context.page, BACKDROP_BLUR);
     // The page under the view takes no key while the view is open; made first, so that the
     // focus goes back where it was before the view took it.
     new KeyboardCover(this);
@@ -137,7 +169,8 @@ QWidget *MacroEditor::buildNameStep()
     m_nameStep->setMaxLength(Macro::MaxNameLength);
     m_nameStep->setPlaceholderText(t("macroName"));
     m_nameStep->setAccessibleName(t("macroName"));
-    m_nameStep->setAlignment(Qt::AlignCenter);
+    // Left-aligned: a centred field that has the focus hides its placeholder.
+    m_nameStep->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_nameStep->setMinimumWidth(420);
     m_nameStepCount = new QLabel(step);
     m_nameStepCount->setObjectName(QStringLiteral("macroNameStepCount"));
@@ -191,6 +224,8 @@ QWidget *MacroEditor::buildModeStep()
         card->setFixedSize(200, 220);
         card->setAccessibleName(t(info.nameKey));
         auto *inner = new QVBoxLayout(card);
+        inner->setContentsMargins(12, 20, 12, 12);
+        inner->addWidget(new ModeSign(info.mode, card), 0, Qt::AlignHCenter);
         auto *name = new QLabel(t(info.nameKey), card);
         name->setObjectName(QStringLiteral("macroModeCardName"));
         name->setWordWrap(true);
@@ -303,14 +338,20 @@ QCoro::Task<> MacroEditor::exit()
         co_return;
     }
     QPointer<MacroEditor> self(this);
+    LanguageService *language = m_context.document->language();
     auto asking = m_context.document->dialogs()->choose(
-        this,
-        ChoiceRequest{t("tips"), t("isSave"), {t("saveExit"), t("directExit"), t("cancel")}, 2});
+        this, ChoiceRequest{t("tips"),
+                            t("isSave"),
+                            {t("saveExit"), t("directExit"), t("cancel")},
+                            MacroExitDialog::Cancel,
+                            [language](QWidget *parent) -> QDialog * {
+                                return new MacroExitDialog(language, parent);
+                            }});
     const int answer = co_await asking;
     // The page, and the view with it, may have gone with the mouse while the question was open.
-    if (!self || answer == 2)
+    if (!self || answer == MacroExitDialog::Cancel)
         co_return;
-    if (answer == 0) {
+    if (answer == MacroExitDialog::SaveAndExit) {
         if (m_copy.name.isEmpty()) {
             showMacroError(m_context.presenter, t("saveFail"));
         } else {
@@ -382,6 +423,20 @@ bool MacroEditor::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_context.page && event->type() == QEvent::Resize)
         setGeometry(m_context.page->rect());
     return QFrame::eventFilter(watched, event);
+}
+
+void MacroEditor::paintEvent(QPaintEvent *event)
+{
+    if (!m_backdrop.isNull()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), m_backdrop);
+        // The view's own colour from the theme, over the blurred page.
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    }
+    QFrame::paintEvent(event);
 }
 
 void MacroEditor::keyPressEvent(QKeyEvent *event)

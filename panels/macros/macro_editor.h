@@ -5,6 +5,7 @@
 #include "ui/device_panels.h"
 
 #include <QFrame>
+#include <QPixmap>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -55,6 +56,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     MacroEditor(const PanelContext &context, std::optional<int> position);
@@ -75,6 +77,8 @@ private:
     /// its first save appended it.
     std::optional<int> m_position;
     Macro m_copy;
+    /// The page behind the view, blurred (see blurredBackdrop).
+    QPixmap m_backdrop;
     bool m_saved = false;
     bool m_saving = false;
     MacroNameField *m_nameField = nullptr;

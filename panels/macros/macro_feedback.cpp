@@ -7,8 +7,12 @@ namespace zt {
 
 void showMacroSuccess(const ResultPresenter *presenter, const QString &text)
 {
-    presenter->show(ToastKind::Success, text,
-                    ToastOptions{std::chrono::milliseconds(2000), false, false});
+    ToastOptions options;
+    options.duration = std::chrono::milliseconds(2000);
+    options.closable = false;
+    options.offset = false;
+    options.accent = true;
+    presenter->show(ToastKind::Success, text, options);
 }
 
 void showMacroError(const ResultPresenter *presenter, const QString &text)

@@ -2,6 +2,7 @@
 #include "panels/macros/macro_list_row.h"
 
 #include "buttons/key_code_mime.h"
+#include "panels/macros/macro_icons.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -26,11 +27,14 @@ MacroListRow::MacroListRow(const QString &name, const KeyCodePayload &payload, Q
     m_label->setText(m_label->fontMetrics().elidedText(name, Qt::ElideRight, 208));
     m_label->setToolTip(name);
     m_edit->setObjectName(QStringLiteral("macroListEdit"));
-    m_edit->setText(QStringLiteral("✎"));
-    m_edit->setFixedSize(20, 20);
+    m_edit->setIcon(MacroIcons::pencil());
     m_delete->setObjectName(QStringLiteral("macroListDelete"));
-    m_delete->setText(QStringLiteral("✕"));
-    m_delete->setFixedSize(20, 20);
+    m_delete->setIcon(MacroIcons::wasteBin());
+    for (QToolButton *b : {m_edit, m_delete}) {
+        b->setFixedSize(20, 20);
+        b->setIconSize(QSize(20, 20));
+        b->setAutoRaise(true); // drawn in the accent colour under the pointer
+    }
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     row->addWidget(m_label, 1);

@@ -3,6 +3,7 @@
 
 #include "buttons/macro.h"
 #include "i18n/language_service.h"
+#include "panels/macros/macro_icons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,7 +22,9 @@ MacroNameField::MacroNameField(LanguageService *language, NameTaken taken, QWidg
     m_label->setObjectName(QStringLiteral("macroNameLabel"));
     m_count->setObjectName(QStringLiteral("macroNameCount"));
     m_pencil->setObjectName(QStringLiteral("macroNamePencil"));
-    m_pencil->setText(QStringLiteral("✎"));
+    m_pencil->setIcon(MacroIcons::pencil());
+    m_pencil->setIconSize(QSize(16, 16));
+    m_pencil->setAutoRaise(true); // drawn in the accent colour under the pointer
     m_field->setObjectName(QStringLiteral("macroNameEdit"));
     m_field->setMaxLength(Macro::MaxNameLength);
     m_cross->setObjectName(QStringLiteral("macroNameCancel"));

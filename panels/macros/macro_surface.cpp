@@ -4,6 +4,9 @@
 #include "buttons/macro_delay_entry.h"
 #include "i18n/language_service.h"
 #include "panels/macros/macro_action_strip.h"
+#include "panels/macros/macro_delay_field.h"
+#include "panels/macros/macro_icons.h"
+#include "panels/macros/macro_mouse_picture.h"
 #include "panels/macros/native_key_event.h"
 
 #include <QAbstractButton>
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,19 +27,27 @@ namespace zt {
 
 namespace {
 
-/// A short sign per loop mode for its button (the mode's name is the tooltip).
-QString modeSign(int mode)
+/// The widget a mouse event is meant for. A disabled widget hands its events on to its parent
+/// (with the position mapped): the one under the pointer is still the one it was meant for.
+QWidget *pressedWidget(QObject *watched, const QMouseEvent &event)
 {
-    switch (mode) {
-    case MacroLoopMode::WhileHolding:
-        return QStringLiteral("⟳↓");
-    case MacroLoopMode::UntilSameKey:
-        return QStringLiteral("⟳=");
-    case MacroLoopMode::UntilOtherKey:
-        return QStringLiteral("⟳≠");
-    default:
-        return QStringLiteral("1×");
+    auto *widget = static_cast<QWidget *>(watched);
+    QWidget *under = widget->childAt(event.position().toPoint());
+    return under ? under : widget;
+}
+
+/// Whether `widget` is a control of the views or part of one: buttons (the record control, the
+/// loop modes, the plus and direction markers), scroll bars, fields and the tiles' pictures.
+bool isOwnControl(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QAbstractSlider *>(widget) ||
+            qobject_cast<QLineEdit *>(widget) || qobject_cast<MacroMousePicture *>(widget))
+            return true;
+        if (widget->isWindow())
+            break;
     }
+    return false;
 }
 
 } // namespace
@@ -55,6 +67,12 @@ MacroSurface::MacroSurface(LanguageService *language, bool hasMacroType4, QWidge
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(m_strip);
+    // While recording the strip follows its newest tile, and with it the record control
+    // after it, which stops the recording.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (isRecording())
+            scrollToEnd();
+    });
     column->addWidget(m_scroll, 1);
     // The window's context menu stays away while a macro is being made.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -102,7 +120,9 @@ QWidget *MacroSurface::buildOptions()
     row->addWidget(m_delayBox);
     m_delayField = new QLineEdit(QString::number(m_standardDelay), options);
     m_delayField->setObjectName(QStringLiteral("macroStandardDelayField"));
-    m_delayField->setFixedWidth(50);
+    m_delayField->setValidator(
+        new StandardDelayValidator([this] { return m_standardDelay; }, m_delayField));
+    fitDelayField(m_delayField, 50);
     row->addWidget(m_delayField);
     m_fixedDelay = new QLabel(QString::number(MacroDelayEntry::Default), options);
     m_fixedDelay->setObjectName(QStringLiteral("macroFixedDelay"));
@@ -117,7 +137,6 @@ QWidget *MacroSurface::buildOptions()
         m_fixedDelay->setVisible(!on);
     });
     connect(m_delayField, &QLineEdit::editingFinished, this, [this] {
-        // Anything outside 1..16000 is ignored: the field keeps its previous value.
         if (const auto value = MacroDelayEntry::standard(m_delayField->text()))
             m_standardDelay = *value;
         m_delayField->setText(QString::number(m_standardDelay));
@@ -133,7 +152,8 @@ void MacroSurface::buildModeButtons()
         auto *b = new QToolButton(m_modeRow);
         b->setObjectName(QStringLiteral("macroModeButton"));
         b->setProperty("mode", info.mode);
-        b->setText(modeSign(info.mode));
+        b->setIcon(MacroIcons::loopMode(info.mode)); // the mode's name is the tooltip
+        b->setIconSize(QSize(24, 24));
         b->setFixedSize(40, 40);
         b->setCheckable(true);
         b->setChecked(info.mode == m_mode);
@@ -225,7 +245,15 @@ void MacroSurface::setRecordingState(bool recording)
     m_delayBox->setEnabled(!recording);
     m_delayField->setEnabled(!recording);
     m_strip->setRecording(recording);
+    if (recording)
+        scrollToEnd();
     emit recordingChanged(recording);
+}
+
+void MacroSurface::scrollToEnd()
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 bool MacroSurface::eventFilter(QObject *watched, QEvent *event)
@@ -264,14 +292,15 @@ bool MacroSurface::record(QObject *watched, QEvent *event)
                                                            : RecorderEvent::Kind::MouseUp;
         e.button = mouseButtonNumber(mouse->button());
         e.timeStamp = double(mouse->timestamp());
-        // The views' own buttons stay usable (the record control stops the recording).
-        e.onControl = qobject_cast<QAbstractButton *>(watched) != nullptr;
+        // The views' own controls stay usable (the record control stops the recording, the
+        // scroll bar scrolls); a press on them is no part of the macro.
+        e.onControl = isOwnControl(pressedWidget(watched, *mouse));
         if (e.button >= 0)
             m_recorder.handleEvent(e);
         return !e.onControl;
     }
     case QEvent::MouseButtonDblClick:
-        return true;
+        return !isOwnControl(pressedWidget(watched, *static_cast<QMouseEvent *>(event)));
     default:
         return false;
     }

@@ -57,6 +57,7 @@ private:
     void retranslate();
     bool record(QObject *watched, QEvent *event);
     void setRecordingState(bool recording);
+    void scrollToEnd();
 
     LanguageService *m_language;
     bool m_hasMacroType4;

@@ -2,7 +2,9 @@
 // Screenshots of the macro tab, the new-macro wizard's steps and the macro editor over the
 // simulated mouse, in English and Turkish. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/default/bin/tests/macro_screenshots docs/screenshots
-// (QT_SCALE_FACTOR=2 for the 200 % pictures, which get the suffix "@2x").
+// (QT_SCALE_FACTOR=2 for the 200 % pictures, which get the suffix "@2x"). The exit dialog is
+// a window of its own: on the offscreen platform's small screen it is kept inside the screen,
+// so run under `xvfb-run -a -s "-screen 0 1920x1200x24"` to see it centred.
 #include "panels/buttons/assignment_box.h"
 #include "panels/buttons/assignment_panel.h"
 #include "panels/macros/macro_action_strip.h"
@@ -20,11 +22,15 @@
 #include "ui/router.h"
 #include "ui/tab_frame.h"
 #include "ui/theme.h"
+#include "ui/toast.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -47,12 +53,18 @@ bool waitUntil(const std::function<bool()> &condition, int ms = 5000)
     return true;
 }
 
-bool save(QWidget *window, const QString &path)
+bool save(QWidget *window, const QString &path, QWidget *dialog = nullptr)
 {
     QDeadlineTimer deadline(400);
     while (!deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const bool ok = window->grab().save(path);
+    QPixmap shot = window->grab();
+    if (dialog) { // a window of its own, drawn where it stands over the main window
+        QPainter painter(&shot);
+        painter.drawPixmap(dialog->frameGeometry().topLeft() - window->geometry().topLeft(),
+                           dialog->grab());
+    }
+    const bool ok = shot.save(path);
     QTextStream(stdout) << (ok ? "wrote " : "could not write ") << path << Qt::endl;
     return ok;
 }
@@ -75,7 +87,27 @@ QList<Macro> sampleMacros()
     for (int i = 0; i < 3; ++i)
         burst.actions += {MacroAction::mouseButton(0, true), MacroAction::pause(30),
                           MacroAction::mouseButton(0, false), MacroAction::pause(60)};
-    return {copy, burst};
+    Macro game;
+    game.name = QStringLiteral("Long combo");
+    game.type = MacroLoopMode::UntilOtherKey;
+    const char *keys[] = {"KeyW", "KeyA", "KeyS", "KeyD", "Space", "ShiftLeft", "KeyE", "KeyQ"};
+    for (int i = 0; i < 48; ++i) {
+        const QString key = QString::fromLatin1(keys[i % std::size(keys)]);
+        game.actions += {MacroAction::key(key, true), MacroAction::pause(40 + i),
+                         MacroAction::key(key, false), MacroAction::pause(25)};
+    }
+    game.actions += MacroAction::mouseButton(0, true);
+    return {copy, burst, game};
+}
+
+/// Sends the key of X11 key code `xkbCode` pressed and released, as the keyboard does.
+void typeKey(QWidget *to, int xkbCode, Qt::Key key, quint64 at)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, quint32(xkbCode), 0, 0, QString());
+        event.setTimestamp(at += 60);
+        QApplication::sendEvent(to, &event);
+    }
 }
 
 } // namespace
@@ -96,6 +128,8 @@ int main(int argc, char **argv)
         SimulatedBackend backend(SimulatedBackend::Mode::Cable);
         PageHost window(&assets);
         window.resize(1440, 860);
+        ToastOverlay toasts(&window);
+        window.setToasts(&toasts);
         DevicePanels panels;
         registerAssignmentPanel(panels);
         installPages(&window, &backend, &storage, nullptr, panels);
@@ -128,8 +162,8 @@ int main(int argc, char **argv)
         };
         ok = shot("tab") && ok;
         MacroEditor *wizard = tab->openWizard();
+        ok = shot("wizard_name") && ok; // the empty field shows its placeholder
         test::child<QLineEdit>(wizard, "macroNameStepField")->setText(QStringLiteral("Greeting"));
-        ok = shot("wizard_name") && ok;
         Q_EMIT test::child<QLineEdit>(wizard, "macroNameStepField")->returnPressed();
         ok = shot("wizard_mode") && ok;
         for (QPushButton *card :
@@ -139,13 +173,32 @@ int main(int argc, char **argv)
                 break;
             }
         ok = shot("wizard_empty") && ok;
-        qobject_cast<PageDocument *>(window.document())->dialogs()->queueChoice(1); // no save
-        test::child<QPushButton>(wizard, "macroExitFilled")->click();
+        test::child<QPushButton>(wizard, "macroExitFilled")->click(); // not saved: it asks
+        QDialog *question = nullptr;
+        waitUntil(
+            [&] { return (question = wizard->findChild<QDialog *>()) && question->isVisible(); });
+        ok = question &&
+             save(&window, name.arg(QStringLiteral("exit_dialog")) + scale + QStringLiteral(".png"),
+                  question) &&
+             ok;
+        if (question)
+            test::child<QPushButton>(question, "macroExitDirectly")->click();
         const QPointer<MacroEditor> leaving = wizard;
         waitUntil([&] { return !leaving || !leaving->isVisible(); });
-        MacroEditor *editor = tab->openEditor(1);
+        QPointer<MacroEditor> editor = tab->openEditor(1);
+        auto saving = editor->save(); // with its success toast
+        QCoro::waitFor(saving);
         ok = shot("editor") && ok;
-        editor->deleteLater();
+        test::child<QPushButton>(editor, "macroExitButton")->click(); // saved: it asks nothing
+        waitUntil([&] { return !editor; });
+        MacroEditor *longOne = tab->openEditor(2);
+        auto *surface = test::child<MacroSurface>(longOne, "macroSurface");
+        surface->toggleRecording();
+        quint64 at = 100'000;
+        for (int i = 0; i < 6; ++i)
+            typeKey(surface, 38 + i % 3, Qt::Key(Qt::Key_A + i % 3), at += 300);
+        ok = shot("editor_recording") && ok;
+        surface->toggleRecording();
     }
     return ok ? 0 : 1;
 }

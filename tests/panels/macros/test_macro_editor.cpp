@@ -14,18 +14,23 @@
 #include "state/state_store.h"
 #include "tests/support/find_child.h"
 #include "tests/support/page_fixture.h"
+#include "ui/theme.h"
 #include "ui/toast.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 using namespace zt;
 using namespace zt::test;
@@ -167,6 +172,26 @@ void recordA(MacroEditor *wizard)
     QVERIFY(!surfaceOf(wizard)->isRecording());
 }
 
+/// Whether `field` shows its whole text with the caret at its end (a field too narrow for its
+/// text scrolls its first characters out of sight).
+bool showsWholeText(QLineEdit *field)
+{
+    field->setCursorPosition(int(field->text().size()));
+    field->grab(); // the field places its text when it paints
+    const int end = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    field->setCursorPosition(0);
+    field->grab();
+    const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    return end - start >= field->fontMetrics().horizontalAdvance(field->text());
+}
+
+/// Whether `widget` lies wholly inside the part of `scroll` shown now.
+bool inView(const QScrollArea *scroll, const QWidget *widget)
+{
+    const QRect shown(widget->mapTo(scroll->viewport(), QPoint()), widget->size());
+    return scroll->viewport()->rect().contains(shown);
+}
+
 Macro actionsMacro(const QString &name, int mode, int keys)
 {
     Macro m;
@@ -185,6 +210,7 @@ class TestMacroEditor : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void wizardRecordsAndSaves();
     void fastTypingIsRecordedInFull();
     void memoryAndDelayTextsFollowTheLanguage_data();
@@ -194,14 +220,29 @@ private slots:
     void loopModeChangeRewritesEveryButtonOfTheMacro();
     void deletingAMacroReturnsItsButtons();
     void keyboardDeletesAndWalksTiles();
+    void recordingFollowsTheNewestTile();
+    void pressesOnTheViewsControlsAreNotRecorded_data();
+    void pressesOnTheViewsControlsAreNotRecorded();
+    void headerButtonsLookDisabledWhileRecording_data();
+    void headerButtonsLookDisabledWhileRecording();
     void delayTileField_data();
     void delayTileField();
-    void standardDelayKeepsValuesOutOfRange();
+    void standardDelayField_data();
+    void standardDelayField();
     void saveThatDoesNotFitIsRefusedBeforeSending();
     void exitDirectlyKeepsTheStoredMacro();
+    void exitDialogAnswers_data();
+    void exitDialogAnswers();
+    void emptyNameFieldShowsItsPlaceholder();
     void takenNameIsWarnedAbout();
     void leftButtonIsRefused();
 };
+
+void TestMacroEditor::initTestCase()
+{
+    // The program's fonts and styles: how wide a field must be, and how a disabled button looks.
+    Theme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+}
 
 void TestMacroEditor::wizardRecordsAndSaves()
 {
@@ -453,6 +494,99 @@ void TestMacroEditor::keyboardDeletesAndWalksTiles()
     QVERIFY(recordButton(strip)->hasFocus());
 }
 
+void TestMacroEditor::recordingFollowsTheNewestTile()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Long"), 0, 100)}));
+    MacroEditor *editor = f.tab()->openEditor(0);
+    const auto *scroll = child<QScrollArea>(editor, "macroStripScroll");
+    QPushButton *record = recordButton(editor);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(!inView(scroll, record)); // the strip is longer than its area
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QTest::mouseClick(record, Qt::LeftButton);
+    QVERIFY(surfaceOf(editor)->isRecording());
+    for (int i = 0; i < 40; ++i) { // several new lines of tiles
+        sendKey(surfaceOf(editor), QEvent::KeyPress, XKB_KEY_A, Qt::Key_A, QStringLiteral("a"));
+        sendKey(surfaceOf(editor), QEvent::KeyRelease, XKB_KEY_A, Qt::Key_A, QStringLiteral("a"));
+    }
+    QTRY_VERIFY(inView(scroll, tilesOf(editor).last()));
+    QTRY_VERIFY(inView(scroll, record));
+    QTest::mouseClick(record, Qt::LeftButton);
+    QVERIFY(!surfaceOf(editor)->isRecording());
+}
+
+void TestMacroEditor::pressesOnTheViewsControlsAreNotRecorded_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("strip's scroll bar") << "scrollBar" << false;
+    QTest::newRow("Save, disabled") << "macroSaveButton" << false;
+    QTest::newRow("tile's mouse picture") << "macroMousePicture" << false;
+    QTest::newRow("a label") << "macroCreateType" << true;
+}
+
+void TestMacroEditor::pressesOnTheViewsControlsAreNotRecorded()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, recorded);
+    Fixture f;
+    QVERIFY(f.opened);
+    Macro m = actionsMacro(QStringLiteral("Long"), 0, 100);
+    m.actions.append(MacroAction::mouseButton(2, true)); // in view beside the record control
+    QVERIFY(f.seed({m}));
+    MacroEditor *editor = f.tab()->openEditor(0);
+    QScrollBar *bar = child<QScrollArea>(editor, "macroStripScroll")->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QTest::mouseClick(recordButton(editor), Qt::LeftButton);
+    QVERIFY(surfaceOf(editor)->isRecording());
+    bar->setValue(bar->maximum()); // the record control and the last tiles in view
+    const int before = bar->value();
+    QVERIFY(before > 0);
+    QWidget *widget =
+        target == QLatin1String("scrollBar") ? bar : editor->findChild<QWidget *>(target);
+    QVERIFY(widget);
+    // The scroll bar's groove near its top: a page up.
+    const QPoint at =
+        widget == bar ? QPoint(bar->width() / 2, 2 + bar->width()) : widget->rect().center();
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    const qsizetype added = surfaceOf(editor)->actions().size() - m.actions.size();
+    QCOMPARE(added, recorded ? 4 : 0); // pause, press, pause, release
+    if (widget == bar)
+        QVERIFY(bar->value() < before);
+}
+
+void TestMacroEditor::headerButtonsLookDisabledWhileRecording_data()
+{
+    QTest::addColumn<bool>("wizard");
+    QTest::newRow("editor") << false;
+    QTest::newRow("wizard") << true;
+}
+
+void TestMacroEditor::headerButtonsLookDisabledWhileRecording()
+{
+    QFETCH(bool, wizard);
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Look"), 0, 2)}));
+    MacroEditor *view = wizard ? wizardUpTo(f, QStringLiteral("New"), 0) : f.tab()->openEditor(0);
+    QList<QPushButton *> buttons{child<QPushButton>(view, "macroSaveButton"), exitButton(view)};
+    QList<QImage> enabled;
+    for (QPushButton *b : std::as_const(buttons))
+        enabled.append(b->grab().toImage());
+    QTest::mouseClick(recordButton(view), Qt::LeftButton);
+    QVERIFY(surfaceOf(view)->isRecording());
+    for (int i = 0; i < buttons.size(); ++i) {
+        QVERIFY(!buttons.at(i)->isEnabled());
+        QVERIFY2(buttons.at(i)->grab().toImage() != enabled.at(i),
+                 qPrintable(buttons.at(i)->objectName()));
+    }
+    QTest::mouseClick(recordButton(view), Qt::LeftButton);
+    QCOMPARE(buttons.first()->grab().toImage(), enabled.first());
+}
+
 void TestMacroEditor::delayTileField_data()
 {
     QTest::addColumn<QString>("typed");
@@ -485,26 +619,48 @@ void TestMacroEditor::delayTileField()
     QVERIFY(field); // a pause of 0 shows its field at once
     QTest::keyClicks(field, typed);
     QCOMPARE(field->text(), shown);
+    QVERIFY(showsWholeText(field));
     QTest::keyClick(field, Qt::Key_Return);
     QTRY_COMPARE(surfaceOf(editor)->actions().at(2).delay.value_or(-1), double(committed));
 }
 
-void TestMacroEditor::standardDelayKeepsValuesOutOfRange()
+void TestMacroEditor::standardDelayField_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // as typed, before Enter
+    QTest::addColumn<int>("committed");
+    QTest::newRow("in range") << "120"
+                              << "120" << 120;
+    QTest::newRow("the longest") << "16000"
+                                 << "16000" << 16000;
+    // Past the longest the field shows the longest at once, as the tiles do.
+    QTest::newRow("above the bound") << "20000"
+                                     << "16000" << 16000;
+    // Out of range below or not a number: the previous value stays.
+    QTest::newRow("zero") << "0"
+                          << "0" << 50;
+    QTest::newRow("not a number") << "x"
+                                  << "50" << 50;
+    QTest::newRow("sign") << "-5"
+                          << "5" << 5;
+}
+
+void TestMacroEditor::standardDelayField()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, committed);
     Fixture f;
     QVERIFY(f.opened);
     MacroEditor *wizard = wizardUpTo(f, QStringLiteral("Std"), 0);
     QLineEdit *field = child<QLineEdit>(wizard, "macroStandardDelayField");
-    for (const char *entry : {"0", "16001", "x"}) {
-        field->selectAll();
-        QTest::keyClicks(field, QString::fromLatin1(entry));
-        QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(field->text(), QStringLiteral("50"));
-    }
     field->selectAll();
-    QTest::keyClicks(field, QStringLiteral("16000"));
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), shown);
+    QVERIFY(showsWholeText(field));
     QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(surfaceOf(wizard)->standardDelay(), 16000);
+    QCOMPARE(field->text(), QString::number(committed));
+    QCOMPARE(surfaceOf(wizard)->standardDelay(), committed);
 }
 
 void TestMacroEditor::saveThatDoesNotFitIsRefusedBeforeSending()
@@ -549,6 +705,84 @@ void TestMacroEditor::exitDirectlyKeepsTheStoredMacro()
     QCOMPARE(f.pages.dialogs()->choicesAsked().size(), 2);
     QCOMPARE(f.store()->macro()->macroList(), before);
     QCOMPARE(f.sent(), QList<int>{});
+}
+
+void TestMacroEditor::exitDialogAnswers_data()
+{
+    QTest::addColumn<QString>("answer"); // a button's name, or empty for Escape
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("Save and exit") << "macroExitSave" << true << true;
+    QTest::newRow("Exit directly") << "macroExitDirectly" << false << true;
+    QTest::newRow("Cancel") << "macroExitCancel" << false << false;
+    QTest::newRow("Escape") << "" << false << false;
+}
+
+void TestMacroEditor::exitDialogAnswers()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, saved);
+    QFETCH(bool, closed);
+    Fixture f;
+    QVERIFY(f.opened);
+    QVERIFY(f.seed({actionsMacro(QStringLiteral("Ask"), 0, 2)}));
+    QPointer<MacroEditor> editor = f.tab()->openEditor(0);
+    editor->resetActions();
+    QTest::mouseClick(exitButton(editor), Qt::LeftButton);
+    QPointer<QDialog> dialog;
+    QTRY_VERIFY((dialog = editor->findChild<QDialog *>()) && dialog->isVisible());
+    QCOMPARE(child<QLabel>(dialog, "macroExitTitle")->text(), QStringLiteral("Prompt"));
+    QCOMPARE(child<QPushButton>(dialog, "macroExitSave")->text(), QStringLiteral("Save and exit"));
+    if (answer.isEmpty())
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        QTest::mouseClick(child<QPushButton>(dialog, answer.toLatin1().constData()),
+                          Qt::LeftButton);
+    if (closed)
+        QTRY_VERIFY(!editor);
+    else
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(bool(editor), !closed);
+    QCOMPARE(f.store()->macro()->macroList().at(0).actions.isEmpty(), saved);
+}
+
+void TestMacroEditor::emptyNameFieldShowsItsPlaceholder()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    MacroEditor *wizard = f.tab()->openWizard();
+    f.pages.host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.pages.host));
+    QLineEdit *field = child<QLineEdit>(wizard, "macroNameStepField");
+    QTRY_VERIFY(field->hasFocus()); // the name step starts in its field
+    QCOMPARE(field->placeholderText(), QStringLiteral("Naming the macro"));
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // a caret that does not blink between the pictures
+    const QRect area(field->mapTo(wizard, QPoint()), field->size());
+    const QImage shown = wizard->grab(area).toImage();
+    field->setPlaceholderText({});
+    const QImage without = wizard->grab(area).toImage();
+    QApplication::setCursorFlashTime(flash);
+    QVERIFY(shown != without);
+    // Readable on the view: its brightest pixel against the background beside it, 3:1 at least
+    // for text this large.
+    const auto luminance = [](QRgb rgb) {
+        const auto channel = [](int c) {
+            const double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+               0.0722 * channel(qBlue(rgb));
+    };
+    double text = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != without.pixel(x, y))
+                text = std::max(text, luminance(shown.pixel(x, y)));
+    const double background = luminance(without.pixel(1, 1));
+    const double contrast = (text + 0.05) / (background + 0.05);
+    QVERIFY2(contrast >= 3, qPrintable(QString::number(contrast)));
 }
 
 void TestMacroEditor::takenNameIsWarnedAbout()
