@@ -56,7 +56,7 @@ QString Theme::macroEditorRules()
 #macroExitTitle { font-size: 16px; font-weight: 600; color: #FFFFFF; }
 #macroExitDivider { background: #3a3d44; border: none; }
 #macroExitText { font-size: 14px; color: #F7FAFC; }
-#macroExitSave { background: #FF5019; color: white; border: none; border-radius: 4px;
+#macroExitSave { background: #FF5019; color: #151515; border: none; border-radius: 4px;
     padding: 6px 16px; }
 #macroExitSave:hover { background: #FFA500; }
 #macroExitDirectly { background: transparent; color: #FF7A4D; border: 1px solid #FF5019;
