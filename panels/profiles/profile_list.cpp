@@ -127,6 +127,14 @@ void ProfileList::refresh()
         row->setContent(m_store->profileDisplayName(i), list.at(i).active, m_switching);
         row->setMenuTexts(t(QStringLiteral("rename")), t(QStringLiteral("export")),
                           t(QStringLiteral("delete")));
+        QStringList linked;
+        for (const LinkedApplication &a : list.at(i).applications)
+            linked << a.displayName();
+        row->setLinks(t(QStringLiteral("linkedApplications")),
+                      linked.isEmpty() || !m_language
+                          ? linked.join(QStringLiteral(", "))
+                          : m_language->t(QStringLiteral("linkedAppsMark"),
+                                          {{"names", linked.join(QStringLiteral(", "))}}));
     }
 }
 
@@ -181,6 +189,7 @@ ProfileRow *ProfileList::makeRow(int position)
     connect(row, &ProfileRow::exportRequested, m_actions,
             [this](int at) { m_actions->exportProfile(at); }); // not awaited
     connect(row, &ProfileRow::deleteRequested, m_actions, &ProfileActions::remove);
+    connect(row, &ProfileRow::linksRequested, m_actions, &ProfileActions::linkApplications);
     return row;
 }
 

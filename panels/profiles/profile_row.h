@@ -30,6 +30,10 @@ public:
     void setMenuTexts(const QString &renameText, const QString &exportText,
                       const QString &deleteText);
 
+    /// The menu's entry for the linked applications, and the mark's tooltip, which names them
+    /// (empty: the configuration links none and shows no mark).
+    void setLinks(const QString &menuText, const QString &markTip);
+
     int position() const { return m_position; }
     QString displayName() const { return m_name; }
     bool isActive() const { return m_active; }
@@ -41,6 +45,7 @@ signals:
     void renameRequested(int position);
     void exportRequested(int position);
     void deleteRequested(int position);
+    void linksRequested(int position);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,6 +60,7 @@ private:
     QFrame *m_bar;
     QPushButton *m_nameButton;
     QLabel *m_loading;
+    QLabel *m_linkMark;
     ProfileMenuButton *m_menuButton;
 };
 
