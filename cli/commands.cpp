@@ -139,6 +139,34 @@ const QList<CommandInfo> COMMANDS = {
      "Deletes configuration N. The on-board configuration 0 and the configuration in use\n"
      "cannot be deleted (switch to another one first).",
      Needs::Mouse, nullptr, &Controller::cmdProfileDelete},
+    {"rules", "", 0, 0, "Applications",
+     "List the applications that bring each configuration into use",
+     "Lists, per configuration N, the applications linked to it: when one of them comes to the\n"
+     "front, the window switches the mouse to that configuration. 'D' marks the configuration\n"
+     "used for applications without a link; without one, the configuration in use stays (last).\n"
+     "With --json, followDefault is that position or \"last\". This tool never switches on its\n"
+     "own: rules change the store, which the window reads.",
+     Needs::Mouse, nullptr, &Controller::cmdRules},
+    {"rule-add", "APPLICATION N", 2, 2, "Applications", "Link an application to configuration N",
+     "Links APPLICATION to configuration N, taking it from any other configuration. APPLICATION\n"
+     "is an executable's path, matched exactly (a relative path is taken from the current\n"
+     "folder), or a name, matched without regard to case against the executable's file name\n"
+     "(with or without .exe) and the window's class. A configuration links at most 64\n"
+     "applications.\n"
+     "\n"
+     "Examples:\n"
+     "  zt460rxctl rule-add /usr/games/quake 1\n"
+     "  zt460rxctl rule-add steam 2",
+     Needs::Mouse, nullptr, &Controller::cmdRuleAdd},
+    {"rule-delete", "APPLICATION", 1, 1, "Applications", "Remove the link of an application",
+     "Removes the link of APPLICATION (the same path, or the same name without regard to case)\n"
+     "from the configuration it links to. Exits with 1 when no configuration links it.",
+     Needs::Mouse, nullptr, &Controller::cmdRuleDelete},
+    {"rule-default", "N|last", 1, 1, "Applications",
+     "Choose the configuration for applications without a link",
+     "Makes configuration N the one used when an application without a link comes to the front;\n"
+     "'last' keeps the configuration in use instead, as before any rule-default.",
+     Needs::Mouse, nullptr, &Controller::cmdRuleDefault},
     {"factory-reset", "", 0, 0, "Maintenance",
      "Write the factory settings and buttons to the mouse",
      "Writes the product's factory settings and button actions to the mouse and into the\n"

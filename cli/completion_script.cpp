@@ -66,7 +66,7 @@ QList<Argument> argumentsOf(const QString &command, const CompletionWords &words
         name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
         Argument argument;
         argument.repeats = name.endsWith(QLatin1String("..."));
-        if (name == QLatin1String("FILE")) {
+        if (name == QLatin1String("FILE") || name == QLatin1String("APPLICATION")) {
             argument.kind = ArgumentKind::File;
         } else if (name.startsWith(QLatin1String("MEMBER="))) {
             argument = {ArgumentKind::Words, words.members, QStringLiteral("="), true};
@@ -80,6 +80,11 @@ QList<Argument> argumentsOf(const QString &command, const CompletionWords &words
             argument = {ArgumentKind::Words, words.actions, {}, false};
         } else if (name == QLatin1String("N")) {
             argument = {ArgumentKind::Words, numbers(0, ProfileStore::MaxProfiles - 1), {}, false};
+        } else if (name == QLatin1String("N|last")) {
+            argument = {ArgumentKind::Words,
+                        numbers(0, ProfileStore::MaxProfiles - 1) << QStringLiteral("last"),
+                        {},
+                        false};
         } else if (name == QLatin1String("CODE")) {
             argument = {ArgumentKind::Words, languageCodes(), {}, false};
         } else if (name == QLatin1String("SUBCOMMAND")) {

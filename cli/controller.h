@@ -68,6 +68,10 @@ public:
     int cmdProfileCreate();
     int cmdProfileRename();
     int cmdProfileDelete();
+    int cmdRules();
+    int cmdRuleAdd();
+    int cmdRuleDelete();
+    int cmdRuleDefault();
     int cmdFirmware();
     QCoro::Task<int> cmdFirmwareUpdate();
 
@@ -105,6 +109,8 @@ private:
     Message notAnswering() const;
     /// Parses a configuration position of the current list; nothing after a usage error.
     std::optional<int> profilePosition(const QString &text);
+    /// An application of a rule as given: a relative path made absolute from the current folder.
+    static QString ruleApplication(const QString &text);
     /// Parses a button slot 0..9; nothing after a usage error.
     std::optional<int> slot(const QString &text);
     QString tr(const QString &key) const;

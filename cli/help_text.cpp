@@ -84,6 +84,7 @@ const char EXAMPLES_HELP[] = "Examples:\n"
                              "  $ %1 assign 4 \"Ctrl + Z\"\n"
                              "  $ %1 profile-switch 1\n"
                              "  $ %1 profile-export 0 onboard.json\n"
+                             "  $ %1 rule-add /usr/games/quake 1\n"
                              "  $ %1 --simulate=both --device 1 info\n"
                              "  $ %1 --simulate profile-import onboard.json\n"
                              "  $ %1 --simulate --storage /tmp/zt firmware-update\n";

@@ -208,6 +208,18 @@ bool NativeServices::openWithSystem(const QString &target, QString *error)
     return true;
 }
 
+QList<RunningApplication> NativeServices::runningApplications()
+{
+    return m_watcher ? m_watcher->runningApplications() : QList<RunningApplication>();
+}
+
+QString NativeServices::followUnavailableKey()
+{
+    if (!m_watcher)
+        return QStringLiteral("followUnavailable");
+    return m_watcher->isAvailable() ? QString() : m_watcher->unavailableKey();
+}
+
 CommandResult NativeServices::invoke(const QString &command, const QJsonObject &args)
 {
     const auto it = m_commands.constFind(command);

@@ -59,6 +59,10 @@ public:
     CommandResult invoke(const QString &command, const QJsonObject &args) override;
     void inhibitSleep(const QString &why) override { m_sleep.acquire(why); }
     void allowSleep() override { m_sleep.release(); }
+    /// The shell's watcher of the application in front; without one, following is unavailable.
+    void setForegroundWatcher(ForegroundWatcher *watcher) { m_watcher = watcher; }
+    QList<RunningApplication> runningApplications() override;
+    QString followUnavailableKey() override;
 
     /// The name filter text of a dialog ("JSON 文件 (*.json)").
     static QString nameFilters(const QList<FileFilter> &filters);
@@ -77,6 +81,7 @@ private:
     QSet<QString> m_writable;
     QSet<QString> m_readable;
     SleepInhibitor m_sleep;
+    QPointer<ForegroundWatcher> m_watcher;
 };
 
 } // namespace zt

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "focus/foreground_watcher.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -65,6 +67,11 @@ public:
     virtual void inhibitSleep(const QString &why) = 0;
     /// Lets the system sleep again.
     virtual void allowSleep() = 0;
+    /// The applications with a window now, as the desktop tells them; empty where it does not.
+    virtual QList<RunningApplication> runningApplications() = 0;
+    /// Why configurations cannot follow the application in front on this desktop, as a message
+    /// key of the program's tables; empty while they can.
+    virtual QString followUnavailableKey() = 0;
 };
 
 } // namespace zt

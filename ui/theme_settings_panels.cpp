@@ -87,6 +87,22 @@ QPushButton#profileDeleteConfirm {
 }
 QPushButton#profileDeleteConfirm:hover { background-color: #f07a73; color: #151515; }
 QPushButton#profileDeleteConfirm:focus { border: 1px solid #FFFFFF; }
+QLabel#linkedAppsUnavailable {
+    font-size: 13px; color: #F7FAFC; background-color: rgba(59, 130, 246, 0.25);
+    border-radius: 6px; padding: 8px;
+}
+QListWidget#linkedAppsList {
+    background-color: #1f2430; border: 1px solid #4a4d55; border-radius: 6px; padding: 4px;
+    font-size: 14px; color: #F7FAFC; outline: none;
+}
+QListWidget#linkedAppsList:focus { border-color: #FF5019; }
+QListWidget#linkedAppsList::item { padding: 4px; border-radius: 4px; }
+QListWidget#linkedAppsList::item:selected { background-color: rgba(255, 80, 25, 0.25); color: #FFFFFF; }
+QLabel#linkedAppsEmpty { font-size: 13px; color: rgba(247, 250, 252, 0.7); }
+QPushButton#linkedAppsRemove:focus, QPushButton#linkedAppsAdd:focus,
+QPushButton#linkedAppsChoose:focus { border: 2px solid #FF5019; }
+QCheckBox#followDefaultCheck { font-size: 14px; color: #F7FAFC; spacing: 8px; }
+QCheckBox#followDefaultCheck::indicator:focus { border: 2px solid #FF5019; }
 /* End of the configuration list's rules. */
 )css");
 }

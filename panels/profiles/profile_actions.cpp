@@ -2,6 +2,7 @@
 #include "panels/profiles/profile_actions.h"
 
 #include "i18n/language_service.h"
+#include "panels/profiles/linked_applications_dialog.h"
 #include "panels/profiles/profile_dialogs.h"
 #include "state/state_store.h"
 #include "ui/native_bridge.h"
@@ -28,6 +29,17 @@ constexpr ToastOptions NO_ALLOW_DEL{milliseconds(2000), false, true};
 constexpr ToastOptions RENAMED_OR_DELETED{milliseconds(2000), true, false};
 // A store that refuses to keep a change: long enough to read its reason.
 constexpr ToastOptions NOT_STORED{milliseconds(5000), true, true};
+
+/// The files a program may be in: any file where programs have no extension of their own.
+QList<FileFilter> programFilters(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return {{name, {QStringLiteral("exe")}}};
+#else
+    Q_UNUSED(name)
+    return {};
+#endif
+}
 
 } // namespace
 
@@ -208,6 +220,87 @@ void ProfileActions::confirmDelete(int position)
         // The list changed under the dialog (another program): nothing to delete there.
         qCInfo(lcProfileList) << "delete: position" << position << "is no longer there";
     }
+}
+
+void ProfileActions::linkApplications(int position)
+{
+    const QList<Profile> &list = m_store->profile()->profiles();
+    if (position < 0 || position >= list.size())
+        return;
+    NativeBridge *bridge = m_document ? m_document->bridge() : nullptr;
+    // Without the shell nothing tells the application in front.
+    auto *dialog = new LinkedApplicationsDialog(
+        m_language, m_store->profileDisplayName(position),
+        bridge ? bridge->runningApplications() : QList<RunningApplication>(),
+        bridge ? bridge->followUnavailableKey() : QStringLiteral("followUnavailable"), m_view);
+    m_linksId = list.at(position).id;
+    connect(dialog, &LinkedApplicationsDialog::addRequested, this,
+            [this](const QString &application) {
+                if (const int at = linkedPosition(); at >= 0)
+                    showLinkResult(m_store->linkApplication(at, application));
+            });
+    connect(dialog, &LinkedApplicationsDialog::chooseRequested, this,
+            [this] { linkChosenProgram(); }); // not awaited: the dialog shows its outcome
+    connect(dialog, &LinkedApplicationsDialog::removeRequested, this,
+            [this](const QString &application) {
+                showLinkResult(m_store->unlinkApplication(application));
+            });
+    connect(dialog, &LinkedApplicationsDialog::followDefaultToggled, this, [this](bool checked) {
+        if (const int at = linkedPosition(); at >= 0)
+            showLinkResult(m_store->setFollowDefault(checked ? at : -1));
+    });
+    connect(m_store->profile(), &ProfileStore::profilesChanged, this, &ProfileActions::refreshLinks,
+            Qt::UniqueConnection);
+    showDialog(dialog);
+    refreshLinks();
+}
+
+int ProfileActions::linkedPosition() const
+{
+    return ProfileStore::find(m_store->profile()->profiles(), m_linksId);
+}
+
+void ProfileActions::refreshLinks()
+{
+    auto *dialog = qobject_cast<LinkedApplicationsDialog *>(m_dialog);
+    if (!dialog)
+        return;
+    const int at = linkedPosition();
+    if (at < 0) {
+        // Another program deleted the configuration: there is nothing left to link to.
+        dialog->close();
+        return;
+    }
+    const Profile &profile = m_store->profile()->profiles().at(at);
+    dialog->setLinks(profile.applications, profile.followDefault);
+}
+
+void ProfileActions::showLinkResult(const OperationResult &result)
+{
+    auto *dialog = qobject_cast<LinkedApplicationsDialog *>(m_dialog);
+    if (result.is(OperationResult::Kind::NotStored)) {
+        reportNotStored(result.detail);
+        return;
+    }
+    if (dialog)
+        dialog->showError(result.ok() ? QString() : result.messageKey, result.messageArgs);
+}
+
+QCoro::Task<> ProfileActions::linkChosenProgram()
+{
+    NativeBridge *bridge = m_document ? m_document->bridge() : nullptr;
+    QPointer<QDialog> dialog = m_dialog;
+    if (!bridge || !dialog)
+        co_return;
+    QPointer<ProfileActions> self(this);
+    auto asking = bridge->openFileDialog(
+        dialog, {programFilters(t(QStringLiteral("linkedAppsProgram"))), {}});
+    const std::optional<QString> path = co_await asking;
+    // The links dialog, and the page with its store, may have gone meanwhile.
+    if (!self || !dialog || !path)
+        co_return;
+    if (const int at = linkedPosition(); at >= 0)
+        showLinkResult(m_store->linkApplication(at, *path));
 }
 
 QString ProfileActions::t(const QString &key) const

@@ -18,6 +18,7 @@ class LanguageService;
 class PageDocument;
 class ResultPresenter;
 class StateStore;
+struct OperationResult;
 
 /// The flows behind the configuration list's buttons and row menus: the create, rename and
 /// delete dialogs, import from a chosen file and export to one, each with its toasts. Every
@@ -46,6 +47,9 @@ public:
     /// Refuses the active configuration with a toast; otherwise asks in the delete dialog and
     /// deletes the configuration at `position`.
     void remove(int position);
+    /// Opens the dialog of the applications linked to the configuration at `position`; each
+    /// change in it is one change of the stored list, none is sent to the mouse.
+    void linkApplications(int position);
 
 private:
     QString t(const QString &key) const;
@@ -59,6 +63,12 @@ private:
     void confirmCreate(const QString &name);
     void confirmRename(int position, const QString &name);
     void confirmDelete(int position);
+    /// Where the configuration of the open links dialog is now (another program may have
+    /// changed the list); -1 when it has gone.
+    int linkedPosition() const;
+    void refreshLinks();
+    void showLinkResult(const OperationResult &result);
+    QCoro::Task<> linkChosenProgram();
 
     StateStore *m_store;
     PageDocument *m_document;
@@ -66,6 +76,7 @@ private:
     const ResultPresenter *m_presenter;
     QWidget *m_view;
     QPointer<QDialog> m_dialog;
+    QString m_linksId; ///< the identity of the configuration the links dialog shows
 };
 
 } // namespace zt

@@ -140,6 +140,14 @@ void ProfileList::refresh()
                                             : name;
         row->setMenuTexts(t(QStringLiteral("rename")), t(QStringLiteral("export")),
                           t(QStringLiteral("delete")), menuName);
+        QStringList linked;
+        for (const LinkedApplication &a : list.at(i).applications)
+            linked << a.displayName();
+        row->setLinks(t(QStringLiteral("linkedApplications")),
+                      linked.isEmpty() || !m_language
+                          ? linked.join(QStringLiteral(", "))
+                          : m_language->t(QStringLiteral("linkedAppsMark"),
+                                          {{"names", linked.join(QStringLiteral(", "))}}));
     }
 }
 
@@ -194,6 +202,7 @@ ProfileRow *ProfileList::makeRow(int position)
     connect(row, &ProfileRow::exportRequested, m_actions,
             [this](int at) { m_actions->exportProfile(at); }); // not awaited
     connect(row, &ProfileRow::deleteRequested, m_actions, &ProfileActions::remove);
+    connect(row, &ProfileRow::linksRequested, m_actions, &ProfileActions::linkApplications);
     return row;
 }
 

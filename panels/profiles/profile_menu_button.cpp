@@ -31,7 +31,9 @@ ProfileMenuButton::ProfileMenuButton(QWidget *parent) : QToolButton(parent), m_m
     m_menu->installEventFilter(this);
     m_rename = m_menu->addAction(QString(), this, &ProfileMenuButton::renameRequested);
     m_export = m_menu->addAction(QString(), this, &ProfileMenuButton::exportRequested);
+    m_link = m_menu->addAction(QString(), this, &ProfileMenuButton::linkRequested);
     m_delete = m_menu->addAction(QString(), this, &ProfileMenuButton::deleteRequested);
+    m_link->setObjectName(QStringLiteral("linkAction"));
     m_rename->setObjectName(QStringLiteral("renameAction"));
     m_export->setObjectName(QStringLiteral("exportAction"));
     m_delete->setObjectName(QStringLiteral("deleteAction"));
@@ -46,6 +48,11 @@ void ProfileMenuButton::setEntries(const QString &renameText, const QString &exp
     m_delete->setText(deleteText);
     m_rename->setEnabled(editable);
     m_delete->setEnabled(editable);
+}
+
+void ProfileMenuButton::setLinkText(const QString &text)
+{
+    m_link->setText(text);
 }
 
 void ProfileMenuButton::openMenu()

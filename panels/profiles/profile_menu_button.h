@@ -20,6 +20,8 @@ public:
     /// Sets the entries' texts; `editable` false disables Rename and Delete (the first row).
     void setEntries(const QString &renameText, const QString &exportText, const QString &deleteText,
                     bool editable);
+    /// Sets the text of the entry that opens the configuration's linked applications.
+    void setLinkText(const QString &text);
     /// Opens the menu below the button (no effect while it is open).
     void openMenu();
     /// Whether the dots show lit: under the pointer, with the menu open, or holding a focus
@@ -30,6 +32,7 @@ public:
 signals:
     void renameRequested();
     void exportRequested();
+    void linkRequested();
     void deleteRequested();
 
 protected:
@@ -46,6 +49,7 @@ private:
     QMenu *m_menu;
     QAction *m_rename;
     QAction *m_export;
+    QAction *m_link;
     QAction *m_delete;
     bool m_keyboardFocus = false;
 };

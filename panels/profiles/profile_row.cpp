@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panels/profiles/profile_row.h"
 
+#include "panels/profiles/link_glyph.h"
 #include "panels/profiles/profile_menu_button.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,7 +16,7 @@ namespace zt {
 ProfileRow::ProfileRow(int position, QWidget *parent)
     : QFrame(parent), m_position(position), m_bar(new QFrame(this)),
       m_nameButton(new QPushButton(this)), m_loading(new QLabel(this)),
-      m_menuButton(new ProfileMenuButton(this))
+      m_linkMark(new QLabel(this)), m_menuButton(new ProfileMenuButton(this))
 {
     setObjectName(QStringLiteral("profileRow"));
     setAttribute(Qt::WA_StyledBackground);
@@ -28,6 +30,10 @@ ProfileRow::ProfileRow(int position, QWidget *parent)
     m_nameButton->installEventFilter(this);
     m_loading->setObjectName(QStringLiteral("profileLoading"));
     m_loading->hide();
+    constexpr int MARK_SIDE = 16;
+    m_linkMark->setObjectName(QStringLiteral("profileLinkMark"));
+    m_linkMark->setPixmap(chainGlyph(MARK_SIDE, Theme::TEXT_COLOR, 2)); // sharp at 200 %
+    m_linkMark->hide();
 
     auto *row = new QHBoxLayout(this);
     // Tight around the name: the side panel is 250 px wide, and the active name is bold.
@@ -37,6 +43,7 @@ ProfileRow::ProfileRow(int position, QWidget *parent)
     row->addSpacing(8);
     row->addWidget(m_nameButton, 1);
     row->addWidget(m_loading);
+    row->addWidget(m_linkMark);
     row->addWidget(m_menuButton);
 
     connect(m_nameButton, &QPushButton::clicked, this,
@@ -47,6 +54,8 @@ ProfileRow::ProfileRow(int position, QWidget *parent)
             [this] { emit exportRequested(m_position); });
     connect(m_menuButton, &ProfileMenuButton::deleteRequested, this,
             [this] { emit deleteRequested(m_position); });
+    connect(m_menuButton, &ProfileMenuButton::linkRequested, this,
+            [this] { emit linksRequested(m_position); });
 }
 
 void ProfileRow::setContent(const QString &displayName, bool active, bool switching)
@@ -71,6 +80,16 @@ void ProfileRow::setMenuTexts(const QString &renameText, const QString &exportTe
 {
     m_menuButton->setEntries(renameText, exportText, deleteText, m_position != 0);
     m_menuButton->setAccessibleName(menuName);
+}
+
+void ProfileRow::setLinks(const QString &menuText, const QString &markTip)
+{
+    m_menuButton->setLinkText(menuText);
+    m_linkMark->setVisible(!markTip.isEmpty());
+    m_linkMark->setToolTip(markTip);
+    m_linkMark->setAccessibleName(markTip);
+    // A screen reader says it with the name, which is what takes the focus.
+    m_nameButton->setAccessibleDescription(markTip);
 }
 
 bool ProfileRow::eventFilter(QObject *watched, QEvent *event)

@@ -31,6 +31,10 @@ public:
     void setMenuTexts(const QString &renameText, const QString &exportText,
                       const QString &deleteText, const QString &menuName);
 
+    /// The menu's entry for the linked applications, and the mark's tooltip, which names them
+    /// (empty: the configuration links none and shows no mark).
+    void setLinks(const QString &menuText, const QString &markTip);
+
     int position() const { return m_position; }
     QString displayName() const { return m_name; }
     bool isActive() const { return m_active; }
@@ -42,6 +46,7 @@ signals:
     void renameRequested(int position);
     void exportRequested(int position);
     void deleteRequested(int position);
+    void linksRequested(int position);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,6 +61,7 @@ private:
     QFrame *m_bar;
     QPushButton *m_nameButton;
     QLabel *m_loading;
+    QLabel *m_linkMark;
     ProfileMenuButton *m_menuButton;
 };
 

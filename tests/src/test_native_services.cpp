@@ -31,6 +31,21 @@ NativeServices::Dialog choosing(const QString &path)
     };
 }
 
+/// A desktop that tells the application in front, with one running application.
+class TellingWatcher : public ForegroundWatcher
+{
+public:
+    bool isAvailable() const override { return true; }
+    QString unavailableKey() const override { return {}; }
+    ForegroundApplication current() const override { return {}; }
+    QList<RunningApplication> runningApplications() const override
+    {
+        RunningApplication game;
+        game.application.path = QStringLiteral("/usr/games/quake");
+        return {game};
+    }
+};
+
 } // namespace
 
 class TestNativeServices : public QObject
@@ -52,6 +67,7 @@ private slots:
     void openWithSystemRefusesOtherSchemes_data();
     void openWithSystemRefusesOtherSchemes();
     void undecodableTrayPictureStillBuildsIcon();
+    void followingComesFromTheWatcher();
 
 private:
     AssetStore m_assets;
@@ -299,6 +315,29 @@ void TestNativeServices::undecodableTrayPictureStillBuildsIcon()
     TrayIcon real(Shell::TRAY_PICTURE);
     QVERIFY(real.hasPicture());
     QCOMPARE(real.icon()->icon().availableSizes().value(0), QSize(256, 256));
+}
+
+void TestNativeServices::followingComesFromTheWatcher()
+{
+    NativeServices services(nullptr);
+    // Until the shell hands its watcher over, nothing tells the application in front.
+    QCOMPARE(services.followUnavailableKey(), QStringLiteral("followUnavailable"));
+    QVERIFY(services.runningApplications().isEmpty());
+
+    UnavailableWatcher unavailable(QStringLiteral("followNoProtocol"));
+    services.setForegroundWatcher(&unavailable);
+    QCOMPARE(services.followUnavailableKey(), QStringLiteral("followNoProtocol"));
+
+    {
+        TellingWatcher telling;
+        services.setForegroundWatcher(&telling);
+        QCOMPARE(services.followUnavailableKey(), QString());
+        QCOMPARE(services.runningApplications().size(), 1);
+        QCOMPARE(services.runningApplications().first().application.path,
+                 QStringLiteral("/usr/games/quake"));
+    }
+    // A watcher that went is not asked.
+    QCOMPARE(services.followUnavailableKey(), QStringLiteral("followUnavailable"));
 }
 
 QTEST_MAIN(TestNativeServices)

@@ -42,6 +42,8 @@ public:
     CommandResult invoke(const QString &command, const QJsonObject &args) override;
     void inhibitSleep(const QString &why) override { sleepInhibitedFor = why; }
     void allowSleep() override { sleepInhibitedFor.clear(); }
+    QList<RunningApplication> runningApplications() override { return running; }
+    QString followUnavailableKey() override { return unavailableKey; }
 
     QList<FileDialogOptions> saveDialogs; ///< the options of every save dialog, in order
     QList<FileDialogOptions> openDialogs; ///< the options of every open dialog, in order
@@ -52,6 +54,9 @@ public:
     /// Each file dialog shows a plain dialog ("fileDialog") under its owner and waits for the
     /// test to answer it: accepted yields the queued path, anything else nothing.
     bool showsDialogs = false;
+    /// What the desktop lists as running, and why it cannot follow (empty: it can).
+    QList<RunningApplication> running;
+    QString unavailableKey;
 
 private:
     QCoro::Task<std::optional<QString>> answerOf(QWidget *owner,
