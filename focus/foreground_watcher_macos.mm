@@ -3,10 +3,9 @@
 // (NSWorkspaceDidActivateApplicationNotification). Compiled with ARC.
 #include "focus/platform_watchers.h"
 
-#include <QFileInfo>
-#include <QHash>
-
 #import <AppKit/AppKit.h>
+#include <QFileInfo>
+#include <QSet>
 
 namespace zt {
 
@@ -84,9 +83,8 @@ public:
     {
         QList<RunningApplication> out;
         @autoreleasepool {
-            QHash<QString, qsizetype> seen;
-            for (NSRunningApplication *running in NSWorkspace.sharedWorkspace
-                     .runningApplications) {
+            QSet<QString> seen;
+            for (NSRunningApplication *running in NSWorkspace.sharedWorkspace.runningApplications) {
                 // Applications of the Dock: agents and background helpers have no windows.
                 if (running.activationPolicy != NSApplicationActivationPolicyRegular)
                     continue;
@@ -94,7 +92,7 @@ public:
                 entry.application = applicationOf(running);
                 if (entry.application.path.isEmpty() || seen.contains(entry.application.path))
                     continue;
-                seen.insert(entry.application.path, out.size());
+                seen.insert(entry.application.path);
                 entry.title = QString::fromNSString(running.localizedName);
                 entry.icon = imageOf(running.icon);
                 out.append(std::move(entry));

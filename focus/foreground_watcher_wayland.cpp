@@ -4,7 +4,7 @@
 #include "focus/process_executable.h"
 
 #include <QGuiApplication>
-#include <QHash>
+#include <QSet>
 #include <QIcon>
 #include <QSocketNotifier>
 #include <algorithm>
@@ -388,7 +388,7 @@ ForegroundApplication WaylandForegroundWatcher::current() const
 QList<RunningApplication> WaylandForegroundWatcher::runningApplications() const
 {
     QList<RunningApplication> out;
-    QHash<QString, qsizetype> seen;
+    QSet<QString> seen;
     // Themed icons are looked up only where a GUI application runs (the window, not the CLI).
     const bool withIcons = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     for (const auto &window : d->windows) {
@@ -402,7 +402,7 @@ QList<RunningApplication> WaylandForegroundWatcher::runningApplications() const
                                                                : running.application.path;
         if (seen.contains(key))
             continue;
-        seen.insert(key, out.size());
+        seen.insert(key);
         running.title = window->shown.title;
         if (withIcons && !window->shown.iconName.isEmpty())
             running.icon = QIcon::fromTheme(window->shown.iconName).pixmap(32).toImage();

@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <qt_windows.h>
 #include <vector>
@@ -152,7 +152,7 @@ public:
             },
             reinterpret_cast<LPARAM>(&windows));
         QList<RunningApplication> out;
-        QHash<QString, qsizetype> seen;
+        QSet<QString> seen;
         for (HWND window : windows) {
             RunningApplication running;
             running.application = applicationOf(window);
@@ -162,7 +162,7 @@ public:
             const QString key = running.application.path.toCaseFolded();
             if (seen.contains(key))
                 continue;
-            seen.insert(key, out.size());
+            seen.insert(key);
             const int length = GetWindowTextLengthW(window);
             std::vector<wchar_t> title(std::size_t(length) + 1);
             const int copied = GetWindowTextW(window, title.data(), length + 1);
