@@ -273,7 +273,6 @@ void WaylandForegroundWatcher::Private::commit(WindowRecord *window)
         window->activatedAt = ++activations;
     window->shown = window->pending;
     window->ready = true;
-    updateFront();
 }
 
 void WaylandForegroundWatcher::Private::remove(WindowRecord *window)
@@ -288,7 +287,6 @@ void WaylandForegroundWatcher::Private::remove(WindowRecord *window)
         org_kde_plasma_window_destroy(reinterpret_cast<org_kde_plasma_window *>(window->handle));
 #endif
     std::erase_if(windows, [window](const auto &held) { return held.get() == window; });
-    updateFront();
 }
 
 ForegroundApplication
@@ -341,6 +339,7 @@ WaylandForegroundWatcher::WaylandForegroundWatcher(const QString &socketName, QO
             return;
         }
     }
+    d->updateFront();
     d->notifier = new QSocketNotifier(wl_display_get_fd(d->display), QSocketNotifier::Read, this);
     connect(d->notifier, &QSocketNotifier::activated, this, &WaylandForegroundWatcher::readEvents);
 }
@@ -423,8 +422,10 @@ void WaylandForegroundWatcher::readEvents()
         // The compositor ended the connection: nothing is in front any more, nothing will come.
         d->notifier->setEnabled(false);
         d->windows.clear();
-        d->updateFront();
     }
+    // Once per batch: the compositor tells one window's deactivation and the next one's
+    // activation apart, and the moment between them is no change of the front.
+    d->updateFront();
 }
 
 } // namespace zt
