@@ -49,4 +49,4 @@ set_target_properties(zt_focus_wayland_glue PROPERTIES POSITION_INDEPENDENT_CODE
 target_sources(zt_focus_watch PRIVATE foreground_watcher_wayland.cpp
                                       foreground_watcher_wayland.h)
 target_link_libraries(zt_focus_watch PRIVATE zt_focus_wayland_glue)
-target_compile_definitions(zt_focus_watch PUBLIC ZT_HAVE_WAYLAND)
+target_compile_definitions(zt_focus_watch PRIVATE ZT_HAVE_WAYLAND)
