@@ -4,8 +4,8 @@
 #include "focus/process_executable.h"
 
 #include <QGuiApplication>
-#include <QSet>
 #include <QIcon>
+#include <QSet>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cstring>
@@ -421,6 +421,8 @@ void WaylandForegroundWatcher::readEvents()
     if (wl_display_get_error(d->display) != 0) {
         // The compositor ended the connection: nothing is in front any more, nothing will come.
         d->notifier->setEnabled(false);
+        for (const auto &window : d->windows)
+            wl_proxy_destroy(window->handle);
         d->windows.clear();
     }
     // Once per batch: the compositor tells one window's deactivation and the next one's

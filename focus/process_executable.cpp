@@ -3,9 +3,26 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <climits>
+#include <unistd.h>
 
 namespace zt {
+
+namespace {
+
+// The link's text as the kernel gives it: /proc's links are no paths to resolve further.
+QString linkTarget(const QString &link)
+{
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t size =
+        readlink(QFile::encodeName(link).constData(), target.data(), std::size_t(target.size()));
+    if (size <= 0 || size >= target.size())
+        return {};
+    target.truncate(size);
+    return QFile::decodeName(target);
+}
+
+} // namespace
 
 ProcessExecutable processExecutable(qint64 pid)
 {
@@ -15,8 +32,9 @@ ProcessExecutable processExecutable(qint64 pid)
     ProcessExecutable out;
     // The link of another user's process is not readable; an executable replaced on disk since
     // it started reads "PATH (deleted)", and is still the program the rule names.
-    out.path = QFile::symLinkTarget(process + QStringLiteral("exe"));
-    out.path.remove(QRegularExpression(QStringLiteral(" \\(deleted\\)$")));
+    out.path = linkTarget(process + QStringLiteral("exe"));
+    if (const QLatin1String deleted(" (deleted)"); out.path.endsWith(deleted))
+        out.path.chop(deleted.size());
     if (out.path.isEmpty()) {
         // The command line stays readable: its first item names the program.
         QFile commandLine(process + QStringLiteral("cmdline"));

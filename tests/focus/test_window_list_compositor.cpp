@@ -24,6 +24,7 @@ struct WindowListCompositor::Server
     wl_display *display = nullptr;
     bool listening = false;
     int wake[2] = {-1, -1};
+    wl_event_source *wakeSource = nullptr;
     std::mutex mutex;
     std::vector<std::function<void()>> jobs;
     std::thread thread;
@@ -137,7 +138,7 @@ WindowListCompositor::WindowListCompositor(const QString &socketName)
                          for (auto &[number, window] : s->windows)
                              s->announce(manager, number, window);
                      });
-    wl_event_loop_add_fd(
+    server->wakeSource = wl_event_loop_add_fd(
         wl_display_get_event_loop(server->display), server->wake[0], WL_EVENT_READABLE,
         [](int fd, std::uint32_t, void *data) {
             auto *s = static_cast<Server *>(data);
@@ -163,6 +164,8 @@ WindowListCompositor::~WindowListCompositor()
         server->run([server] { wl_display_terminate(server->display); });
         server->thread.join();
     }
+    if (server->wakeSource)
+        wl_event_source_remove(server->wakeSource);
     wl_display_destroy_clients(server->display);
     wl_display_destroy(server->display);
     for (int fd : server->wake)
