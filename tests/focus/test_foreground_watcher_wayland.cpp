@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Wayland watcher over a compositor of the test's own that offers the wlroots window list.
+// The Wayland watcher over a compositor of the test's own that offers one window list: the
+// wlroots one or KDE's.
 #include "focus/foreground_watcher_wayland.h"
 #include "tests/focus/test_window_list_compositor.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace zt;
 using zt::focus_test::WindowListCompositor;
+using List = WindowListCompositor::List;
 
 namespace {
 
@@ -27,6 +31,13 @@ class TestForegroundWatcherWayland : public QObject
 
     QTemporaryDir m_runtime;
 
+    static void bothLists()
+    {
+        QTest::addColumn<List>("list");
+        QTest::newRow("wlroots") << List::Wlroots;
+        QTest::newRow("KDE") << List::Plasma;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -36,9 +47,12 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     }
 
+    void followsTheActiveWindow_data() { bothLists(); }
+
     void followsTheActiveWindow()
     {
-        WindowListCompositor compositor(SOCKET);
+        QFETCH(List, list);
+        WindowListCompositor compositor(SOCKET, list);
         QVERIFY(compositor.isListening());
         const int first =
             compositor.open(QStringLiteral("org.example.First"), QStringLiteral("One"));
@@ -73,9 +87,12 @@ private slots:
         QCOMPARE(nameIn(changes, 3), QStringLiteral("org.example.First"));
     }
 
+    void listsEachApplicationOnce_data() { bothLists(); }
+
     void listsEachApplicationOnce()
     {
-        WindowListCompositor compositor(SOCKET);
+        QFETCH(List, list);
+        WindowListCompositor compositor(SOCKET, list);
         QVERIFY(compositor.isListening());
         compositor.open(QStringLiteral("org.example.First"), QStringLiteral("One"));
         WaylandForegroundWatcher watcher(SOCKET);
@@ -96,7 +113,7 @@ private slots:
 
     void compositorGoneLeavesNothingInFront()
     {
-        auto compositor = std::make_unique<WindowListCompositor>(SOCKET);
+        auto compositor = std::make_unique<WindowListCompositor>(SOCKET, List::Wlroots);
         QVERIFY(compositor->isListening());
         compositor->activate(compositor->open(QStringLiteral("org.example.First"), {}));
         WaylandForegroundWatcher watcher(SOCKET);
@@ -105,6 +122,22 @@ private slots:
         compositor.reset();
         QTRY_COMPARE(changes.size(), 1);
         QVERIFY(watcher.current().isEmpty());
+    }
+
+    void kdeTellsTheProcessAndItsExecutable()
+    {
+        WindowListCompositor compositor(SOCKET, List::Plasma);
+        QVERIFY(compositor.isListening());
+        const qint64 pid = QCoreApplication::applicationPid();
+        compositor.activate(
+            compositor.open(QStringLiteral("org.example.Tests"), QStringLiteral("One"), pid));
+        WaylandForegroundWatcher watcher(SOCKET);
+        const ForegroundApplication front = watcher.current();
+        QCOMPARE(front.pid, pid);
+        QCOMPARE(front.path,
+                 QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+        QCOMPARE(front.name, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        QCOMPARE(front.windowClass, QStringLiteral("org.example.Tests"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <plasma-window-management-server-protocol.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -12,15 +13,61 @@
 
 namespace zt::focus_test {
 
+namespace {
+
+template <typename... Args> void nothing(wl_client *, wl_resource *, Args...) {}
+
+void destroyResource(wl_client *, wl_resource *resource)
+{
+    wl_resource_destroy(resource);
+}
+
+// The generated headers name a request table and its interface alike: "struct" names the table.
+const struct zwlr_foreign_toplevel_manager_v1_interface wlrManagerRequests = {.stop = nothing};
+const struct zwlr_foreign_toplevel_handle_v1_interface wlrHandleRequests = {
+    .set_maximized = nothing,
+    .unset_maximized = nothing,
+    .set_minimized = nothing,
+    .unset_minimized = nothing,
+    .activate = nothing,
+    .close = nothing,
+    .set_rectangle = nothing,
+    .destroy = destroyResource,
+    .set_fullscreen = nothing,
+    .unset_fullscreen = nothing,
+};
+const struct org_kde_plasma_window_interface plasmaWindowRequests = {
+    .set_state = nothing,
+    .set_virtual_desktop = nothing,
+    .set_minimized_geometry = nothing,
+    .unset_minimized_geometry = nothing,
+    .close = nothing,
+    .request_move = nothing,
+    .request_resize = nothing,
+    .destroy = destroyResource,
+    .get_icon = nothing,
+    .request_enter_virtual_desktop = nothing,
+    .request_enter_new_virtual_desktop = nothing,
+    .request_leave_virtual_desktop = nothing,
+    .request_enter_activity = nothing,
+    .request_leave_activity = nothing,
+    .send_to_output = nothing,
+};
+
+} // namespace
+
 struct WindowListCompositor::Server
 {
     struct Window
     {
         QByteArray appId;
         QByteArray title;
+        std::uint32_t pid = 0;
+        QByteArray uuid;
         std::vector<wl_resource *> handles;
     };
 
+    List list = List::Wlroots;
     wl_display *display = nullptr;
     bool listening = false;
     int wake[2] = {-1, -1};
@@ -52,7 +99,36 @@ struct WindowListCompositor::Server
         done.get_future().wait();
     }
 
-    void sendState(wl_resource *handle, bool activated)
+    Window *windowOf(const char *uuid)
+    {
+        for (auto &[number, window] : windows)
+            if (window.uuid == uuid)
+                return &window;
+        return nullptr;
+    }
+
+    int numberOf(const Window *window) const
+    {
+        for (const auto &[number, held] : windows)
+            if (&held == window)
+                return number;
+        return -1;
+    }
+
+    wl_resource *makeHandle(wl_client *client, const wl_interface *interface, int version,
+                            std::uint32_t id, const void *requests, Window &window)
+    {
+        wl_resource *handle = wl_resource_create(client, interface, version, id);
+        wl_resource_set_implementation(handle, requests, this, [](wl_resource *gone) {
+            auto *server = static_cast<Server *>(wl_resource_get_user_data(gone));
+            for (auto &[number, held] : server->windows)
+                std::erase(held.handles, gone);
+        });
+        window.handles.push_back(handle);
+        return handle;
+    }
+
+    void sendWlrState(wl_resource *handle, bool activated)
     {
         wl_array states;
         wl_array_init(&states);
@@ -61,83 +137,100 @@ struct WindowListCompositor::Server
                 ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED;
         zwlr_foreign_toplevel_handle_v1_send_state(handle, &states);
         wl_array_release(&states);
-    }
-
-    void announce(wl_resource *manager, int number, Window &window)
-    {
-        wl_resource *handle = wl_resource_create(wl_resource_get_client(manager),
-                                                 &zwlr_foreign_toplevel_handle_v1_interface,
-                                                 wl_resource_get_version(manager), 0);
-        wl_resource_set_implementation(handle, &handleImplementation, this, [](wl_resource *gone) {
-            auto *server = static_cast<Server *>(wl_resource_get_user_data(gone));
-            for (auto &[n, w] : server->windows)
-                std::erase(w.handles, gone);
-        });
-        window.handles.push_back(handle);
-        zwlr_foreign_toplevel_manager_v1_send_toplevel(manager, handle);
-        zwlr_foreign_toplevel_handle_v1_send_app_id(handle, window.appId.constData());
-        zwlr_foreign_toplevel_handle_v1_send_title(handle, window.title.constData());
-        sendState(handle, number == active);
         zwlr_foreign_toplevel_handle_v1_send_done(handle);
     }
 
-    // The generated header names the requests' table and the interface alike: "struct" tells
-    // the table.
-    static const struct zwlr_foreign_toplevel_handle_v1_interface handleImplementation;
-    static const struct zwlr_foreign_toplevel_manager_v1_interface managerImplementation;
+    void sendState(wl_resource *handle, bool activated)
+    {
+        if (list == List::Wlroots)
+            sendWlrState(handle, activated);
+        else
+            org_kde_plasma_window_send_state_changed(
+                handle, activated ? ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE : 0);
+    }
+
+    /// Tells a bound client of a window: wlroots sends the handle with its state, KDE the
+    /// window's uuid, for which the client then asks.
+    void announce(wl_resource *manager, int number, Window &window)
+    {
+        if (list == List::Plasma) {
+            org_kde_plasma_window_management_send_window_with_uuid(manager, std::uint32_t(number),
+                                                                   window.uuid.constData());
+            return;
+        }
+        wl_resource *handle =
+            makeHandle(wl_resource_get_client(manager), &zwlr_foreign_toplevel_handle_v1_interface,
+                       wl_resource_get_version(manager), 0, &wlrHandleRequests, window);
+        zwlr_foreign_toplevel_manager_v1_send_toplevel(manager, handle);
+        zwlr_foreign_toplevel_handle_v1_send_app_id(handle, window.appId.constData());
+        zwlr_foreign_toplevel_handle_v1_send_title(handle, window.title.constData());
+        sendWlrState(handle, number == active);
+    }
+
+    void bind(wl_client *client, std::uint32_t version, std::uint32_t id)
+    {
+        wl_resource *manager = nullptr;
+        const auto forget = [](wl_resource *gone) {
+            auto *owner = static_cast<Server *>(wl_resource_get_user_data(gone));
+            std::erase(owner->managers, gone);
+        };
+        if (list == List::Wlroots) {
+            manager = wl_resource_create(client, &zwlr_foreign_toplevel_manager_v1_interface,
+                                         int(version), id);
+            wl_resource_set_implementation(manager, &wlrManagerRequests, this, forget);
+        } else {
+            manager = wl_resource_create(client, &org_kde_plasma_window_management_interface,
+                                         int(version), id);
+            wl_resource_set_implementation(manager, &plasmaManagerRequests, this, forget);
+        }
+        managers.push_back(manager);
+        for (auto &[number, window] : windows)
+            announce(manager, number, window);
+    }
+
+    static const struct org_kde_plasma_window_management_interface plasmaManagerRequests;
 };
 
-namespace {
-template <typename... Args> void nothing(wl_client *, wl_resource *, Args...) {}
-void destroyResource(wl_client *, wl_resource *resource)
-{
-    wl_resource_destroy(resource);
-}
-} // namespace
-
-const struct zwlr_foreign_toplevel_handle_v1_interface
-    WindowListCompositor::Server::handleImplementation = {
-        .set_maximized = nothing,
-        .unset_maximized = nothing,
-        .set_minimized = nothing,
-        .unset_minimized = nothing,
-        .activate = nothing,
-        .close = nothing,
-        .set_rectangle = nothing,
-        .destroy = destroyResource,
-        .set_fullscreen = nothing,
-        .unset_fullscreen = nothing,
+const struct org_kde_plasma_window_management_interface
+    WindowListCompositor::Server::plasmaManagerRequests = {
+        .show_desktop = nothing,
+        .get_window = nothing,
+        .get_window_by_uuid =
+            [](wl_client *client, wl_resource *manager, std::uint32_t id, const char *uuid) {
+                auto *server = static_cast<Server *>(wl_resource_get_user_data(manager));
+                Window *window = server->windowOf(uuid);
+                if (!window)
+                    return;
+                wl_resource *handle = server->makeHandle(client, &org_kde_plasma_window_interface,
+                                                         wl_resource_get_version(manager), id,
+                                                         &plasmaWindowRequests, *window);
+                org_kde_plasma_window_send_title_changed(handle, window->title.constData());
+                org_kde_plasma_window_send_app_id_changed(handle, window->appId.constData());
+                org_kde_plasma_window_send_pid_changed(handle, window->pid);
+                server->sendState(handle, server->numberOf(window) == server->active);
+                org_kde_plasma_window_send_initial_state(handle);
+            },
 };
 
-const struct zwlr_foreign_toplevel_manager_v1_interface
-    WindowListCompositor::Server::managerImplementation = {
-        .stop = nothing,
-};
-
-WindowListCompositor::WindowListCompositor(const QString &socketName)
+WindowListCompositor::WindowListCompositor(const QString &socketName, List list)
     : m_server(std::make_unique<Server>())
 {
     Server *server = m_server.get();
+    server->list = list;
     server->display = wl_display_create();
     if (wl_display_add_socket(server->display, socketName.toLocal8Bit().constData()) != 0 ||
         pipe(server->wake) != 0)
         return;
     server->listening = true;
-    wl_global_create(server->display, &zwlr_foreign_toplevel_manager_v1_interface, 3, server,
-                     [](wl_client *client, void *data, std::uint32_t version, std::uint32_t id) {
-                         auto *s = static_cast<Server *>(data);
-                         wl_resource *manager = wl_resource_create(
-                             client, &zwlr_foreign_toplevel_manager_v1_interface, int(version), id);
-                         wl_resource_set_implementation(
-                             manager, &Server::managerImplementation, s, [](wl_resource *gone) {
-                                 auto *owner =
-                                     static_cast<Server *>(wl_resource_get_user_data(gone));
-                                 std::erase(owner->managers, gone);
-                             });
-                         s->managers.push_back(manager);
-                         for (auto &[number, window] : s->windows)
-                             s->announce(manager, number, window);
-                     });
+    const auto bind = [](wl_client *client, void *data, std::uint32_t version, std::uint32_t id) {
+        static_cast<Server *>(data)->bind(client, version, id);
+    };
+    if (list == List::Wlroots)
+        wl_global_create(server->display, &zwlr_foreign_toplevel_manager_v1_interface, 3, server,
+                         bind);
+    else
+        wl_global_create(server->display, &org_kde_plasma_window_management_interface, 16, server,
+                         bind);
     server->wakeSource = wl_event_loop_add_fd(
         wl_display_get_event_loop(server->display), server->wake[0], WL_EVENT_READABLE,
         [](int fd, std::uint32_t, void *data) {
@@ -178,7 +271,7 @@ bool WindowListCompositor::isListening() const
     return m_server->listening;
 }
 
-int WindowListCompositor::open(const QString &appId, const QString &title)
+int WindowListCompositor::open(const QString &appId, const QString &title, qint64 pid)
 {
     Server *server = m_server.get();
     int number = 0;
@@ -187,6 +280,8 @@ int WindowListCompositor::open(const QString &appId, const QString &title)
         Server::Window &window = server->windows[number];
         window.appId = appId.toUtf8();
         window.title = title.toUtf8();
+        window.pid = std::uint32_t(pid);
+        window.uuid = "window-" + QByteArray::number(number);
         for (wl_resource *manager : server->managers)
             server->announce(manager, number, window);
     });
@@ -199,10 +294,8 @@ void WindowListCompositor::activate(int window)
     server->run([&] {
         server->active = window;
         for (auto &[number, held] : server->windows)
-            for (wl_resource *handle : held.handles) {
+            for (wl_resource *handle : held.handles)
                 server->sendState(handle, number == window);
-                zwlr_foreign_toplevel_handle_v1_send_done(handle);
-            }
     });
 }
 
@@ -213,8 +306,12 @@ void WindowListCompositor::close(int window)
         const auto found = server->windows.find(window);
         if (found == server->windows.end())
             return;
-        for (wl_resource *handle : found->second.handles)
-            zwlr_foreign_toplevel_handle_v1_send_closed(handle);
+        for (wl_resource *handle : found->second.handles) {
+            if (server->list == List::Wlroots)
+                zwlr_foreign_toplevel_handle_v1_send_closed(handle);
+            else
+                org_kde_plasma_window_send_unmapped(handle);
+        }
         // The handles stay until the client destroys them; the window is gone for the list.
         server->windows.erase(found);
         if (server->active == window)
