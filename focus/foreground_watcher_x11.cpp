@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
+#if defined(ZT_HAVE_XCB_RES)
+#include <xcb/res.h>
+#endif
 
 namespace zt {
 
@@ -95,6 +98,10 @@ QImage iconOf(const xcb_get_property_reply_t *reply)
 // The questions about one window, sent together so that a list of windows costs one wait.
 struct WindowQuery
 {
+#if defined(ZT_HAVE_XCB_RES)
+    xcb_res_query_client_ids_cookie_t clientPid{};
+    bool askedClientPid = false;
+#endif
     xcb_get_property_cookie_t pid;
     xcb_get_property_cookie_t windowClass;
     xcb_get_property_cookie_t netName;
@@ -107,6 +114,15 @@ WindowQuery askWindow(xcb_connection_t *connection, const X11ForegroundWatcher::
                       xcb_window_t window, bool withDetails)
 {
     WindowQuery query;
+#if defined(ZT_HAVE_XCB_RES)
+    // The server knows the process at the other end of each local connection; a window's own
+    // _NET_WM_PID is what the program says, which inside a sandbox is a number of its own.
+    if (atoms.hasResources) {
+        const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        query.clientPid = xcb_res_query_client_ids(connection, 1, &spec);
+        query.askedClientPid = true;
+    }
+#endif
     query.pid = askProperty(connection, window, atoms.pid, XCB_ATOM_CARDINAL);
     query.windowClass = askProperty(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
     query.withDetails = withDetails;
@@ -123,8 +139,22 @@ RunningApplication answerOf(xcb_connection_t *connection, const WindowQuery &que
 {
     RunningApplication out;
     ForegroundApplication &application = out.application;
-    if (const auto pid = readProperty(connection, query.pid, 32)) {
+    if (const auto pid = readProperty(connection, query.pid, 32))
         application.pid = *static_cast<const std::uint32_t *>(xcb_get_property_value(pid.get()));
+#if defined(ZT_HAVE_XCB_RES)
+    if (query.askedClientPid) {
+        const Reply<xcb_res_query_client_ids_reply_t> ids(
+            xcb_res_query_client_ids_reply(connection, query.clientPid, nullptr));
+        if (ids) {
+            for (auto id = xcb_res_query_client_ids_ids_iterator(ids.get()); id.rem > 0;
+                 xcb_res_client_id_value_next(&id))
+                if ((id.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+                    xcb_res_client_id_value_value_length(id.data) > 0)
+                    application.pid = *xcb_res_client_id_value_value(id.data);
+        }
+    }
+#endif
+    if (application.pid > 0) {
         const ProcessExecutable executable = processExecutable(application.pid);
         application.path = executable.path;
         application.name = executable.name;
@@ -166,6 +196,11 @@ X11ForegroundWatcher::X11ForegroundWatcher(const QString &displayName, QObject *
     m_atoms.name = internAtom(m_connection, "_NET_WM_NAME");
     m_atoms.icon = internAtom(m_connection, "_NET_WM_ICON");
     m_atoms.utf8 = internAtom(m_connection, "UTF8_STRING");
+#if defined(ZT_HAVE_XCB_RES)
+    const xcb_query_extension_reply_t *resources =
+        xcb_get_extension_data(m_connection, &xcb_res_id);
+    m_atoms.hasResources = resources && resources->present;
+#endif
 
     // Only the root's own properties: the window manager sets _NET_ACTIVE_WINDOW there.
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;

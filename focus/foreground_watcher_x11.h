@@ -27,7 +27,7 @@ public:
     ForegroundApplication current() const override { return m_current; }
     QList<RunningApplication> runningApplications() const override;
 
-    /// The atoms the watcher asks the server about, interned once.
+    /// The atoms the watcher asks the server about, interned once, and what the server offers.
     struct Atoms
     {
         std::uint32_t activeWindow = 0;
@@ -36,6 +36,8 @@ public:
         std::uint32_t name = 0;
         std::uint32_t icon = 0;
         std::uint32_t utf8 = 0;
+        /// Whether the server tells each connection's process (its X-Resource extension).
+        bool hasResources = false;
     };
 
 private:

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A small X11 program for the focus tests: one window per argument (its title), each with the
 // class this executable was built with, its process id and an icon of two sizes. Prints each
-// window's id once the server has them all, then stays until it is ended.
+// window's id once the server has them all, then stays until it is ended. A first argument
+// "--claimed-pid=N" puts N in _NET_WM_PID instead, as a program in a sandbox does.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,11 +47,17 @@ int main(int argc, char **argv)
     const xcb_atom_t iconAtom = atom(connection, "_NET_WM_ICON");
     const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
     const char windowClass[] = ZT_WINDOW_INSTANCE "\0" ZT_WINDOW_CLASS;
-    const std::uint32_t pid = std::uint32_t(getpid());
+    std::uint32_t pid = std::uint32_t(getpid());
+    int first = 1;
+    const char claimed[] = "--claimed-pid=";
+    if (argc > 1 && std::strncmp(argv[1], claimed, sizeof claimed - 1) == 0) {
+        pid = std::uint32_t(std::strtoul(argv[1] + sizeof claimed - 1, nullptr, 10));
+        first = 2;
+    }
     const std::vector<std::uint32_t> pixels = icon();
 
     std::vector<xcb_window_t> windows;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const xcb_window_t window = xcb_generate_id(connection);
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root,
                           std::int16_t(40 * i), 40, 200, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,

@@ -27,14 +27,16 @@ struct FocusProgram
     std::unique_ptr<QProcess> process;
     QList<std::uint32_t> windows;
 
-    /// Starts it with one window per title; yields why it failed, or nothing.
-    QString start(const QString &display, const QStringList &titles)
+    /// Starts it with one window per title (and the program's options before them); yields
+    /// why it failed, or nothing.
+    QString start(const QString &display, const QStringList &titles,
+                  const QStringList &options = {})
     {
         process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         process->setProcessEnvironment(env);
-        process->start(path, titles);
+        process->start(path, options + titles);
         while (windows.size() < titles.size()) {
             if (!process->canReadLine() && !process->waitForReadyRead(20000))
                 return path + QStringLiteral(" gave no windows");
@@ -149,6 +151,26 @@ private slots:
         const auto front = changes.first().first().value<ForegroundApplication>();
         QCOMPARE(shown(front), shown(expected.application()));
         QCOMPARE(watcher->current(), front);
+    }
+
+    void aSandboxsOwnProcessNumberIsNotTaken()
+    {
+        // A program in a sandbox names its process by the sandbox's numbers: the server's own
+        // knowledge of the connection's process is taken over it.
+        FocusProgram sandboxed{
+            m_second.path, m_second.name, m_second.windowClass, m_second.windowInstance, {}, {}};
+        QCOMPARE(sandboxed.start(m_desktop.displayName(), {QStringLiteral("Sandboxed")},
+                                 {QStringLiteral("--claimed-pid=2")}),
+                 QString());
+        const auto watcher = startWatcher();
+        QVERIFY(watcher);
+        QSignalSpy changes(watcher.get(), &ForegroundWatcher::foregroundChanged);
+        m_windowManager->requestActive(sandboxed.windows.first());
+        QTRY_COMPARE(changes.size(), 1);
+        QCOMPARE(shown(watcher->current()), shown(sandboxed.application()));
+        sandboxed.process->kill();
+        sandboxed.process->waitForFinished();
+        QTRY_COMPARE(m_windowManager->clients().size(), 3);
     }
 
     void anotherWindowOfTheSameApplicationIsNoChange()
