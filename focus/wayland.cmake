@@ -31,9 +31,11 @@ foreach(xml IN LISTS zt_protocols)
   set(code ${zt_generated}/${base}-protocol.c)
   add_custom_command(
     OUTPUT ${header} ${code}
-    COMMAND ${ZT_WAYLAND_SCANNER} client-header ${xml} ${header}
-    COMMAND ${ZT_WAYLAND_SCANNER} private-code ${xml} ${code}
-    DEPENDS ${xml}
+    COMMAND ${CMAKE_COMMAND} -DSCANNER=${ZT_WAYLAND_SCANNER} -DMODE=client-header -DIN=${xml}
+            -DOUT=${header} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_wayland_scanner.cmake
+    COMMAND ${CMAKE_COMMAND} -DSCANNER=${ZT_WAYLAND_SCANNER} -DMODE=private-code -DIN=${xml}
+            -DOUT=${code} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_wayland_scanner.cmake
+    DEPENDS ${xml} ${CMAKE_CURRENT_SOURCE_DIR}/run_wayland_scanner.cmake
     COMMENT "Generating the Wayland glue of ${base}"
     VERBATIM)
   list(APPEND zt_glue ${header} ${code})
