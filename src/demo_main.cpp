@@ -27,7 +27,7 @@ int main(int argc, char **argv)
                 zt::SimulatedMemoryFile::besideStore(storage->filePath())));
             zt::installPages(shell.window()->pageHost(), backend, storage, shell.services(),
                              zt::programPanels());
-            shell.followDevices(backend);
+            shell.followDevices(backend, storage);
         },
         zt::AppIdentity::demo());
 }

@@ -15,6 +15,6 @@ int main(int argc, char **argv)
         auto *storage = new zt::Storage({}, &shell);
         zt::installPages(shell.window()->pageHost(), backend, storage, shell.services(),
                          zt::programPanels());
-        shell.followDevices(backend);
+        shell.followDevices(backend, storage);
     });
 }
