@@ -91,8 +91,7 @@ void ApplicationFollower::setPageStore(StateStore *store)
                 &ApplicationFollower::updateProfileInUse);
         connect(store, &StateStore::deviceNameChanged, this,
                 &ApplicationFollower::updateProfileInUse);
-        // A page that goes while its store was busy leaves nothing to wait for.
-        connect(store, &QObject::destroyed, this, &ApplicationFollower::tryFollow,
+        connect(store, &QObject::destroyed, this, &ApplicationFollower::onPageStoreGone,
                 Qt::QueuedConnection);
     }
     updateProfileInUse();
@@ -106,14 +105,36 @@ void ApplicationFollower::setDevices(const QStringList &productNames)
 
 StateStore *ApplicationFollower::openPageStore() const
 {
-    return mouseOnline(m_page) ? m_page.data() : nullptr;
+    return m_page && m_page->deviceStatus() && m_page->connectedMouse() ? m_page.data() : nullptr;
+}
+
+QStringList ApplicationFollower::followedDevices() const
+{
+    QStringList devices = m_devices;
+    if (const StateStore *page = openPageStore()) {
+        devices.removeAll(page->deviceName());
+        devices.prepend(page->deviceName());
+    }
+    return devices;
 }
 
 QString ApplicationFollower::followedDevice() const
 {
-    if (const StateStore *page = openPageStore(); page && m_devices.contains(page->deviceName()))
-        return page->deviceName();
-    return m_devices.value(0);
+    return followedDevices().value(0);
+}
+
+void ApplicationFollower::onPageStoreGone()
+{
+    // A switch through it may never come back: the round ends here, and the front is followed
+    // again over the mice as they are now.
+    if (m_onPage) {
+        m_onPage = false;
+        m_following = false;
+        ++m_round;
+        m_due = true;
+    }
+    updateProfileInUse();
+    tryFollow();
 }
 
 void ApplicationFollower::updateProfileInUse()
@@ -171,17 +192,21 @@ QCoro::Task<> ApplicationFollower::follow(ForegroundApplication front)
 {
     QPointer<ApplicationFollower> self(this);
     m_following = true;
-    const QStringList devices = m_devices;
-    for (const QString &device : devices) {
+    const quint64 round = ++m_round;
+    for (const QString &device : followedDevices()) {
+        // The page that holds the mouse open switches it; no second session beside it.
         StateStore *page = openPageStore();
         if (page && page->deviceName() == device) {
+            m_onPage = true;
             auto onPage = followOnPage(page, front);
             co_await onPage;
+            if (self && round == m_round)
+                m_onPage = false;
         } else {
             auto inSession = followInSession(device, front);
             co_await inSession;
         }
-        if (!self)
+        if (!self || round != m_round)
             co_return;
     }
     m_following = false;
@@ -193,6 +218,8 @@ QCoro::Task<> ApplicationFollower::follow(ForegroundApplication front)
 QCoro::Task<> ApplicationFollower::followOnPage(StateStore *store, ForegroundApplication front)
 {
     QPointer<ApplicationFollower> self(this);
+    if (!mouseOnline(store))
+        co_return; // the receiver's mouse is off
     if (store->isBusy()) {
         m_due = true; // followed again when the store is free
         emit deferred(front);
@@ -204,9 +231,11 @@ QCoro::Task<> ApplicationFollower::followOnPage(StateStore *store, ForegroundApp
     const QString device = store->deviceName();
     qCInfo(lcState).noquote() << "following" << front.name << "on" << device << "to configuration"
                               << target;
+    QPointer<StateStore> guard(store);
     auto switching = store->switchProfile(target);
     const OperationResult result = co_await switching;
-    if (self)
+    // A page that went meanwhile took its switch along: onPageStoreGone follows again.
+    if (self && guard)
         emit switched(device, result);
 }
 

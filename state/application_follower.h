@@ -101,7 +101,11 @@ private:
     /// The position `front` asks for among the stored configurations of `productName`; -1 when
     /// the one in use stays.
     int storedTarget(const QString &productName, const ForegroundApplication &front) const;
+    /// The page's store while it holds its mouse open (whether or not the mouse answers).
     StateStore *openPageStore() const;
+    /// The listed mice, the page's first.
+    QStringList followedDevices() const;
+    void onPageStoreGone();
     void updateProfileInUse();
     void onStorageChanged(const QStringList &keys);
 
@@ -116,6 +120,10 @@ private:
     /// The front settled and waits to be followed.
     bool m_due = false;
     bool m_following = false;
+    /// The running round waits for a switch through the page's store.
+    bool m_onPage = false;
+    /// Counts the rounds; a round that was given up ends when it sees a later count.
+    quint64 m_round = 0;
     bool m_enabled = true;
     QString m_profileInUse;
 };

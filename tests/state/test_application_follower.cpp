@@ -237,6 +237,30 @@ private slots:
         QCOMPARE(session.store.macro()->macroList().size(), 1);
     }
 
+    void pageGoingDuringTheSwitchLeavesTheFollowerFollowing()
+    {
+        SimOptions slow;
+        slow.answerDelayMs = 20;
+        m_session = std::make_unique<SessionFixture>(SimulatedBackend::Mode::Cable, slow);
+        SessionFixture &session = *m_session;
+        prepare(session);
+        auto page = std::make_unique<StateStore>(&session.link, &session.storage, &session.language,
+                                                 AssetStore(), SessionFixture::VersionTimeout);
+        QVERIFY(QCoro::waitFor(page->connectMouse()));
+        ApplicationFollower &f = follower(Path::OwnSession);
+        f.setPageStore(page.get());
+        QSignalSpy followed(&f, &ApplicationFollower::followed);
+        f.foregroundChanged(app(QStringLiteral("game")));
+        QTRY_VERIFY(page->isBusy()); // the switch is on its way
+        page.reset();
+        QTRY_COMPARE(followed.count(), 1);
+        // Still following: the next front reaches the mouse through a session of its own.
+        QSignalSpy switched(&f, &ApplicationFollower::switched);
+        f.foregroundChanged(app(QStringLiteral("editor")));
+        QTRY_COMPARE(switched.count(), 1);
+        QCOMPARE(activeOf(session), 2);
+    }
+
     void nothingFollowed_data()
     {
         QTest::addColumn<bool>("enabled");
