@@ -305,21 +305,35 @@ private slots:
         QCOMPARE(activeOf(session), 1);
     }
 
+    void noMouseChangesNothing_data()
+    {
+        QTest::addColumn<bool>("receiverWithMouseOff");
+        QTest::newRow("unplugged") << false;
+        QTest::newRow("the receiver's mouse is off") << true;
+    }
     void noMouseChangesNothing()
     {
+        QFETCH(bool, receiverWithMouseOff);
+        if (receiverWithMouseOff) {
+            SimOptions off;
+            off.mouseOff = true;
+            m_session = std::make_unique<SessionFixture>(SimulatedBackend::Mode::Receiver, off);
+        }
         SessionFixture &session = *m_session;
         prepare(session);
-        const std::optional<QString> stored =
-            session.stored(ProfileStore::storageKeyPrefix() + session.store.deviceName());
+        const QString key = ProfileStore::storageKeyPrefix() + session.store.deviceName();
+        const std::optional<QString> stored = session.stored(key);
         ApplicationFollower &f = follower(Path::OwnSession);
-        session.backend.unplug(session.mouse());
+        if (!receiverWithMouseOff)
+            session.backend.unplug(session.mouse());
         QSignalSpy switched(&f, &ApplicationFollower::switched);
         QSignalSpy followed(&f, &ApplicationFollower::followed);
         f.foregroundChanged(app(QStringLiteral("game")));
         QTRY_COMPARE(followed.count(), 1);
         QCOMPARE(switched.count(), 0);
-        QCOMPARE(session.stored(ProfileStore::storageKeyPrefix() + session.store.deviceName()),
-                 stored);
+        // Not even marked in use: the mouse keeps what it holds, and so does the store.
+        QCOMPARE(session.stored(key), stored);
+        QVERIFY(!switchWritten(session));
     }
 };
 
