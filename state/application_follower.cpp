@@ -7,6 +7,7 @@
 #include "storage/storage.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace zt {
 
@@ -44,8 +45,8 @@ bool ApplicationFollower::isEnabled() const
 
 void ApplicationFollower::setEnabled(bool enabled)
 {
-    // Stored first: the storage's change signal brings it into effect, here and in every
-    // other window program of this user.
+    // Stored: every window program of this user follows the same choice (the others through
+    // the storage's change signal).
     m_storage->setItem(ENABLED_KEY, enabled ? QStringLiteral("true") : QStringLiteral("false"));
     onStorageChanged({ENABLED_KEY});
 }

@@ -22,7 +22,11 @@ class Storage;
 /// follower's own sessions (tests shorten them).
 struct FollowTimeouts
 {
-    std::chrono::milliseconds settle{600};
+    /// Long enough for a window passed through on the way to another (Alt+Tab) to count for
+    /// nothing, short enough to be done before the user reaches for the mouse.
+    static constexpr std::chrono::milliseconds DEFAULT_SETTLE_TIME{600};
+
+    std::chrono::milliseconds settle = DEFAULT_SETTLE_TIME;
     std::chrono::milliseconds read{500};
     std::chrono::milliseconds version = StateStore::DEFAULT_VERSION_TIMEOUT;
 };
@@ -35,9 +39,10 @@ struct FollowTimeouts
 ///
 /// The switch is StateStore::switchProfile, on the device page's store while that page has the
 /// mouse open, otherwise on a short session of its own (open, decide, switch, close), so that an
-/// edit is never lost nor filed under another configuration. A mouse that is not connected is
-/// never switched: its stored list stays as it is. The application's own window coming to the
-/// front changes nothing (the user comes to edit the configuration in use).
+/// edit is never lost nor filed under another configuration. A mouse that is not connected (or
+/// that its receiver has off) is never switched: its stored list stays as it is. This program's
+/// own window coming to the front changes nothing (the user comes to edit the configuration in
+/// use), nor does the front going to no window.
 ///
 /// Whether it follows is stored per user under ENABLED_KEY ("true" or "false"; on when none).
 class ApplicationFollower : public QObject
