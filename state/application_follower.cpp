@@ -194,7 +194,8 @@ QCoro::Task<> ApplicationFollower::follow(ForegroundApplication front)
     QPointer<ApplicationFollower> self(this);
     m_following = true;
     const quint64 round = ++m_round;
-    for (const QString &device : followedDevices()) {
+    const QStringList devices = followedDevices();
+    for (const QString &device : devices) {
         // The page that holds the mouse open switches it; no second session beside it.
         StateStore *page = openPageStore();
         if (page && page->deviceName() == device) {
