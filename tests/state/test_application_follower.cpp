@@ -289,20 +289,23 @@ private slots:
         prepare(session);
         ApplicationFollower &f = follower();
         QVERIFY(f.isEnabled());
+        // Another window program of the user, with a store object of its own over the file.
+        Storage elsewhere(session.storage.filePath());
+        ApplicationFollower other(&session.backend, &elsewhere);
+        QSignalSpy otherChanged(&other, &ApplicationFollower::enabledChanged);
         f.setEnabled(false);
         QCOMPARE(session.storage.getItem(ApplicationFollower::ENABLED_KEY),
                  QStringLiteral("false"));
-        ApplicationFollower other(&session.backend, &session.storage);
+        QTRY_COMPARE(otherChanged.count(), 1);
         QVERIFY(!other.isEnabled());
 
         QSignalSpy switched(&f, &ApplicationFollower::switched);
-        QSignalSpy otherChanged(&other, &ApplicationFollower::enabledChanged);
         f.foregroundChanged(app(QStringLiteral("game")));
         QVERIFY(!f.isPending());
         f.setEnabled(true);
-        QCOMPARE(otherChanged.count(), 1);
         QTRY_COMPARE(switched.count(), 1);
         QCOMPARE(activeOf(session), 1);
+        QTRY_VERIFY(other.isEnabled());
     }
 
     void noMouseChangesNothing_data()
