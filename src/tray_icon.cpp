@@ -217,8 +217,9 @@ QAction *TrayIcon::profileInUseAction() const
 
 void TrayIcon::setFollow(bool enabled, const QString &unavailableKey)
 {
-    if (enabled == m_followEnabled && unavailableKey == m_followUnavailable)
+    if (m_followOffered && enabled == m_followEnabled && unavailableKey == m_followUnavailable)
         return;
+    m_followOffered = true;
     m_followEnabled = enabled;
     m_followUnavailable = unavailableKey;
     replaceMenu(buildMenu(m_lang));
@@ -233,15 +234,17 @@ void TrayIcon::setProfileInUse(const QString &name)
     applyToolTip();
 }
 
+QString TrayIcon::profileInUseText() const
+{
+    return m_texts->t(QStringLiteral("trayProfileInUse"),
+                      {{QStringLiteral("name"), m_texts->display(m_profileInUse)}});
+}
+
 void TrayIcon::applyToolTip()
 {
-    if (m_profileInUse.isEmpty()) {
-        m_icon->setToolTip(m_productName);
-        return;
-    }
-    const QString inUse = m_texts->t(QStringLiteral("trayProfileInUse"),
-                                     {{QStringLiteral("name"), m_texts->display(m_profileInUse)}});
-    m_icon->setToolTip(m_productName + QLatin1Char('\n') + inUse);
+    m_icon->setToolTip(m_profileInUse.isEmpty()
+                           ? m_productName
+                           : m_productName + QLatin1Char('\n') + profileInUseText());
 }
 
 QList<QAction *> TrayIcon::deviceActions() const
@@ -273,22 +276,23 @@ QMenu *TrayIcon::buildMenu(const QString &lang)
     show->setObjectName(SHOW_ID);
     show->setData(SHOW_ID);
     connect(show, &QAction::triggered, this, &TrayIcon::activationRequested);
-    menu->addSeparator();
+    if (!m_profileInUse.isEmpty() || m_followOffered)
+        menu->addSeparator();
     if (!m_profileInUse.isEmpty()) {
-        auto *inUse = menu->addAction(
-            m_texts->t(QStringLiteral("trayProfileInUse"),
-                       {{QStringLiteral("name"), m_texts->display(m_profileInUse)}}));
+        auto *inUse = menu->addAction(profileInUseText());
         inUse->setData(PROFILE_ID);
         inUse->setEnabled(false); // it tells; choosing it does nothing
     }
-    auto *follow = menu->addAction(m_texts->t(QStringLiteral("trayFollowApplications")));
-    follow->setData(FOLLOW_ID);
-    follow->setCheckable(true);
-    follow->setChecked(m_followEnabled && m_followUnavailable.isEmpty());
-    follow->setEnabled(m_followUnavailable.isEmpty());
-    if (!m_followUnavailable.isEmpty())
-        follow->setToolTip(m_texts->t(m_followUnavailable));
-    connect(follow, &QAction::triggered, this, &TrayIcon::followToggled);
+    if (m_followOffered) {
+        auto *follow = menu->addAction(m_texts->t(QStringLiteral("trayFollowApplications")));
+        follow->setData(FOLLOW_ID);
+        follow->setCheckable(true);
+        follow->setChecked(m_followEnabled && m_followUnavailable.isEmpty());
+        follow->setEnabled(m_followUnavailable.isEmpty());
+        if (!m_followUnavailable.isEmpty())
+            follow->setToolTip(m_texts->t(m_followUnavailable));
+        connect(follow, &QAction::triggered, this, &TrayIcon::followToggled);
+    }
     if (!m_devices.isEmpty()) {
         menu->addSeparator();
         for (const QString &name : std::as_const(m_devices)) {

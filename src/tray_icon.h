@@ -56,7 +56,7 @@ public:
     QAction *showAction() const;
     /// The menu's checkable entry "Start with the session", while it is offered.
     QAction *autostartAction() const;
-    /// The menu's checkable entry "Follow applications".
+    /// The menu's checkable entry "Follow applications", once setFollow offered it.
     QAction *followAction() const;
     /// The menu's entry that names the configuration in use, while there is one.
     QAction *profileInUseAction() const;
@@ -73,8 +73,8 @@ public:
     void setDevices(const QStringList &productNames);
     /// Offers "Start with the session" in the menu, checked as the session does it now.
     void setAutostart(bool offered, bool enabled);
-    /// "Follow applications" checked as `enabled`; with an `unavailableKey` (a message key: the
-    /// desktop does not tell which application is in front) it is disabled and says why.
+    /// Offers "Follow applications", checked as `enabled`; with an `unavailableKey` (a message key:
+    /// the desktop does not tell which application is in front) it is disabled and says why.
     void setFollow(bool enabled, const QString &unavailableKey = {});
     /// The stored name of the followed mouse's configuration in use (a message key is shown
     /// translated), in the tooltip and the menu; empty shows none.
@@ -109,6 +109,7 @@ private:
     void openMenuAtPointer();
     void applyIcon();
     void applyToolTip();
+    QString profileInUseText() const;
 
     std::unique_ptr<QSystemTrayIcon> m_icon;
     QPointer<QMenu> m_menu;
@@ -121,6 +122,7 @@ private:
     bool m_autostartEnabled = false;
     bool m_hostDrawsMenu = false;
     QString m_productName;
+    bool m_followOffered = false;
     bool m_followEnabled = false;
     QString m_followUnavailable;
     QString m_profileInUse;

@@ -36,6 +36,7 @@ private slots:
         QFETCH(QString, toolTip);
         TrayIcon tray;
         tray.updateTrayLanguage(QStringLiteral("en_US"));
+        QVERIFY(!tray.followAction()); // offered only where a follower runs
         tray.setFollow(enabled, unavailableKey);
         QAction *follow = tray.followAction();
         QVERIFY(follow);
