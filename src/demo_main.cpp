@@ -28,7 +28,7 @@ int main(int argc, char **argv)
             shell.services()->setStorage(storage);
             zt::installPages(shell.window()->pageHost(), backend, storage, shell.services(),
                              zt::programPanels());
-            shell.followDevices(backend);
+            shell.followDevices(backend, storage);
         },
         zt::AppIdentity::demo());
 }

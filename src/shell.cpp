@@ -4,6 +4,7 @@
 #include "assets/asset_store.h"
 #include "device/hid_backend.h"
 #include "device/hid_discovery.h"
+#include "focus/foreground_watcher.h"
 #include "panels/others/update_guard.h"
 #include "panels/panels.h"
 #include "src/autostart.h"
@@ -14,8 +15,10 @@
 #include "src/single_instance.h"
 #include "src/startup_notice.h"
 #include "src/tray_icon.h"
+#include "state/application_follower.h"
 #include "storage/app_identity.h"
 #include "ui/accessible_choice.h"
+#include "ui/device_page.h"
 #include "ui/picture_loader.h"
 #include "ui/router.h"
 #include "ui/theme.h"
@@ -115,9 +118,11 @@ void Shell::setAutostart(std::unique_ptr<Autostart> autostart)
     m_tray->setAutostart(m_autostart != nullptr, m_autostart && m_autostart->isEnabled());
 }
 
-void Shell::followDevices(HidBackend *backend)
+void Shell::followDevices(HidBackend *backend, Storage *storage)
 {
     m_backend = backend;
+    if (storage && !m_follower)
+        startFollowing(backend, storage);
     // Queued: a backend tells of a change before its list shows it.
     connect(backend, &HidBackend::deviceArrived, this, &Shell::refreshDevices,
             Qt::QueuedConnection);
@@ -140,6 +145,34 @@ void Shell::refreshDevices()
             names.append(name);
     }
     m_tray->setDevices(names);
+    if (m_follower)
+        m_follower->setDevices(names);
+}
+
+void Shell::startFollowing(HidBackend *backend, Storage *storage)
+{
+    m_watcher = ForegroundWatcher::create();
+    m_follower = new ApplicationFollower(backend, storage, {}, AssetStore(), this);
+    connect(m_watcher.get(), &ForegroundWatcher::foregroundChanged, m_follower,
+            &ApplicationFollower::foregroundChanged);
+    connect(m_follower, &ApplicationFollower::enabledChanged, this, &Shell::updateFollowEntry);
+    connect(m_follower, &ApplicationFollower::profileInUseChanged, m_tray,
+            &TrayIcon::setProfileInUse);
+    connect(m_tray, &TrayIcon::followToggled, m_follower, &ApplicationFollower::setEnabled);
+    // The device page's store switches its mouse while the page has it open: no second
+    // session beside it.
+    PageHost *host = m_window->pageHost();
+    connect(host, &PageHost::pageChanged, m_follower, [this, host] {
+        const auto *page = qobject_cast<DevicePage *>(host->page());
+        m_follower->setPageStore(page ? page->store() : nullptr);
+    });
+    updateFollowEntry();
+    m_tray->setProfileInUse(m_follower->profileInUse());
+}
+
+void Shell::updateFollowEntry()
+{
+    m_tray->setFollow(m_follower->isEnabled(), m_watcher->unavailableKey());
 }
 
 void Shell::openDevice(const QString &productName)

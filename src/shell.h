@@ -15,16 +15,20 @@ class QApplication;
 
 namespace zt {
 
+class ApplicationFollower;
 class AssetStore;
 class Autostart;
+class ForegroundWatcher;
 class HidBackend;
 class MainWindow;
 class NativeServices;
+class Storage;
 class TrayIcon;
 struct StartActivation;
 
 /// The native shell: the main window with its page host, the tray icon, the native services
-/// and the command table, wired together.
+/// and the command table, wired together; with the program's storage, also the watcher of the
+/// application in front and the follower that switches the mice after it.
 class Shell : public QObject
 {
     Q_OBJECT
@@ -41,13 +45,18 @@ public:
     MainWindow *window() const { return m_window; }
     TrayIcon *tray() const { return m_tray; }
     NativeServices *services() const { return m_services; }
+    /// The follower of the application in front; null until followDevices got the storage.
+    ApplicationFollower *follower() const { return m_follower; }
+    /// What tells the follower which application is in front; null as the follower is.
+    ForegroundWatcher *watcher() const { return m_watcher.get(); }
     const ProgramIdentity &identity() const { return m_identity; }
 
     /// Where "Start with the session" keeps its entry; the shell owns it.
     void setAutostart(std::unique_ptr<Autostart> autostart);
     /// The tray menu lists the mice that `backend` finds, and follows their arrivals and
-    /// removals.
-    void followDevices(HidBackend *backend);
+    /// removals. With `storage` (the program's), the mice also follow the application in
+    /// front, as the tray's "Follow applications" says.
+    void followDevices(HidBackend *backend, Storage *storage = nullptr);
 
     /// Loads the start document and shows the window focused; once its first frame is on the
     /// screen, the program icon is decoded and the tray icon shows with it. `hidden` keeps the
@@ -73,6 +82,8 @@ private:
     void afterFirstFrame();
     void openDevice(const QString &productName);
     void refreshDevices();
+    void startFollowing(HidBackend *backend, Storage *storage);
+    void updateFollowEntry();
 
     ProgramIdentity m_identity;
     MainWindow *m_window = nullptr;
@@ -81,6 +92,8 @@ private:
     std::unique_ptr<Autostart> m_autostart;
     HidBackend *m_backend = nullptr;
     QString m_trayPicture;
+    std::unique_ptr<ForegroundWatcher> m_watcher;
+    ApplicationFollower *m_follower = nullptr;
 };
 
 /// The panels of the program's device page, as every panel folder registers them.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/tray_icon.h"
 
+#include "i18n/language_service.h"
 #include "src/tray_labels.h"
 #include "storage/app_identity.h"
 #include "ui/native_bridge.h"
@@ -69,12 +70,15 @@ QAction *actionWithId(const QMenu *menu, const QString &id)
 
 } // namespace
 
-TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_hostDrawsMenu(statusNotifierHostPresent())
+TrayIcon::TrayIcon(QObject *parent)
+    : QObject(parent), m_hostDrawsMenu(statusNotifierHostPresent()),
+      m_productName(AppIdentity::PRODUCT_NAME),
+      m_texts(std::make_unique<LanguageService>(nullptr, &m_assets, QString()))
 {
     // Qt picks the kind of tray when the icon is made; the host check above asks the same.
     m_icon = std::make_unique<QSystemTrayIcon>();
     m_menu = buildMenu(QString());
-    m_icon->setToolTip(AppIdentity::PRODUCT_NAME);
+    applyToolTip();
     m_icon->setContextMenu(m_menu);
 
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
@@ -137,7 +141,8 @@ bool TrayIcon::setPicture(const QImage &picture)
 
 void TrayIcon::setIdentity(const ProgramIdentity &identity)
 {
-    m_icon->setToolTip(identity.productName);
+    m_productName = identity.productName;
+    applyToolTip();
     m_iconName = identity.iconName;
     applyIcon();
 }
@@ -200,6 +205,48 @@ void TrayIcon::setAutostart(bool offered, bool enabled)
     replaceMenu(buildMenu(m_lang));
 }
 
+QAction *TrayIcon::followAction() const
+{
+    return actionWithId(m_menu, FOLLOW_ID);
+}
+
+QAction *TrayIcon::profileInUseAction() const
+{
+    return actionWithId(m_menu, PROFILE_ID);
+}
+
+void TrayIcon::setFollow(bool enabled, const QString &unavailableKey)
+{
+    if (m_followOffered && enabled == m_followEnabled && unavailableKey == m_followUnavailable)
+        return;
+    m_followOffered = true;
+    m_followEnabled = enabled;
+    m_followUnavailable = unavailableKey;
+    replaceMenu(buildMenu(m_lang));
+}
+
+void TrayIcon::setProfileInUse(const QString &name)
+{
+    if (name == m_profileInUse)
+        return;
+    m_profileInUse = name;
+    replaceMenu(buildMenu(m_lang));
+    applyToolTip();
+}
+
+QString TrayIcon::profileInUseText() const
+{
+    return m_texts->t(QStringLiteral("trayProfileInUse"),
+                      {{QStringLiteral("name"), m_texts->display(m_profileInUse)}});
+}
+
+void TrayIcon::applyToolTip()
+{
+    m_icon->setToolTip(m_profileInUse.isEmpty()
+                           ? m_productName
+                           : m_productName + QLatin1Char('\n') + profileInUseText());
+}
+
 QList<QAction *> TrayIcon::deviceActions() const
 {
     QList<QAction *> found;
@@ -222,10 +269,30 @@ void TrayIcon::setDevices(const QStringList &productNames)
 QMenu *TrayIcon::buildMenu(const QString &lang)
 {
     auto *menu = new QMenu;
+    // The reason why following is off shows on its entry.
+    menu->setToolTipsVisible(true);
+    m_texts->setLanguage(lang);
     auto *show = menu->addAction(trayShowLabel(lang));
     show->setObjectName(SHOW_ID);
     show->setData(SHOW_ID);
     connect(show, &QAction::triggered, this, &TrayIcon::activationRequested);
+    if (!m_profileInUse.isEmpty() || m_followOffered)
+        menu->addSeparator();
+    if (!m_profileInUse.isEmpty()) {
+        auto *inUse = menu->addAction(profileInUseText());
+        inUse->setData(PROFILE_ID);
+        inUse->setEnabled(false); // it tells; choosing it does nothing
+    }
+    if (m_followOffered) {
+        auto *follow = menu->addAction(m_texts->t(QStringLiteral("trayFollowApplications")));
+        follow->setData(FOLLOW_ID);
+        follow->setCheckable(true);
+        follow->setChecked(m_followEnabled && m_followUnavailable.isEmpty());
+        follow->setEnabled(m_followUnavailable.isEmpty());
+        if (!m_followUnavailable.isEmpty())
+            follow->setToolTip(m_texts->t(m_followUnavailable));
+        connect(follow, &QAction::triggered, this, &TrayIcon::followToggled);
+    }
     if (!m_devices.isEmpty()) {
         menu->addSeparator();
         for (const QString &name : std::as_const(m_devices)) {
@@ -293,6 +360,7 @@ CommandResult TrayIcon::updateTrayLanguage(const QString &lang)
     }
     m_lang = lang;
     replaceMenu(next);
+    applyToolTip();
     // Tells a test from outside the process what the menu offers, which no window property does.
     qCDebug(lcShell).noquote() << "tray menu: quit entry reads" << quit->text();
     return {};

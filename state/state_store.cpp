@@ -79,6 +79,27 @@ StateStore::StateStore(DeviceLink *link, Storage *storage, LanguageService *lang
 
 StateStore::~StateStore() = default;
 
+StateStore::BusyGuard::BusyGuard(StateStore *store) : m_store(store)
+{
+    ++m_store->m_busy;
+}
+
+StateStore::BusyGuard::~BusyGuard()
+{
+    // The store may have gone while its operation was suspended.
+    if (m_store && --m_store->m_busy == 0 && !m_store->isBusy())
+        emit m_store->busyEnded();
+}
+
+void StateStore::holdForUpdate(bool held)
+{
+    if (held == m_updateHold)
+        return;
+    m_updateHold = held;
+    if (!isBusy())
+        emit busyEnded();
+}
+
 MouseDevice *StateStore::connectedMouse() const
 {
     return m_connectedMouse.get();
@@ -289,6 +310,7 @@ QCoro::Task<StateStore::SharedDevice> StateStore::selectDevice(QList<HidFilter> 
 
 QCoro::Task<bool> StateStore::connectMouse(QList<HidFilter> filters, QString productName)
 {
+    const BusyGuard busy(this);
     QPointer<StateStore> self(this);
     if (filters.isEmpty())
         filters = connectionFilters();
@@ -451,6 +473,7 @@ void StateStore::disconnectMouse()
 
 QCoro::Task<> StateStore::initAllMouseData(MouseDevice *device)
 {
+    const BusyGuard busy(this);
     QPointer<StateStore> self(this);
     QPointer<MouseDevice> guard(device);
     const QString name = HidDiscovery::normalizeProductName(device->productName());
@@ -675,6 +698,7 @@ QCoro::Task<std::optional<ProductDefaults>> StateStore::resetDefaults(const char
 
 QCoro::Task<OperationResult> StateStore::restoreFactorySettings()
 {
+    const BusyGuard busy(this);
     QPointer<StateStore> self(this);
     OperationResult failure;
     auto loading = resetDefaults("factory reset", &failure);
@@ -738,6 +762,7 @@ OperationResult StateStore::checkMouseConfig(const DeviceSettings &settings) con
 
 QCoro::Task<OperationResult> StateStore::applyMouseConfig(DeviceSettings settings)
 {
+    const BusyGuard busy(this);
     if (OperationResult check = checkMouseConfig(settings); !check.ok())
         co_return check;
     // Only the members the user changed: the others stay as stored, perhaps by another program.
@@ -768,6 +793,7 @@ QCoro::Task<OperationResult> StateStore::applyMouseConfig(DeviceSettings setting
 
 QCoro::Task<OperationResult> StateStore::applyMouseKeys(ButtonTable table)
 {
+    const BusyGuard busy(this);
     // The left button keeps its action: without it the mouse could not be used to undo this.
     // A macro it plays may follow its macro's repeat count and mode (code2, code3).
     if (!table.isEmpty() && !m_mouseKeys.isEmpty()) {
@@ -826,6 +852,7 @@ QCoro::Task<OperationResult> StateStore::changeButton(int index, QString keyName
 
 QCoro::Task<OperationResult> StateStore::resetSingleKey(int slot)
 {
+    const BusyGuard busy(this);
     OperationResult failure;
     auto loading = resetDefaults("resetSingleKey", &failure);
     const auto defaults = co_await loading;
@@ -838,6 +865,7 @@ QCoro::Task<OperationResult> StateStore::resetSingleKey(int slot)
 
 QCoro::Task<OperationResult> StateStore::resetAllMouseKeys()
 {
+    const BusyGuard busy(this);
     QPointer<StateStore> self(this);
     OperationResult failure;
     auto loading = resetDefaults("resetAllMouseKeys", &failure);

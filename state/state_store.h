@@ -161,6 +161,12 @@ public:
     const OperationResult &openingResult() const { return m_openingResult; }
     /// Whether the last opening found values in the mouse that the program refuses.
     bool mouseValuesRefused() const { return m_openingResult.broke(QStringLiteral("mouseValues")); }
+    /// Whether an opening, a write to the mouse (a macro save among them) or a firmware update
+    /// runs on this store: a switch made now could come between its steps. busyEnded follows
+    /// when none does any more.
+    bool isBusy() const { return m_busy > 0 || m_updateHold; }
+    /// Held while a firmware update runs on this store's mouse (the window's update takes it).
+    void holdForUpdate(bool held);
 
     /// Opens a device matching `filters` (`productName` picks among several; empty takes the
     /// lowest vendor ID) and reads everything from it, waiting for each answer: commands 237,
@@ -343,8 +349,24 @@ signals:
     void hasMacroType4Changed(bool hasMacroType4);
     /// An opening read everything; `result` is openingResult (the window shows what it says).
     void openingFinished(const zt::OperationResult &result);
+    /// isBusy turned false; emitted from inside the operation that ends, so a listener that
+    /// starts another one does it from the event loop.
+    void busyEnded();
 
 private:
+    /// Counts its operation in isBusy for as long as it lives (in the operation's frame).
+    class BusyGuard
+    {
+    public:
+        explicit BusyGuard(StateStore *store);
+        ~BusyGuard();
+        BusyGuard(const BusyGuard &) = delete;
+        BusyGuard &operator=(const BusyGuard &) = delete;
+
+    private:
+        QPointer<StateStore> m_store;
+    };
+
     /// What the mouse was read or confirmed to hold; an unknown part is always written.
     struct MouseHolds
     {
@@ -496,6 +518,8 @@ private:
     /// A probe or a second reading is running.
     bool m_probing = false;
     QTimer m_probeTimer;
+    int m_busy = 0;
+    bool m_updateHold = false;
 };
 
 } // namespace zt

@@ -69,6 +69,7 @@ ButtonTable StateStore::withMacroButtonsRefreshed(const QList<Macro> &list, qsiz
 
 QCoro::Task<OperationResult> StateStore::saveMacros(int position, QList<Macro> macros)
 {
+    const BusyGuard busy(this);
     const QList<Macro> shown = m_macro.macroList();
     if (position < 0 || position > shown.size())
         co_return refused("noSuchPosition", -1,
@@ -131,6 +132,7 @@ QCoro::Task<OperationResult> StateStore::saveMacros(int position, QList<Macro> m
 
 QCoro::Task<OperationResult> StateStore::deleteMacro(int position)
 {
+    const BusyGuard busy(this);
     if (position < 0 || position >= m_macro.macroList().size())
         co_return refused("noSuchPosition", position,
                           QStringLiteral("there is no macro %1").arg(position));

@@ -114,6 +114,7 @@ OperationResult StateStore::checkSwitchProfile(int position) const
 
 QCoro::Task<OperationResult> StateStore::switchProfile(int position)
 {
+    const BusyGuard busy(this);
     const OperationResult check = checkSwitchProfile(position);
     if (!check.ok())
         co_return check;

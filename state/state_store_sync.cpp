@@ -154,6 +154,7 @@ void StateStore::markNotInMouse()
 
 QCoro::Task<OperationResult> StateStore::writeInUse(StoredEdit edit, MacrosGo macros)
 {
+    const BusyGuard busy(this);
     if (!edit.toMouse)
         co_return edit.result;
     QPointer<StateStore> self(this);

@@ -71,8 +71,9 @@ OthersTab::~OthersTab()
 void OthersTab::holdUpdateGuards(bool held)
 {
     // The shell warns before quitting while held, and keeps the computer awake: a sleep in the
-    // middle would cut the transfer.
+    // middle would cut the transfer. The store's hold keeps automatic switches out of it.
     setUpdateRunning(m_document, held);
+    m_store->holdForUpdate(held);
     NativeBridge *bridge = m_document->bridge();
     if (!bridge)
         return;

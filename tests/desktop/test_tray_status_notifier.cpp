@@ -129,12 +129,26 @@ void TestTrayStatusNotifier::menuOffersShowTheMiceAndQuit_data()
     const QString cable = QStringLiteral("ZT460RX Gaming Mouse");
     const QString receiver = QStringLiteral("USB DONGLE");
     QTest::newRow("English") << QStringLiteral("en_US")
-                             << QStringList{"Show",   "-", cable,
-                                            receiver, "-", "Start with the session",
+                             << QStringList{"Show",
+                                            "-",
+                                            "Configuration in use: Onboard configuration",
+                                            "Follow applications",
+                                            "-",
+                                            cable,
+                                            receiver,
+                                            "-",
+                                            "Start with the session",
                                             "Quit"};
     QTest::newRow("Turkish") << QStringLiteral("tr_TR")
-                             << QStringList{"Göster", "-", cable,
-                                            receiver, "-", "Oturumla birlikte başlat",
+                             << QStringList{"Göster",
+                                            "-",
+                                            "Kullanılan yapılandırma: Taşınabilir Yapılandırma",
+                                            "Uygulamaları izle",
+                                            "-",
+                                            cable,
+                                            receiver,
+                                            "-",
+                                            "Oturumla birlikte başlat",
                                             "Çıkış"};
 }
 
@@ -158,7 +172,7 @@ void TestTrayStatusNotifier::menuOffersShowTheMiceAndQuit()
     QTRY_VERIFY_WITH_TIMEOUT(x.isViewable(window), WAIT_MS);
 
     // A mouse's entry opens its page (the page host logs what it shows).
-    QVERIFY(desk.tray.clickMenuEntry(idOf(desk.tray.menu(), labels.at(3))));
+    QVERIFY(desk.tray.clickMenuEntry(idOf(desk.tray.menu(), labels.at(6))));
     QTRY_VERIFY_WITH_TIMEOUT(
         desk.demo.errors().contains("showing \"/detail?productName=USB%20DONGLE\""), WAIT_MS);
 

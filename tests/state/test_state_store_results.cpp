@@ -8,6 +8,7 @@
 #include "sim/simulated_mouse.h"
 #include "tests/support/session_fixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
@@ -202,6 +203,41 @@ private slots:
                      ->profiles()
                      .at(session.store.profileIndex())
                      .notInMouse.isEmpty());
+    }
+
+    // While a write is on its way nothing may come between its steps (an automatic switch
+    // waits for busyEnded): every writing operation counts, once, however it nests.
+    void busyUntilTheWriteEnds_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<bool>("heldForUpdate");
+        QTest::newRow("settings") << Operation::Settings << false;
+        QTest::newRow("button") << Operation::Button << false;
+        QTest::newRow("reset one") << Operation::ResetOne << false;
+        QTest::newRow("reset all") << Operation::ResetAll << false;
+        QTest::newRow("factory reset") << Operation::FactoryReset << false;
+        QTest::newRow("switch") << Operation::Switch << false;
+        QTest::newRow("macro save") << Operation::MacroSave << false;
+        QTest::newRow("macro delete") << Operation::MacroDelete << false;
+        QTest::newRow("settings during an update") << Operation::Settings << true;
+    }
+    void busyUntilTheWriteEnds()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(bool, heldForUpdate);
+        SessionFixture session;
+        QVERIFY(seed(session, operation));
+        QVERIFY(!session.store.isBusy());
+        session.store.holdForUpdate(heldForUpdate);
+        QSignalSpy ended(&session.store, &StateStore::busyEnded);
+        auto running = start(session, operation);
+        QVERIFY(session.store.isBusy());
+        QVERIFY(QCoro::waitFor(std::move(running)).ok());
+        QCOMPARE(session.store.isBusy(), heldForUpdate);
+        QCOMPARE(ended.count(), heldForUpdate ? 0 : 1);
+        session.store.holdForUpdate(false);
+        QVERIFY(!session.store.isBusy());
+        QCOMPARE(ended.count(), 1);
     }
 
     void settingsRefused_data()
