@@ -152,6 +152,8 @@ void Shell::refreshDevices()
 void Shell::startFollowing(HidBackend *backend, Storage *storage)
 {
     m_watcher = ForegroundWatcher::create();
+    // The window's "Linked applications" lists what runs, and says when the desktop cannot tell.
+    m_services->setForegroundWatcher(m_watcher.get());
     m_follower = new ApplicationFollower(backend, storage, {}, AssetStore(), this);
     connect(m_watcher.get(), &ForegroundWatcher::foregroundChanged, m_follower,
             &ApplicationFollower::foregroundChanged);
