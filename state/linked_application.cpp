@@ -58,23 +58,27 @@ bool LinkedApplication::sameAs(const QString &text) const
     return sameName(withoutExe(application), withoutExe(text));
 }
 
-std::optional<QString> LinkedApplication::accepted(const QString &text, QString *error)
+std::optional<QString> LinkedApplication::accepted(const QString &text, QString *error,
+                                                   QString *reasonKey)
 {
-    const auto refuse = [error](const char *why) -> std::optional<QString> {
+    const auto refuse = [&](const char *key, const char *why) -> std::optional<QString> {
         if (error)
             *error = QString::fromLatin1(why);
+        if (reasonKey)
+            *reasonKey = QString::fromLatin1(key);
         return std::nullopt;
     };
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return refuse("no application is named");
+        return refuse("applicationUnnamed", "no application is named");
     if (trimmed.size() > MaxLength)
-        return refuse("the application's name is too long");
+        return refuse("applicationTooLong", "the application's name is too long");
     for (const QChar c : trimmed)
         if (c.category() == QChar::Other_Control)
-            return refuse("the application's name holds control characters");
+            return refuse("applicationControlCharacters",
+                          "the application's name holds control characters");
     if (isPathText(trimmed) && !QDir::isAbsolutePath(QDir::fromNativeSeparators(trimmed)))
-        return refuse("a path must be absolute");
+        return refuse("applicationPathNotAbsolute", "a path must be absolute");
     return trimmed;
 }
 

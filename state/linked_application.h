@@ -36,9 +36,12 @@ struct LinkedApplication
     /// to case.
     bool sameAs(const QString &text) const;
 
-    /// `text` as a rule takes it (trimmed), or nothing and the reason: empty, too long, holding
-    /// control characters, or a path that is not absolute.
-    static std::optional<QString> accepted(const QString &text, QString *error = nullptr);
+    /// `text` as a rule takes it (trimmed), or nothing and the reason, in English (`error`)
+    /// and as a message key (`reasonKey`): empty ("applicationUnnamed"), too long
+    /// ("applicationTooLong"), holding control characters ("applicationControlCharacters"), or
+    /// a path that is not absolute ("applicationPathNotAbsolute").
+    static std::optional<QString> accepted(const QString &text, QString *error = nullptr,
+                                           QString *reasonKey = nullptr);
 
     QCborMap toOrdered() const;
     /// Reads a stored rule; nothing for a value that is no object or holds no usable

@@ -352,11 +352,10 @@ OperationResult ProfileStore::delProfile(int position)
 OperationResult ProfileStore::linkApplication(int position, const QString &application)
 {
     QString why;
-    const auto text = LinkedApplication::accepted(application, &why);
+    QString reasonKey;
+    const auto text = LinkedApplication::accepted(application, &why, &reasonKey);
     if (!text)
-        return OperationResult::refused(QStringLiteral("applicationNotAccepted"),
-                                        QStringLiteral("application"), why, position,
-                                        {{QStringLiteral("reason"), why}});
+        return OperationResult::refused(reasonKey, QStringLiteral("application"), why, position);
     return changeProfiles([&](QList<Profile> &onDisk) {
         const int at = locate(onDisk, position);
         if (at < 0)

@@ -90,8 +90,9 @@ public:
                                       WhenNothingStored when = WhenNothingStored::Store);
     /// Links `application` (LinkedApplication::accepted) to the configuration at `position`,
     /// taking it from any other configuration in the same write. Refused: rule "application"
-    /// ("applicationNotAccepted") for a text no rule can hold, "maxApplications" when the
-    /// configuration links Profile::MaxApplications already, "noSuchPosition".
+    /// (the reason's key from LinkedApplication::accepted) for a text no rule can hold,
+    /// "maxApplications" when the configuration links Profile::MaxApplications already,
+    /// "noSuchPosition".
     OperationResult linkApplication(int position, const QString &application);
     /// Removes every link of `application` (LinkedApplication::sameAs); refused with rule
     /// "noSuchApplication" ("applicationNotLinked") when no configuration links it.

@@ -149,8 +149,9 @@ private slots:
     void refusals()
     {
         makeFour();
-        QVERIFY(m_store->linkApplication(1, QStringLiteral("bin/game"))
-                    .broke(QStringLiteral("application")));
+        const OperationResult relative = m_store->linkApplication(1, QStringLiteral("bin/game"));
+        QVERIFY(relative.broke(QStringLiteral("application")));
+        QCOMPARE(relative.messageKey, QStringLiteral("applicationPathNotAbsolute"));
         QVERIFY(m_store->linkApplication(9, QStringLiteral("game"))
                     .broke(QStringLiteral("noSuchPosition")));
         for (int i = 0; i < Profile::MaxApplications; ++i)
