@@ -16,8 +16,8 @@
 #include "tests/support/session_fixture.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -119,9 +119,12 @@ void BM_FollowUnderX11(benchmark::State &state)
                 shown->activateWithXdotool(front);
             else
                 shown->requestActive(front);
-            const QDeadlineTimer deadline(30000);
-            while (!done && !deadline.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            // Waits without spinning: the bench's own load would count in the times.
+            QTimer deadline;
+            deadline.setSingleShot(true);
+            deadline.start(30000);
+            while (!done && deadline.isActive())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QObject::disconnect(onFront);
             QObject::disconnect(onSwitch);
             const bool holds = (session.mouse()->buttonTable().mid(16, 4) == GameSlot4) == game;
