@@ -4,53 +4,18 @@
 // _NET_ACTIVE_WINDOW messages.
 #include "focus/foreground_watcher_x11.h"
 #include "tests/desktop/desktop_session.h"
+#include "tests/focus/focus_program.h"
 #include "tests/focus/test_window_manager.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
 using namespace zt;
+using zt::focus_test::FocusProgram;
 using zt::focus_test::TestWindowManager;
 
 namespace {
-
-/// One of our small programs, running on the test's desktop.
-struct FocusProgram
-{
-    QString path;
-    QString name;
-    QString windowClass;
-    QString windowInstance;
-    std::unique_ptr<QProcess> process;
-    QList<std::uint32_t> windows;
-
-    /// Starts it with one window per title (and the program's options before them); yields
-    /// why it failed, or nothing.
-    QString start(const QString &display, const QStringList &titles,
-                  const QStringList &options = {})
-    {
-        process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        process->setProcessEnvironment(env);
-        process->start(path, options + titles);
-        while (windows.size() < titles.size()) {
-            if (!process->canReadLine() && !process->waitForReadyRead(20000))
-                return path + QStringLiteral(" gave no windows");
-            windows.append(process->readLine().trimmed().toUInt());
-        }
-        return {};
-    }
-
-    ForegroundApplication application() const
-    {
-        return {QFileInfo(path).canonicalFilePath(), name, windowClass, windowInstance,
-                process->processId()};
-    }
-};
 
 QString shown(const ForegroundApplication &application)
 {
@@ -68,18 +33,8 @@ class TestForegroundWatcherX11 : public QObject
 
     zt::desktop::DesktopSession m_desktop;
     std::unique_ptr<TestWindowManager> m_windowManager;
-    FocusProgram m_first{QStringLiteral(ZT_FOCUS_WINDOW_A),
-                         QStringLiteral("focus_window_a"),
-                         QStringLiteral("FocusWindowA"),
-                         QStringLiteral("focus-a"),
-                         {},
-                         {}};
-    FocusProgram m_second{QStringLiteral(ZT_FOCUS_WINDOW_B),
-                          QStringLiteral("focus_window_b"),
-                          QStringLiteral("FocusWindowB"),
-                          QStringLiteral("focus-b"),
-                          {},
-                          {}};
+    FocusProgram m_first = FocusProgram::first();
+    FocusProgram m_second = FocusProgram::second();
 
     const FocusProgram &program(const QString &which) const
     {
@@ -119,11 +74,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (FocusProgram *running : {&m_first, &m_second})
-            if (running->process) {
-                running->process->kill();
-                running->process->waitForFinished();
-            }
+        m_first.stop();
+        m_second.stop();
     }
 
     void reportsTheApplicationBroughtToTheFront_data()
@@ -157,8 +109,7 @@ private slots:
     {
         // A program in a sandbox names its process by the sandbox's numbers: the server's own
         // knowledge of the connection's process is taken over it.
-        FocusProgram sandboxed{
-            m_second.path, m_second.name, m_second.windowClass, m_second.windowInstance, {}, {}};
+        FocusProgram sandboxed = FocusProgram::second();
         QCOMPARE(sandboxed.start(m_desktop.displayName(), {QStringLiteral("Sandboxed")},
                                  {QStringLiteral("--claimed-pid=2")}),
                  QString());
@@ -168,8 +119,7 @@ private slots:
         m_windowManager->requestActive(sandboxed.windows.first());
         QTRY_COMPARE(changes.size(), 1);
         QCOMPARE(shown(watcher->current()), shown(sandboxed.application()));
-        sandboxed.process->kill();
-        sandboxed.process->waitForFinished();
+        sandboxed.stop();
         QTRY_COMPARE(m_windowManager->clients().size(), 3);
     }
 
