@@ -43,11 +43,17 @@ DeviceCard::DeviceCard(const QString &productName, const QSizeF &pictureSize, QW
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("deviceCardName"));
     m_name->setAlignment(Qt::AlignCenter);
-    QFont nameFont = font();
-    nameFont.setPixelSize(20);
-    m_name->setFont(nameFont);
-    m_name->setText(
-        QFontMetrics(nameFont).elidedText(title(), Qt::ElideRight, WIDTH - 2 * PADDING));
+    // A long product name ("ZT460RX Gaming Mouse") takes a smaller size before it is cut. The
+    // theme sets the size, so the smaller one is set the same way.
+    constexpr int room = WIDTH - 2 * PADDING;
+    m_name->ensurePolished();
+    QFont nameFont = m_name->font();
+    const int themeSize = nameFont.pixelSize();
+    while (nameFont.pixelSize() > 15 && QFontMetrics(nameFont).horizontalAdvance(title()) > room)
+        nameFont.setPixelSize(nameFont.pixelSize() - 1);
+    if (nameFont.pixelSize() != themeSize)
+        m_name->setStyleSheet(QStringLiteral("font-size: %1px;").arg(nameFont.pixelSize()));
+    m_name->setText(QFontMetrics(nameFont).elidedText(title(), Qt::ElideRight, room));
     if (m_name->text() != title())
         m_name->setToolTip(title());
 

@@ -13,7 +13,10 @@ VersionCardState VersionCardState::of(bool wired, const QString &deviceVersion,
     const FirmwareOffer offer =
         FirmwareOffer::decide(FirmwareOfferInputs{wired, deviceVersion, false, std::nullopt, {}});
     VersionCardState card;
-    card.title = translate(QStringLiteral("mouseFirmwareVersion")) + deviceVersion;
+    card.title = translate(QStringLiteral("mouseFirmwareVersion"));
+    if (card.title.endsWith(u':')) // a Latin colon is followed by a space; a full-width one is not
+        card.title += u' ';
+    card.title += deviceVersion;
     card.accentTip = wired && !offer.upToDate;
     // Full-width colon and comma, as the message tables' own punctuation.
     card.tip = card.accentTip ? translate(QStringLiteral("latestVersion")) + QStringLiteral("：V") +

@@ -118,6 +118,9 @@ private:
         if (text.isEmpty())
             return;
         checkCharacters(label, text, state);
+        // The program's texts have no ellipsis of their own: one in a label was cut to fit.
+        if (text.contains(u'\u2026'))
+            fault(label, state, QStringLiteral("\"%1\" is elided").arg(text));
         const QRectF room =
             QRectF(label->contentsRect())
                 .adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());

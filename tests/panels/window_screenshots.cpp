@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the home page, the device page and its DPI and Performance tabs, and the configuration
-// list with its menu and dialogs, over the simulated mouse, in the language given as the first
+// list with its menu and dialogs, and the device page of a receiver whose mouse is switched
+// off, over the simulated mouse, in the language given as the first
 // argument ("en_US" by default), into the folder given as the second (the current one by
 // default). Run by hand, offscreen, with a fontconfig that sees only a Latin font:
 //   QT_QPA_PLATFORM=offscreen build/default/bin/tests/window_screenshots tr_TR docs/screenshots
@@ -9,6 +10,7 @@
 #include "panels/profiles/profile_list.h"
 #include "panels/profiles/profile_menu_button.h"
 #include "panels/profiles/profile_row.h"
+#include "sim/simulated_mouse.h"
 #include "state/state_store.h"
 #include "tests/support/page_fixture.h"
 #include "ui/theme.h"
@@ -16,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QMenu>
 #include <QPainter>
@@ -32,7 +35,19 @@ bool save(QWidget *window, const QString &path)
     QDeadlineTimer deadline(400);
     while (!deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const bool ok = window->grab().save(path);
+    QPixmap shot = window->grab();
+    // A dialog is a window of its own, which opens centred over the window (the offscreen
+    // screen is too small to let it stand there).
+    QPainter painter(&shot);
+    for (QDialog *dialog : window->findChildren<QDialog *>()) {
+        if (!dialog->isVisible() || !dialog->isWindow())
+            continue;
+        QRect place(QPoint(), dialog->size());
+        place.moveCenter(window->rect().center());
+        painter.drawPixmap(place.topLeft(), dialog->grab());
+    }
+    painter.end();
+    const bool ok = shot.save(path);
     QTextStream(stdout) << (ok ? "wrote " : "could not write ") << path << Qt::endl;
     return ok;
 }
@@ -43,6 +58,14 @@ void closeProfileDialog(test::PageFixture &pages)
          pages.host.findChildren<QAbstractButton *>(QStringLiteral("profileDialogCancel")))
         if (cancel->isVisible())
             cancel->click();
+}
+
+/// The device page over a receiver whose mouse is switched off: the notice, the panels shut.
+bool saveMouseOff(const DevicePanels &panels, const QString &language, const QString &path)
+{
+    test::PageFixture pages(SimulatedBackend::Mode::Receiver, panels, language);
+    pages.backend.receiver()->setMouseOff(true);
+    return pages.openDevice(SimulatedBackend::Mode::Receiver) && save(&pages.host, path);
 }
 
 } // namespace
@@ -65,9 +88,9 @@ int main(int argc, char **argv)
 
     DevicePanels panels;
     registerPanels(panels);
+    bool ok = saveMouseOff(panels, language, named(QStringLiteral("mouse_off_%2")));
     test::PageFixture pages(SimulatedBackend::Mode::Both, panels, language);
-    bool ok = pages.openHome();
-    ok = ok && save(&pages.host, named(QStringLiteral("home_%2")));
+    ok = pages.openHome() && save(&pages.host, named(QStringLiteral("home_%2"))) && ok;
     if (!pages.openDevice())
         return 1;
     ok = save(&pages.host, named(QStringLiteral("device_%2"))) && ok;

@@ -131,7 +131,8 @@ private slots:
         Rig rig(version);
         OthersTab *tab = rig.open(connection);
         QVERIFY(tab);
-        QCOMPARE(cardTitle(tab, "version")->text(), rig.t("mouseFirmwareVersion") + version);
+        // "Mouse firmware version: 3.1.9": a space after the Latin colon.
+        QCOMPARE(cardTitle(tab, "version")->text(), rig.t("mouseFirmwareVersion") + u' ' + version);
         QCOMPARE(cardButton(tab, "version")->text(), rig.t(buttonKey));
         QCOMPARE(cardButton(tab, "version")->isEnabled(), enabled);
         const auto *tip = child<QLabel>(card(tab, "version"), "othersCardTip");

@@ -52,6 +52,26 @@ private slots:
         QCOMPARE(card.tip, accent ? QStringLiteral("<latestVersion>：V3.2.2，<pleaseUpdate>")
                                   : QStringLiteral("<noNeedUpdate>"));
     }
+
+    // The version follows its label as the label's language writes it.
+    void titleSpacing_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Latin colon") << "Fare Donanım Sürümü:"
+                                     << "Fare Donanım Sürümü: 3.1.9";
+        QTest::newRow("full-width colon") << "鼠标固件版本："
+                                          << "鼠标固件版本：3.1.9";
+    }
+    void titleSpacing()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, title);
+        const auto keys = [&](const QString &) {
+            return label;
+        };
+        QCOMPARE(VersionCardState::of(true, QStringLiteral("3.1.9"), keys).title, title);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVersionCardState)
