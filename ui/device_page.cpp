@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -181,6 +182,7 @@ QWidget *DevicePage::makeSidePanel()
     auto *dot = new QLabel;
     dot->setObjectName(QStringLiteral("statusDot"));
     dot->setFixedSize(8, 8);
+    m_statusDot = dot;
     m_title = new QLabel;
     m_title->setObjectName(QStringLiteral("deviceTitle"));
     titleRow->addWidget(dot, 0, Qt::AlignVCenter);
@@ -377,6 +379,10 @@ void DevicePage::updateAnswering()
     // The panels would show the product's values as the mouse's and send edits nowhere.
     const bool silent = m_store->deviceStatus() && !m_store->mouseAnswers();
     m_silentNotice->setVisible(silent);
+    // The green dot says the mouse is there; a silent one shows grey.
+    m_statusDot->setProperty("silent", silent);
+    m_statusDot->style()->unpolish(m_statusDot);
+    m_statusDot->style()->polish(m_statusDot);
     for (TabKey key : TAB_KEYS)
         if (QWidget *panel = m_tabs->panel(key))
             panel->setEnabled(!silent);

@@ -122,6 +122,7 @@ private:
     QLabel *m_modeIcon = nullptr;
     QLabel *m_modeLabel = nullptr;
     QLabel *m_silentNotice = nullptr;
+    QLabel *m_statusDot = nullptr;
 };
 
 } // namespace zt

@@ -136,6 +136,7 @@ QWidget#sidePanel {
     border-right: 1px solid rgba(170, 170, 170, 0.25);
 }
 QLabel#statusDot { background-color: #33c169; border-radius: 4px; }
+QLabel#statusDot[silent="true"] { background-color: #8a8f98; }
 QLabel#deviceTitle { font-size: 20px; font-weight: bold; color: #FFFFFF; }
 QFrame#sideRule { background-color: #aaaaaa; border: none; }
 QWidget#tabRow { border-bottom: 1px solid rgba(170, 170, 170, 0.35); }

@@ -79,6 +79,7 @@ void TestSilentMouse::pageWaitsForTheMouse()
     StateStore *store = page->store();
     QVERIFY(!store->mouseAnswers());
     QVERIFY(page->silentNotice()->isVisible());
+    QVERIFY(child<QLabel>(page, "statusDot")->property("silent").toBool());
     QVERIFY2(page->silentNotice()->text().contains(notice),
              qPrintable(page->silentNotice()->text()));
     for (TabKey key : TAB_KEYS) {
@@ -117,6 +118,7 @@ void TestSilentMouse::pageWaitsForTheMouse()
     }
     QTRY_VERIFY(store->mouseAnswers());
     QVERIFY(!page->silentNotice()->isVisible());
+    QVERIFY(!child<QLabel>(page, "statusDot")->property("silent").toBool());
     for (TabKey key : TAB_KEYS)
         QVERIFY(page->tabFrame()->panel(key)->isEnabled());
     QVERIFY(child<QWidget>(page, "sideContent")->isEnabled());
