@@ -9,6 +9,7 @@
 // one row, 0 in the others, so that the feature's latency and the machinery's are both seen.
 // Run by hand: build/<folder>/bin/bench/bench_follow_under_x11
 
+#include "bench/state/switch_times.h"
 #include "focus/foreground_watcher_x11.h"
 #include "sim/simulated_mouse.h"
 #include "state/application_follower.h"
@@ -33,22 +34,6 @@ namespace {
 
 constexpr int Changes = 100;
 const QByteArray GameSlot4 = QByteArray::fromHex("30e20000");
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
-double worst(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-double msOf(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
 
 /// The desktop of every row, started by main (with the application, and gone before it).
 FocusDesktop *g_desktop = nullptr;
@@ -104,13 +89,13 @@ void BM_FollowUnderX11(benchmark::State &state)
             bool ok = false;
             double reportedMs = -1;
             QElapsedTimer clock;
-            const auto onFront =
-                QObject::connect(&watcher, &ForegroundWatcher::foregroundChanged,
-                                 [&](const ForegroundApplication &) { reportedMs = msOf(clock); });
+            const auto onFront = QObject::connect(
+                &watcher, &ForegroundWatcher::foregroundChanged,
+                [&](const ForegroundApplication &) { reportedMs = bench::msOf(clock); });
             const auto onSwitch =
                 QObject::connect(&follower, &ApplicationFollower::switched,
                                  [&](const QString &, const OperationResult &result) {
-                                     follow.push_back(msOf(clock));
+                                     follow.push_back(bench::msOf(clock));
                                      ok = result.ok();
                                      done = true;
                                  });
@@ -134,25 +119,14 @@ void BM_FollowUnderX11(benchmark::State &state)
             }
             reported.push_back(reportedMs);
         }
-        // The bare switch, on a store that follows the list as stored now.
-        session.store.initProfiles(session.store.deviceName());
-        for (int i = 0; i < Changes; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            auto switching = session.store.switchProfile(i % 2 == 0 ? 1 : 0);
-            if (!QCoro::waitFor(switching).ok()) {
-                state.SkipWithError("a bare switch was not confirmed");
-                return;
-            }
-            bare.push_back(msOf(clock));
+        if (!bench::timeBareSwitches(session.store, Changes, bare)) {
+            state.SkipWithError("a bare switch was not confirmed");
+            return;
         }
     }
-    state.counters["median_ms"] = median(follow);
-    state.counters["worst_ms"] = worst(follow);
-    state.counters["front_median_ms"] = median(reported);
-    state.counters["front_worst_ms"] = worst(reported);
-    state.counters["bare_median_ms"] = median(bare);
-    state.counters["bare_worst_ms"] = worst(bare);
+    bench::setSwitchCounters(state, follow, bare);
+    state.counters["front_median_ms"] = bench::median(reported);
+    state.counters["front_worst_ms"] = bench::worst(reported);
 }
 BENCHMARK(BM_FollowUnderX11)
     ->ArgNames({"settle_ms", "xdotool"})

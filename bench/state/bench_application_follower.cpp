@@ -10,6 +10,7 @@
 // change, as when no device page is open.
 // Run by hand: build/<folder>/bin/bench/bench_application_follower
 
+#include "bench/state/switch_times.h"
 #include "device/device_link.h"
 #include "i18n/language_service.h"
 #include "sim/simulated_backend.h"
@@ -64,38 +65,23 @@ ForegroundApplication front(bool game)
     return {QStringLiteral("/usr/bin/") + name, name, {}, {}, 4242};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
 /// Milliseconds from the change to the confirmed switch; negative when it failed.
 double timeChange(ApplicationFollower &follower, bool game)
 {
     double elapsed = 0;
     bool done = false;
     QElapsedTimer clock;
-    const auto connection = QObject::connect(
-        &follower, &ApplicationFollower::switched, [&](const QString &, const OperationResult &r) {
-            elapsed = r.ok() ? double(clock.nsecsElapsed()) / 1e6 : -1;
-            done = true;
-        });
+    const auto connection = QObject::connect(&follower, &ApplicationFollower::switched,
+                                             [&](const QString &, const OperationResult &r) {
+                                                 elapsed = r.ok() ? bench::msOf(clock) : -1;
+                                                 done = true;
+                                             });
     clock.start();
     follower.foregroundChanged(front(game));
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QObject::disconnect(connection);
     return elapsed;
-}
-
-void setCounters(benchmark::State &state, const std::vector<double> &follow,
-                 const std::vector<double> &bare)
-{
-    state.counters["median_ms"] = median(follow);
-    state.counters["worst_ms"] = *std::max_element(follow.begin(), follow.end());
-    state.counters["bare_median_ms"] = median(bare);
-    state.counters["bare_worst_ms"] = *std::max_element(bare.begin(), bare.end());
 }
 
 void followBench(benchmark::State &state, bool onPage)
@@ -128,20 +114,12 @@ void followBench(benchmark::State &state, bool onPage)
             }
             follow.push_back(ms);
         }
-        // The bare switch, on a store that follows the list as stored now.
-        session.store.initProfiles(session.store.deviceName());
-        for (int i = 0; i < Changes; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            auto switching = session.store.switchProfile(i % 2 == 0 ? 1 : 0);
-            if (!QCoro::waitFor(switching).ok()) {
-                state.SkipWithError("a bare switch was not confirmed");
-                return;
-            }
-            bare.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (!bench::timeBareSwitches(session.store, Changes, bare)) {
+            state.SkipWithError("a bare switch was not confirmed");
+            return;
         }
     }
-    setCounters(state, follow, bare);
+    bench::setSwitchCounters(state, follow, bare);
 }
 
 void BM_FollowOnPage(benchmark::State &state)
