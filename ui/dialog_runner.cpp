@@ -57,16 +57,22 @@ QCoro::Task<int> DialogRunner::choose(QWidget *parent, ChoiceRequest request)
     co_return co_await shown;
 }
 
+QCoro::Task<int> DialogRunner::runOwnDialog(QDialog *owned)
+{
+    QPointer<QDialog> dialog = owned;
+    dialog->open();
+    DialogAnswer answer(dialog);
+    const int result = co_await answer;
+    if (dialog)
+        dialog->deleteLater();
+    co_return result;
+}
+
 QCoro::Task<int> DialogRunner::showChoice(QWidget *parent, ChoiceRequest request)
 {
     if (request.dialog) {
-        QPointer<QDialog> dialog = request.dialog(parent);
-        dialog->open();
-        DialogAnswer answer(dialog);
-        const int result = co_await answer;
-        if (dialog)
-            dialog->deleteLater();
-        const int chosen = result - 1;
+        auto running = runOwnDialog(request.dialog(parent));
+        const int chosen = co_await running - 1;
         co_return chosen >= 0 && chosen < request.choices.size() ? chosen : request.cancelChoice;
     }
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, request.title, request.text,
@@ -93,13 +99,8 @@ QCoro::Task<int> DialogRunner::showChoice(QWidget *parent, ChoiceRequest request
 QCoro::Task<bool> DialogRunner::showConfirm(QWidget *parent, ConfirmRequest request)
 {
     if (request.dialog) {
-        QPointer<QDialog> dialog = request.dialog(parent);
-        dialog->open();
-        DialogAnswer answer(dialog);
-        const int result = co_await answer;
-        if (dialog)
-            dialog->deleteLater();
-        co_return result == QDialog::Accepted;
+        auto running = runOwnDialog(request.dialog(parent));
+        co_return co_await running == QDialog::Accepted;
     }
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, request.title, request.text,
                                                 QMessageBox::NoButton, parent);

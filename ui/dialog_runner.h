@@ -105,6 +105,8 @@ public:
 
 private:
     static QCoro::Task<bool> showConfirm(QWidget *parent, ConfirmRequest request);
+    /// Opens a panel's own dialog and waits for its result; it is deleted afterwards.
+    static QCoro::Task<int> runOwnDialog(QDialog *dialog);
     static QCoro::Task<std::optional<QString>> showTextInput(QWidget *parent, TextRequest request);
     static QCoro::Task<int> showChoice(QWidget *parent, ChoiceRequest request);
 
