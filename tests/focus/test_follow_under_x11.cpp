@@ -313,8 +313,10 @@ private slots:
 
         Macro m;
         m.name = QStringLiteral("Reload");
-        m.actions = {MacroAction::key(QStringLiteral("KeyR"), true),
-                     MacroAction::key(QStringLiteral("KeyR"), false)};
+        // Long enough a save, at 20 ms an answer, that both fronts settle while it runs even
+        // on a loaded machine: some thirty frames.
+        for (int i = 0; i < 160; ++i)
+            m.actions << MacroAction::key(QStringLiteral("KeyR"), i % 2 == 0);
         std::optional<QCoro::Task<OperationResult>> saving;
         if (macroSave)
             saving.emplace(session.store.saveMacros(0, {m})); // runs until its first answer
