@@ -206,7 +206,14 @@ Storage::ReadResult Storage::readFile(QJsonObject *items, QString *error) const
         *error = QStringLiteral("not a JSON object");
         return ReadResult::Corrupt;
     }
-    *items = doc.object();
+    // Qt's parser drops a byte order mark that begins a member's name or text from the text it
+    // gives, but keeps it in the object's own bytes; rebuilt from its texts, the object is what
+    // a save of it reads back as.
+    const QJsonObject parsed = doc.object();
+    QJsonObject texts;
+    for (auto it = parsed.begin(); it != parsed.end(); ++it)
+        texts.insert(it.key(), it.value());
+    *items = texts;
     return ReadResult::Ok;
 }
 

@@ -72,6 +72,7 @@ private slots:
     void init();
     void defaultFileIsInTheUserDataFolder();
     void itemsPersistAcrossInstances();
+    void markInsideAFileReadsBackAfterASave();
     void itemChangedOnlyOnChange();
     void twoStoresNeverUndoEachOther();
     void membersThatHoldNoTextAreKeptAside();
@@ -136,6 +137,20 @@ void TestStorage::itemsPersistAcrossInstances()
     QCOMPARE(reopened.getItem(QStringLiteral("empty")), QString());
     QCOMPARE(reopened.getItem(QStringLiteral("language")), QStringLiteral("zh_CN"));
     QCOMPARE(reopened.getItem(QStringLiteral("gone")), std::nullopt);
+}
+
+void TestStorage::markInsideAFileReadsBackAfterASave()
+{
+    // A byte order mark that begins a member's name or text, not the file.
+    Storage(path()).setItem(QStringLiteral("language"), QStringLiteral("en_US"));
+    writeRaw(path(), "{\n    \"\xEF\xBB\xBFlanguage\": \"\xEF\xBB\xBFtr_TR\"\n}\n");
+    Storage storage(path());
+    const QStringList keys = storage.keys();
+    const std::optional<QString> language = storage.getItem(keys.value(0));
+    QVERIFY(storage.setItem(QStringLiteral("probe"), QStringLiteral("x")).kept());
+    Storage reopened(path());
+    QCOMPARE(reopened.keys(), QStringList({keys.value(0), QStringLiteral("probe")}));
+    QCOMPARE(reopened.getItem(keys.value(0)), language);
 }
 
 void TestStorage::itemChangedOnlyOnChange()
