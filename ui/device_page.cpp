@@ -19,11 +19,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRouter)
 
 namespace zt {
 
@@ -61,8 +64,10 @@ DevicePage::DevicePage(PageDocument *document, const Route &route, const DeviceP
     connect(store, &StateStore::deviceIdChanged, this, &DevicePage::loadProfilesIfNeeded);
     // What an opening did that the user must hear of: a configuration written to the mouse
     // because an earlier write was not confirmed, or values the program refuses.
-    connect(store, &StateStore::openingFinished, this,
-            [this](const OperationResult &result) { m_presenter.present(result); });
+    connect(store, &StateStore::openingFinished, this, [this](const OperationResult &result) {
+        qCDebug(lcRouter) << "page read the mouse";
+        m_presenter.present(result);
+    });
     connect(store->profile(), &ProfileStore::profilesChanged, this,
             &DevicePage::loadProfilesIfNeeded);
     connect(document->language(), &LanguageService::languageChanged, this,

@@ -175,6 +175,9 @@ void TestTrayStatusNotifier::menuOffersShowTheMiceAndQuit()
     QVERIFY(desk.tray.clickMenuEntry(idOf(desk.tray.menu(), labels.at(6))));
     QTRY_VERIFY_WITH_TIMEOUT(
         desk.demo.errors().contains("showing \"/detail?productName=USB%20DONGLE\""), WAIT_MS);
+    // Quit once the page has read the mouse: a quit during the reading leaves its coroutines
+    // suspended at the exit, which the leak checker of the sanitizer build reports.
+    QTRY_VERIFY_WITH_TIMEOUT(desk.demo.errors().contains("page read the mouse"), WAIT_MS);
 
     QVERIFY(desk.tray.clickMenuEntry(idOf(desk.tray.menu(), labels.last())));
     QTRY_VERIFY_WITH_TIMEOUT(!desk.demo.isRunning(), WAIT_MS);
